@@ -1,0 +1,74 @@
+"""The lexicographer's hand lists: plain text, one entry a line.
+
+    exclude-words.txt   WORD  reason...           never use this word
+    exclude-pairs.txt   KIND  A-B  reason...      never pair these two (either order)
+    choose.txt          KIND  SOURCE-ANSWER  reason...
+                        this source takes this answer, overriding the
+                        generator's first proposal
+
+'#' starts a comment; blank lines are ignored.  A malformed line is
+reported as FILE:LINE: reason.
+"""
+
+import os
+import re
+
+from lexdata import HERE, KINDS
+
+WORD = re.compile(r"[a-z]+")
+PAIR = re.compile(r"([a-z]+)-([a-z]+)")
+
+
+class HandListError(Exception):
+    pass
+
+
+def _lines(path):
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return
+    except (OSError, UnicodeDecodeError) as e:
+        raise HandListError("%s: cannot read (%s)" % (path, e))
+    for n, line in enumerate(text.split("\n"), 1):
+        body = line.split("#", 1)[0].strip()
+        if body:
+            yield n, body.split(None, 2)
+
+
+def _bad(path, n, why):
+    raise HandListError("%s:%d: %s" % (os.path.relpath(path), n, why))
+
+
+class HandLists:
+    def __init__(self, folder=HERE):
+        self.exclude_words = {}
+        self.exclude_pairs = {k: {} for k in KINDS}
+        self.choose = {k: {} for k in KINDS}
+        p = os.path.join(folder, "exclude-words.txt")
+        for n, f in _lines(p):
+            if not WORD.fullmatch(f[0]):
+                _bad(p, n, "expected a lower-case word, got %r" % f[0])
+            self.exclude_words[f[0]] = " ".join(f[1:])
+        p = os.path.join(folder, "exclude-pairs.txt")
+        for n, f in _lines(p):
+            kind, pair = self._kind_pair(p, n, f)
+            self.exclude_pairs[kind][frozenset(pair)] = " ".join(f[2:])
+        p = os.path.join(folder, "choose.txt")
+        for n, f in _lines(p):
+            kind, pair = self._kind_pair(p, n, f)
+            if pair[0] in self.choose[kind]:
+                _bad(p, n, "second choice for source %r" % pair[0])
+            self.choose[kind][pair[0]] = pair[1]
+
+    @staticmethod
+    def _kind_pair(path, n, f):
+        if len(f) < 2:
+            _bad(path, n, "expected KIND A-B [reason]")
+        if f[0] not in KINDS:
+            _bad(path, n, "unknown kind %r (one of %s)" % (f[0], ", ".join(KINDS)))
+        m = PAIR.fullmatch(f[1])
+        if not m or m.group(1) == m.group(2):
+            _bad(path, n, "expected a pair of two different lower-case words, got %r" % f[1])
+        return f[0], (m.group(1), m.group(2))

@@ -1,0 +1,257 @@
+#!/usr/bin/env python3
+"""Check the level lists.  Each problem is printed as FILE:LINE: reason.
+
+    validate.py [--format-only] [--data DIR] [FILE...]
+
+Without FILE the three lists in data/levels/ are checked; a file's kind is
+its name (antonyms.txt, homophones.txt, synonyms.txt).
+
+--format-only needs no lexical data: count, LF line ends, a-z pairs, first
+level, lengths, repeated pairs and sources, the negative-prefix share and the
+order rules.  The full check adds the WordNet / CMU / SUBTLEX checks and the
+hand exclusion lists; it reads the npm data from tools/levels/node_modules/
+or --data DIR.
+
+Exit codes: 0 all good, 1 problems found, 2 a file or hand list could not be
+read, 77 full check asked for but the lexical data is not installed.
+"""
+
+import argparse
+import math
+import os
+import re
+import statistics
+import sys
+
+import lexdata
+from handlists import HandListError, HandLists
+from lexdata import (ANSWER_MAX, ANSWER_MIN, FIRST_LEVEL, KINDS, LEVEL_COUNT,
+                     PREFIX_SHARE, RANK_LIMIT, SOURCE_MAX, DataError,
+                     DataMissing, negative_prefix)
+
+ROOT = os.path.normpath(os.path.join(lexdata.HERE, "..", ".."))
+EXIT_OK, EXIT_FAIL, EXIT_UNREADABLE, EXIT_NO_DATA = 0, 1, 2, 77
+LINE = re.compile(r"([a-z]+)-([a-z]+)")
+RUN_SUFFIX = 3   # this many answers in a row with one ending is a run
+
+
+class Report:
+    def __init__(self):
+        self.problems = 0
+
+    def __call__(self, path, line, reason):
+        self.problems += 1
+        print("%s:%d: %s" % (path, line, reason))
+
+
+def kind_of(path):
+    stem = os.path.splitext(os.path.basename(path))[0]
+    return stem if stem in KINDS else None
+
+
+def read_levels(path, report):
+    """[(line number, source, answer)] for the well-formed lines; every
+    malformed one is reported."""
+    with open(path, "rb") as f:
+        data = f.read()
+    try:
+        text = data.decode("utf-8")
+    except UnicodeDecodeError as e:
+        line = data[:e.start].count(b"\n") + 1
+        report(path, line, "not UTF-8 text")
+        return []
+    if not text:
+        report(path, 1, "empty file")
+        return []
+    lines = text.split("\n")
+    if lines[-1] == "":
+        lines.pop()
+    else:
+        report(path, len(lines), "last line does not end with LF")
+    levels = []
+    for n, raw in enumerate(lines, 1):
+        line = raw
+        if line.endswith("\r"):
+            report(path, n, "CR LF line end (LF only)")
+            line = line[:-1]
+        if line.strip() == "":
+            report(path, n, "blank line")
+            continue
+        m = LINE.fullmatch(line)
+        if m:
+            levels.append((n, m.group(1), m.group(2)))
+            continue
+        if "-" not in line:
+            why = "missing dash: expected source-answer"
+        elif line.count("-") > 1:
+            why = "more than one dash"
+        elif line != line.strip() or " " in line or "\t" in line:
+            why = "white space in the line"
+        elif line.lower() != line:
+            why = "upper case letters (lower-case a-z only)"
+        elif line.startswith("-") or line.endswith("-"):
+            why = "empty source or answer"
+        else:
+            why = "characters other than a-z"
+        report(path, n, "%s: %r" % (why, raw))
+    return levels
+
+
+def check_format(path, kind, levels, report, nlines):
+    want = LEVEL_COUNT[kind]
+    if nlines != want:
+        report(path, max(nlines, 1), "%d levels, expected %d" % (nlines, want))
+    if levels and levels[0][0] == 1 and "%s-%s" % levels[0][1:] != FIRST_LEVEL[kind]:
+        report(path, 1, "level 1 must be %s" % FIRST_LEVEL[kind])
+    seen_pair, seen_source = {}, {}
+    for n, src, ans in levels:
+        if src == ans:
+            report(path, n, "source and answer are the same word")
+        if not ANSWER_MIN <= len(ans) <= ANSWER_MAX:
+            report(path, n, "answer %r has %d letters (%d to %d allowed)"
+                   % (ans, len(ans), ANSWER_MIN, ANSWER_MAX))
+        if len(src) > SOURCE_MAX:
+            report(path, n, "source %r has %d letters (at most %d)" % (src, len(src), SOURCE_MAX))
+        key = frozenset((src, ans))
+        if key in seen_pair:
+            m, same = seen_pair[key]
+            report(path, n, "duplicate of line %d%s" % (m, "" if same == (src, ans) else " (reversed)"))
+        else:
+            seen_pair[key] = (n, (src, ans))
+        if src in seen_source:
+            report(path, n, "source %r already used on line %d" % (src, seen_source[src]))
+        else:
+            seen_source.setdefault(src, n)
+    if kind == "antonyms":
+        cap = int(want * PREFIX_SHARE)
+        count = 0
+        for n, src, ans in levels:
+            if negative_prefix(src, ans):
+                count += 1
+                if count > cap:
+                    report(path, n, "negative-prefix pair beyond the %d%% cap (%d allowed)"
+                           % (round(PREFIX_SHARE * 100), cap))
+    check_order(path, levels, report)
+
+
+def check_order(path, levels, report):
+    for i in range(1, len(levels)):
+        n, src, ans = levels[i]
+        pn, psrc, pans = levels[i - 1]
+        if pn != n - 1:
+            continue
+        shared = {src, ans} & {psrc, pans}
+        if shared:
+            report(path, n, "shares %r with the level before" % sorted(shared)[0])
+        if negative_prefix(src, ans) and negative_prefix(psrc, pans):
+            report(path, n, "second negative-prefix pair in a row")
+        if i >= RUN_SUFFIX - 1:
+            run = levels[i - RUN_SUFFIX + 1:i + 1]
+            ends = {a[-3:] for _, _, a in run}
+            if len(ends) == 1 and all(len(a) > 3 for _, _, a in run):
+                report(path, n, "%d answers in a row end in -%s" % (RUN_SUFFIX, ans[-3:]))
+    if len(levels) >= 8:
+        q = len(levels) // 4
+        early = statistics.mean(len(a) for _, _, a in levels[:q])
+        late = statistics.mean(len(a) for _, _, a in levels[-q:])
+        if early > late:
+            report(path, levels[0][0], "answers get shorter: first quarter averages %.1f "
+                   "letters, last quarter %.1f" % (early, late))
+
+
+def check_lexical(path, kind, levels, lex, hand, report):
+    limit = RANK_LIMIT[kind]
+    for n, src, ans in levels:
+        for w in (src, ans):
+            rank = lex.ranks.get(w)
+            if rank is None:
+                report(path, n, "%r is not in SUBTLEX-US" % w)
+            elif rank > limit:
+                report(path, n, "%r is a rare word: SUBTLEX rank %d, limit %d" % (w, rank, limit))
+            if w in hand.exclude_words:
+                report(path, n, "%r is excluded: %s" % (w, hand.exclude_words[w] or "exclude-words.txt"))
+            elif lexdata.proper_only(w, lex.forms, lex.wn):
+                report(path, n, "%r is a name, not a common word" % w)
+        pair = frozenset((src, ans))
+        if pair in hand.exclude_pairs[kind]:
+            report(path, n, "pair is excluded: %s" % (hand.exclude_pairs[kind][pair] or "exclude-pairs.txt"))
+        if kind == "antonyms":
+            if not lex.wn.are_antonyms(src, ans):
+                report(path, n, "not antonyms: WordNet has no direct antonym link")
+        elif kind == "synonyms":
+            if not lex.wn.share_synset(src, ans):
+                report(path, n, "not synonyms: no shared WordNet synset")
+            elif lexdata.spelling_variant(src, ans):
+                report(path, n, "spelling variants of one word, not synonyms")
+        else:
+            why = lexdata.homophone_problem(src, ans, lex.cmu)
+            if why:
+                report(path, n, "not homophones: %s" % why)
+            elif lexdata.spelling_variant(src, ans, lex.wn):
+                report(path, n, "spelling variants of one word, not homophones")
+    rarity = [max(lex.ranks.get(s, math.inf), lex.ranks.get(a, math.inf)) for _, s, a in levels]
+    if len(rarity) >= 8:
+        q = len(rarity) // 4
+        early, late = statistics.median(rarity[:q]), statistics.median(rarity[-q:])
+        if early > late:
+            report(path, levels[0][0], "words get more common: median rank %g in the first "
+                   "quarter, %g in the last" % (early, late))
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("files", nargs="*", help="level files (default: the three in data/levels)")
+    ap.add_argument("--format-only", action="store_true", help="skip the lexical-data checks")
+    ap.add_argument("--data", default=lexdata.DEFAULT_DATA, help="npm data folder")
+    ap.add_argument("--hand", default=lexdata.HERE, help="folder of the hand lists")
+    args = ap.parse_args(argv)
+    files = args.files or [os.path.join(ROOT, "data", "levels", k + ".txt") for k in KINDS]
+
+    lex = hand = None
+    if not args.format_only:
+        try:
+            hand = HandLists(args.hand)
+            lex = lexdata.Lexicon(args.data)
+        except DataMissing as e:
+            print("validate: %s\nvalidate: full check not run; use --format-only to "
+                  "check the format alone" % e, file=sys.stderr)
+            return EXIT_NO_DATA
+        except (DataError, HandListError) as e:
+            print("validate: %s" % e, file=sys.stderr)
+            return EXIT_UNREADABLE
+
+    report = Report()
+    unreadable = False
+    for path in files:
+        shown = path if args.files else os.path.relpath(path)
+        kind = kind_of(path)
+        if kind is None:
+            print("%s:1: unknown list: the name must be one of %s"
+                  % (shown, ", ".join(k + ".txt" for k in KINDS)))
+            unreadable = True
+            continue
+        try:
+            with open(path, "rb") as f:
+                nlines = f.read().count(b"\n")
+        except OSError as e:
+            print("%s:1: cannot read: %s" % (shown, e.strerror))
+            unreadable = True
+            continue
+        with open(path, "rb") as f:
+            tail = f.read()
+        if tail and not tail.endswith(b"\n"):
+            nlines += 1
+        levels = read_levels(path, lambda p, n, r: report(shown, n, r))
+        check_format(shown, kind, levels, report, nlines)
+        if lex is not None:
+            check_lexical(shown, kind, levels, lex, hand, report)
+    mode = "format" if args.format_only else "full"
+    print("validate (%s): %d file(s), %d problem(s)" % (mode, len(files), report.problems),
+          file=sys.stderr)
+    if unreadable:
+        return EXIT_UNREADABLE
+    return EXIT_FAIL if report.problems else EXIT_OK
+
+
+if __name__ == "__main__":
+    sys.exit(main())
