@@ -1,0 +1,70 @@
+#include "ads/AdmobRewardAds.h"
+
+#include <cstdio>
+
+#include "core/Common.h"
+#include "engine/engine.h"
+
+namespace pt {
+
+AdmobRewardAds* AdmobRewardAds::Inst = nullptr;
+const std::string AdmobRewardAds::kAdUnitId = "ca-app-pub-7214093385921460/4170935521";
+
+void AdmobRewardAds::Awake() {
+    if (Inst && Inst != this) {
+        Engine::Get().Destroy(gameObject);
+        return;
+    }
+    Inst = this;
+    Engine::Get().DontDestroyOnLoad(gameObject);
+}
+
+void AdmobRewardAds::OnDestroy() {
+    if (Inst == this) Inst = nullptr;
+}
+
+void AdmobRewardAds::Start() { CreateAndLoad(); }
+
+void AdmobRewardAds::CreateAndLoad() {
+    rewardedAd = ads::Network().first().CreateRewardedAd(kAdUnitId);
+    // The SDK may raise events on its own thread: every handler runs on the main loop.
+    auto post = [this](std::function<void()> f) { Engine::Get().Post(std::move(f)); };
+    rewardedAd->OnAdLoaded.Subscribe([this, post] { post([this] { HandleRewardedAdLoaded(); }); });
+    rewardedAd->OnAdFailedToLoad.Subscribe(
+        [this, post](std::string m) { post([this, m] { HandleRewardedAdFailedToLoad(m); }); });
+    rewardedAd->OnAdOpening.Subscribe([this, post] { post([this] { HandleRewardedAdOpening(); }); });
+    rewardedAd->OnAdFailedToShow.Subscribe(
+        [this, post](std::string m) { post([this, m] { HandleRewardedAdFailedToShow(m); }); });
+    rewardedAd->OnUserEarnedReward.Subscribe(
+        [this, post](std::string t, double a) { post([this, t, a] { HandleUserEarnedReward(t, a); }); });
+    rewardedAd->OnAdClosed.Subscribe([this, post] { post([this] { HandleRewardedAdClosed(); }); });
+    rewardedAd->LoadAd(ads::AdRequest::Builder().Build());
+}
+
+void AdmobRewardAds::WatchRewardAd() {
+    if (rewardedAd && rewardedAd->IsLoaded()) rewardedAd->Show();
+}
+
+void AdmobRewardAds::HandleRewardedAdLoaded() { Engine::Get().log().Info("HandleRewardedAdLoaded event received"); }
+
+void AdmobRewardAds::HandleRewardedAdFailedToLoad(const std::string& message) {
+    Engine::Get().log().Info("HandleRewardedAdFailedToLoad event received with message: " + message);
+}
+
+void AdmobRewardAds::HandleRewardedAdOpening() { Engine::Get().log().Info("HandleRewardedAdOpening event received"); }
+
+void AdmobRewardAds::HandleRewardedAdFailedToShow(const std::string& message) {
+    Engine::Get().log().Info("HandleRewardedAdFailedToShow event received with message: " + message);
+    Common::RewardFail();
+}
+
+void AdmobRewardAds::HandleUserEarnedReward(const std::string& type, double amount) {
+    char num[64];
+    std::snprintf(num, sizeof num, "%.15g", amount);
+    Engine::Get().log().Info(std::string("HandleRewardedAdRewarded event received for ") + num + " " + type);
+    Common::RewardSuccess();
+}
+
+void AdmobRewardAds::HandleRewardedAdClosed() { Engine::Get().log().Info("HandleRewardedAdClosed event received"); }
+
+}  // namespace pt

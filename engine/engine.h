@@ -1,0 +1,178 @@
+// The engine layer: scenes, objects, timed tasks, the main-loop queue, store, random
+// source, log, screen and camera, layout, hit-testing and drawing through the seam.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/platform.h"
+#include "engine/random.h"
+#include "engine/store.h"
+
+namespace pt {
+
+struct Screen {
+    int width = 750;
+    int height = 1334;
+    float dpi = 160;
+};
+
+// Orthographic camera at the origin; 100 pixels per world unit when sized as the game does.
+struct Camera {
+    float orthographicSize = 6.67f;
+    Vec3 ScreenToWorldPoint(Vec3 p, const Screen& s) const;
+    Vec2 WorldToScreenPoint(Vec3 p, const Screen& s) const;
+};
+
+class Engine {
+public:
+    static constexpr float kRefWidth = 750, kRefHeight = 1334;
+
+    explicit Engine(Platform& platform);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game code runs in (one per process at a time).
+    static Engine& Get();
+    static bool Exists();
+
+    Platform& platform() { return *platform_; }
+    Store& store() { return store_; }
+    Random& random() { return random_; }
+    Log& log() { return log_; }
+    Camera& camera() { return camera_; }
+    const Screen& screen() const { return screen_; }
+    // A new screen takes effect at the next scene load, like a device rotation would.
+    void SetScreenAtNextLoad(const Screen& s) { pendingScreen_ = s; hasPendingScreen_ = true; }
+    void SetScreenNow(const Screen& s);
+    float targetFrameRate = 60;
+
+    // Scenes.
+    using SceneBuilder = std::function<void(Engine&)>;
+    void RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
+    bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    // The persistent objects, built once before the first scene.
+    void SetLaunchSetup(SceneBuilder b) { launch_ = std::move(b); }
+    void EnsureLaunched();
+    // Loaded at the end of the current frame.
+    void LoadScene(const std::string& name) { pendingScene_ = name; }
+    const std::string& currentScene() const { return currentScene_; }
+    bool hasPendingScene() const { return !pendingScene_.empty(); }
+
+    // Objects.
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr);
+    GameObject* Instantiate(const Prefab& prefab, GameObject* parent);
+    void Destroy(GameObject* obj);
+    void DontDestroyOnLoad(GameObject* obj);
+    const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+    void ForEachBehaviour(const std::function<void(Behaviour&)>& f);
+
+    // Timed tasks, owned by an object and dropped with it.
+    void StartTask(GameObject* owner, double delaySeconds, std::function<void()> fn);
+    size_t pendingTasks() const { return tasks_.size(); }
+    // Thread-safe: the only entry point for other threads.
+    void Post(std::function<void()> fn);
+
+    // Clock.
+    double time() const { return time_; }
+    // One frame at clock time `now`: posts, due tasks, then EndFrame.
+    void Tick(double now);
+    // Ends the current frame: destroys, scene load, start steps, layout, redraw.
+    void EndFrame();
+    // Earliest time something is due (a task), or -1.
+    double NextDueTime() const;
+    bool hasPosts();
+
+    // Input from the front-end, in screen pixels (origin bottom-left).
+    void PointerDown(float x, float y);
+    void PointerMove(float x, float y);
+    void PointerUp(float x, float y);
+    bool pointerPressed() const { return pressed_; }
+    // The object that a tap at (x, y) reaches.
+    GameObject* HitTest(float x, float y);
+
+    // Drawing.
+    void MarkDirty() { dirty_ = true; }
+    void MarkLayoutDirty() { layoutDirty_ = true; dirty_ = true; }
+    bool needsRedraw() const { return dirty_; }
+    void Render();
+    std::uint64_t framesDrawn() const { return framesDrawn_; }
+    void RunLayout();
+    void EnsureLayout() { if (layoutDirty_) RunLayout(); }
+    float canvasScale() const { return scale_; }
+    Color clearColor{24, 28, 44, 255};
+
+    // Lines of a text as drawn in its box (wrapped, shrunk to fit), for front-ends and tests.
+    struct TextLayout {
+        std::vector<std::string> lines;
+        float size = 0;
+    };
+    TextLayout LayOutText(const Text& t, const Rect& box);
+
+    // Called by GameObject when behaviours are added.
+    void OnBehaviourAdded(Behaviour* b) { pendingAwake_.push_back(b); }
+
+private:
+    struct Task {
+        GameObject* owner;
+        double due;
+        std::uint64_t seq;
+        std::function<void()> fn;
+    };
+    void FlushLifecycle();
+    void AwakePending();
+    void DoSceneLoad();
+    void RemoveDestroyed();
+    void CollectDrawOrder(GameObject* o, std::vector<GameObject*>& out);
+    std::vector<GameObject*> DrawOrder();
+    void LayoutChildren(GameObject* o);
+    void MarkDestroyed(GameObject* o);
+    void Dispatch(GameObject* target, void (PointerHandler::*fn)());
+
+    Platform* platform_;
+    Log log_;
+    Store store_;
+    Random random_;
+    Camera camera_;
+    Screen screen_;
+    Screen pendingScreen_;
+    bool hasPendingScreen_ = false;
+
+    std::map<std::string, SceneBuilder> scenes_;
+    SceneBuilder launch_;
+    bool launched_ = false;
+    std::string pendingScene_;
+    std::string currentScene_;
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Behaviour*> pendingAwake_;
+    std::vector<Behaviour*> pendingStart_;
+    bool anyDestroyed_ = false;
+
+    std::vector<Task> tasks_;
+    std::uint64_t taskSeq_ = 0;
+    std::mutex postMutex_;
+    std::vector<std::function<void()>> posts_;
+
+    double time_ = 0;
+    bool dirty_ = true;
+    bool layoutDirty_ = true;
+    float scale_ = 1;
+    std::uint64_t framesDrawn_ = 0;
+
+    bool pressed_ = false;
+    GameObject* pressTarget_ = nullptr;
+    GameObject* pressButton_ = nullptr;
+    bool building_ = false;
+    GameObject* hover_ = nullptr;
+};
+
+}  // namespace pt

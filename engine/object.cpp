@@ -1,0 +1,116 @@
+#include "engine/object.h"
+
+#include "engine/engine.h"
+
+namespace pt {
+
+namespace {
+void Dirty() {
+    if (Engine::Exists()) Engine::Get().MarkDirty();
+}
+void LayoutDirty() {
+    if (Engine::Exists()) Engine::Get().MarkLayoutDirty();
+}
+}  // namespace
+
+Rect RectTransform::ScreenRect() const {
+    if (Engine::Exists()) Engine::Get().EnsureLayout();
+    return rect;
+}
+
+Vec3 RectTransform::position() const {
+    Rect r = ScreenRect();
+    Vec2 c = r.Centre();
+    return {c.x, c.y, 0};
+}
+
+void RectTransform::Stretch(float left, float bottom, float right, float top) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 1};
+    offsetMin = {left, bottom};
+    offsetMax = {-right, -top};
+    LayoutDirty();
+}
+
+void RectTransform::Place(Vec2 anchor, Vec2 centreOffset, Vec2 size) {
+    anchorMin = anchorMax = anchor;
+    offsetMin = {centreOffset.x - size.x * 0.5f, centreOffset.y - size.y * 0.5f};
+    offsetMax = {centreOffset.x + size.x * 0.5f, centreOffset.y + size.y * 0.5f};
+    LayoutDirty();
+}
+
+void Image::SetSprite(const Sprite& s) {
+    sprite_ = s;
+    Dirty();
+}
+
+void Text::SetText(const std::string& t) {
+    if (t == text_) return;
+    text_ = t;
+    Dirty();
+}
+
+void Text::SetColor(Color c) {
+    color_ = c;
+    Dirty();
+}
+
+void Button::Invoke() {
+    // Copy: a listener may load a scene or add listeners.
+    auto ls = listeners_;
+    for (auto& l : ls) l();
+}
+
+void LineRenderer::SetPositionCount(int n) {
+    positions_.resize(static_cast<size_t>(n < 0 ? 0 : n));
+    Dirty();
+}
+
+void LineRenderer::SetPosition(int i, Vec3 p) {
+    if (i < 0 || static_cast<size_t>(i) >= positions_.size()) return;
+    positions_[static_cast<size_t>(i)] = p;
+    Dirty();
+}
+
+void LineRenderer::SetWidths(float start, float end) {
+    startWidth = start;
+    endWidth = end;
+    Dirty();
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::SetActive(bool on) {
+    if (active_ == on) return;
+    active_ = on;
+    LayoutDirty();
+}
+
+bool GameObject::activeInHierarchy() const {
+    for (const GameObject* o = this; o; o = o->parent)
+        if (!o->active_ || o->destroyed) return false;
+    return true;
+}
+
+int GameObject::EffectiveLayer() const {
+    for (const GameObject* o = this; o; o = o->parent)
+        if (o->layer >= 0) return o->layer;
+    return 0;
+}
+
+GameObject* GameObject::FindChild(const std::string& n) const {
+    for (auto& c : children) {
+        if (c->name == n && !c->destroyed) return c.get();
+        if (auto* f = c->FindChild(n)) return f;
+    }
+    return nullptr;
+}
+
+void GameObject::OnComponentAdded(Component* c) {
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (Engine::Exists()) Engine::Get().OnBehaviourAdded(b);
+    }
+    LayoutDirty();
+}
+
+}  // namespace pt

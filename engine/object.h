@@ -1,0 +1,200 @@
+// The object tree: named objects with components, as the game's scenes are made of.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace pt {
+
+class GameObject;
+
+class Component {
+public:
+    virtual ~Component() = default;
+    GameObject* gameObject = nullptr;
+};
+
+// Layout rectangle. Anchors are fractions of the parent's rectangle; offsets are in
+// reference-canvas pixels (750x1334), scaled to the screen by the layout pass.
+class RectTransform final : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 offsetMin;
+    Vec2 offsetMax;
+
+    // Screen rectangle after layout (origin bottom-left).
+    Rect ScreenRect() const;
+    // Centre of the rectangle in screen pixels, z = 0; reading it runs a pending layout.
+    Vec3 position() const;
+
+    // Shorthands for scene set-up.
+    void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+    void Place(Vec2 anchor, Vec2 centreOffset, Vec2 size);
+
+    Rect rect;  // written by the layout pass
+    bool placedByParent = false;
+};
+
+// A named look: rounded tile of a colour, optionally with an outline.
+struct Sprite {
+    std::string name;
+    Color color;
+    float radius = 0;  // reference pixels
+    Color outline{0, 0, 0, 0};
+    float outlineWidth = 0;
+};
+
+class Image final : public Component {
+public:
+    const Sprite& sprite() const { return sprite_; }
+    void SetSprite(const Sprite& s);
+    bool raycastTarget = false;
+
+private:
+    Sprite sprite_;
+};
+
+enum class TextAlign { Centre, Left };
+
+class Text final : public Component {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(const std::string& t);
+    Color color() const { return color_; }
+    void SetColor(Color c);
+
+    float fontSize = 40;  // reference pixels
+    bool bold = false;
+    TextAlign align = TextAlign::Centre;
+    bool wrap = true;
+
+private:
+    std::string text_;
+    Color color_{255, 255, 255, 255};
+};
+
+class Button final : public Component {
+public:
+    void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
+    void Invoke();
+
+private:
+    std::vector<std::function<void()>> listeners_;
+};
+
+class LineRenderer final : public Component {
+public:
+    int positionCount() const { return static_cast<int>(positions_.size()); }
+    void SetPositionCount(int n);
+    void SetPosition(int i, Vec3 p);
+    Vec3 GetPosition(int i) const { return positions_.at(static_cast<size_t>(i)); }
+    void SetWidths(float start, float end);
+    float startWidth = 0, endWidth = 0;  // world units
+    Color color{255, 255, 255, 255};
+
+private:
+    std::vector<Vec3> positions_;
+};
+
+// Places the active children as a grid in creation order: row 0 at the top, left to right.
+class GridLayout final : public Component {
+public:
+    Vec2 cellSize{100, 100};  // reference pixels
+    Vec2 spacing{0, 0};
+    int columns = 1;
+};
+
+class FieldVisitor;
+
+// A controller script: a creation step (Awake) and a start step (Start).
+class Behaviour : public Component {
+public:
+    virtual void Awake() {}
+    virtual void Start() {}
+    // Called once when the object is destroyed (before it is freed).
+    virtual void OnDestroy() {}
+    virtual const char* ClassName() const = 0;
+    // The editor-set fields that the driver can name as Class.field.
+    virtual void Fields(FieldVisitor&) {}
+
+    bool awoken = false;
+    bool started = false;
+};
+
+// A behaviour that receives the object's pointer events.
+class PointerHandler : public Behaviour {
+public:
+    virtual void OnPointerDown() {}
+    virtual void OnPointerEnter() {}
+    virtual void OnPointerUp() {}
+};
+
+class FieldVisitor {
+public:
+    virtual ~FieldVisitor() = default;
+    virtual void Object(const char* field, GameObject* obj) = 0;
+    virtual void TextField(const char* field, Text* text) = 0;
+};
+
+class GameObject {
+public:
+    explicit GameObject(std::string n) : name(std::move(n)) {}
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    GameObject* parent = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children;
+    std::vector<std::unique_ptr<Component>> components;
+    int layer = -1;  // draw layer; -1 takes the parent's
+    bool persistent = false;
+    bool destroyed = false;
+
+    bool activeSelf() const { return active_; }
+    void SetActive(bool on);
+    bool activeInHierarchy() const;
+    int EffectiveLayer() const;
+
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        raw->gameObject = this;
+        components.push_back(std::move(c));
+        OnComponentAdded(raw);
+        return raw;
+    }
+    template <class T>
+    T* Get() const {
+        for (auto& c : components)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    // This object first, then its descendants depth-first, in child order.
+    template <class T>
+    T* GetInChildren() const {
+        if (auto* t = Get<T>()) return t;
+        for (auto& ch : children)
+            if (auto* t = ch->GetInChildren<T>()) return t;
+        return nullptr;
+    }
+    RectTransform* rect() const { return Get<RectTransform>(); }
+    GameObject* FindChild(const std::string& n) const;  // descendants, depth-first
+
+private:
+    void OnComponentAdded(Component* c);
+    bool active_ = true;
+};
+
+// A template that can be instantiated under a parent: a function that builds the object.
+struct Prefab {
+    std::function<void(GameObject&)> build;
+};
+
+}  // namespace pt

@@ -1,0 +1,74 @@
+// The one seam between the engine and a front-end (script, desktop window, browser).
+// Everything a front-end must provide is here; input goes the other way, through Engine.
+#pragma once
+
+#include <string>
+
+#include "engine/types.h"
+
+namespace pt {
+
+// Where the key-value store's bytes live. Writes must be atomic: after a crash the old
+// or the new bytes are there, never a mix.
+class StoreBackend {
+public:
+    virtual ~StoreBackend() = default;
+    enum class ReadResult { Ok, Missing, Error };
+    virtual ReadResult Read(std::string& bytes, std::string& error) = 0;
+    virtual bool Write(const std::string& bytes, std::string& error) = 0;
+    // Keeps an unreadable file's bytes somewhere safe; `where` names the place.
+    virtual bool KeepAside(const std::string& bytes, std::string& where, std::string& error) = 0;
+    virtual std::string Describe() const = 0;
+};
+
+// A store that lives only in memory (scripted runs without --store).
+class MemoryStoreBackend final : public StoreBackend {
+public:
+    ReadResult Read(std::string& bytes, std::string&) override {
+        if (!has_) return ReadResult::Missing;
+        bytes = bytes_;
+        return ReadResult::Ok;
+    }
+    bool Write(const std::string& bytes, std::string&) override {
+        bytes_ = bytes;
+        has_ = true;
+        return true;
+    }
+    bool KeepAside(const std::string&, std::string& where, std::string&) override {
+        where = "memory";
+        return true;
+    }
+    std::string Describe() const override { return "memory"; }
+
+private:
+    std::string bytes_;
+    bool has_ = false;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // Drawing, in screen pixels (origin bottom-left, y up). A frame is Begin .. Present.
+    virtual void BeginFrame(Color clear) = 0;
+    virtual void FillRoundRect(const Rect& r, float radius, Color c) = 0;
+    // One line of text centred on `centre`.
+    virtual void DrawTextLine(Vec2 centre, const std::string& utf8, float size, Color c, bool bold) = 0;
+    virtual float MeasureText(const std::string& utf8, float size, bool bold) = 0;
+    // A thick polyline with round caps and joins.
+    virtual void DrawPolyline(const Vec2* points, int count, float width, Color c) = 0;
+    virtual void Present() = 0;
+
+    // Seconds on the front-end's clock.
+    virtual double Now() = 0;
+    // Ask to be woken at clock time t; t < 0 means no wake-up is needed.
+    virtual void WakeAt(double t) = 0;
+    // Called from any thread after something was posted to the main loop.
+    virtual void WakeFromOtherThread() {}
+
+    virtual void PlayClick() = 0;
+    virtual void OpenURL(const std::string& url) = 0;
+    virtual StoreBackend& Store() = 0;
+};
+
+}  // namespace pt

@@ -1,0 +1,22 @@
+// Seedable uniform integers, identical on every compiler (no std distributions).
+#pragma once
+
+#include <cstdint>
+
+namespace pt {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 1) { Seed(seed); }
+    void Seed(std::uint64_t seed);
+    std::uint32_t Next();
+    // Uniform integer in [min, max); min when the range is empty.
+    int Range(int min, int max);
+    std::uint64_t draws() const { return draws_; }
+
+private:
+    std::uint32_t s_[4]{};
+    std::uint64_t draws_ = 0;
+};
+
+}  // namespace pt

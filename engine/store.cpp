@@ -1,0 +1,142 @@
+#include "engine/store.h"
+
+#include <charconv>
+
+namespace pt {
+
+namespace {
+constexpr const char* kHeader = "pairtrace-store 1";
+constexpr const char* kEnd = "end";
+}  // namespace
+
+bool IsValidStoreKey(const std::string& key) {
+    if (key.empty() || key.size() > 200) return false;
+    for (unsigned char c : key)
+        if (c <= ' ' || c >= 127 || c == '=') return false;
+    return true;
+}
+
+StoreParse ParseStore(const std::string& bytes) {
+    StoreParse out;
+    if (bytes.empty()) {
+        out.problem = "the file is empty";
+        return out;
+    }
+    size_t pos = 0;
+    int lineNo = 0;
+    bool sawEnd = false;
+    auto fail = [&](const std::string& why) {
+        if (out.problem.empty()) out.problem = "line " + std::to_string(lineNo) + ": " + why;
+    };
+    while (pos < bytes.size()) {
+        size_t nl = bytes.find('\n', pos);
+        const bool terminated = nl != std::string::npos;
+        if (!terminated) nl = bytes.size();
+        std::string line = bytes.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        if (!terminated) fail("unterminated last line (truncated file?)");
+        if (lineNo == 1) {
+            if (line != kHeader) {
+                out.problem = "not a pairtrace store (bad first line)";
+                return out;
+            }
+            continue;
+        }
+        if (sawEnd) {
+            fail("text after the end line");
+            break;
+        }
+        if (line == kEnd) {
+            sawEnd = true;
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (eq == std::string::npos) {
+            fail("no '='");
+            continue;
+        }
+        std::string key = line.substr(0, eq);
+        std::string val = line.substr(eq + 1);
+        if (!IsValidStoreKey(key)) {
+            fail("bad key");
+            continue;
+        }
+        std::int32_t v = 0;
+        auto [ptr, ec] = std::from_chars(val.data(), val.data() + val.size(), v);
+        if (ec != std::errc() || ptr != val.data() + val.size() || val.empty()) {
+            fail("bad value for " + key);
+            continue;
+        }
+        if (out.values.count(key)) fail("key " + key + " twice");
+        out.values[key] = v;
+    }
+    if (!sawEnd) fail("no end line (truncated file?)");
+    return out;
+}
+
+std::string FormatStore(const std::map<std::string, std::int32_t>& values) {
+    std::string s = kHeader;
+    s += '\n';
+    for (auto& [k, v] : values) {
+        s += k;
+        s += '=';
+        s += std::to_string(v);
+        s += '\n';
+    }
+    s += kEnd;
+    s += '\n';
+    return s;
+}
+
+void Store::Load() {
+    std::string bytes, error;
+    switch (backend_->Read(bytes, error)) {
+        case StoreBackend::ReadResult::Missing:
+            values_.clear();
+            return;
+        case StoreBackend::ReadResult::Error: {
+            // Unreadable: do not write over it later either.
+            writeBlocked_ = true;
+            log_->Error("store: cannot read " + backend_->Describe() + ": " + error +
+                        "; progress will not be saved this run");
+            return;
+        }
+        case StoreBackend::ReadResult::Ok: break;
+    }
+    StoreParse p = ParseStore(bytes);
+    values_ = std::move(p.values);
+    if (p.problem.empty()) return;
+    std::string where, err;
+    if (backend_->KeepAside(bytes, where, err)) {
+        log_->Error("store: " + backend_->Describe() + " is damaged (" + p.problem + "); kept as " + where +
+                    "; starting from the " + std::to_string(values_.size()) + " values that could be read");
+    } else {
+        writeBlocked_ = true;
+        log_->Error("store: " + backend_->Describe() + " is damaged (" + p.problem +
+                    ") and could not be kept aside (" + err + "); progress will not be saved this run");
+    }
+}
+
+std::int32_t Store::GetInt(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? 0 : it->second;
+}
+
+void Store::SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
+
+bool Store::Save() {
+    if (writeBlocked_) return false;
+    std::string error;
+    if (backend_->Write(FormatStore(values_), error)) {
+        if (saveFailing_) log_->Info("store: saved to " + backend_->Describe() + " again");
+        saveFailing_ = false;
+        return true;
+    }
+    // One line per failing streak; the values stay in memory and the next save retries.
+    if (!saveFailing_) log_->Error("store: cannot save to " + backend_->Describe() + ": " + error);
+    saveFailing_ = true;
+    return false;
+}
+
+}  // namespace pt

@@ -1,0 +1,16 @@
+// Character-level helpers: words are UTF-8; a character is one code point (a stray byte
+// that is not valid UTF-8 counts as one character of its own).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pt {
+
+std::vector<std::string> SplitChars(const std::string& s);
+size_t CharCount(const std::string& s);
+std::string ToUpper(const std::string& s);  // a-z only; everything else unchanged
+std::string ToLower(const std::string& s);  // A-Z only
+std::vector<std::string> Split(const std::string& s, char sep);
+
+}  // namespace pt

@@ -1,0 +1,113 @@
+#include "platform/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace pt {
+
+namespace {
+template <class T>
+bool ParseWhole(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+std::string UsageText() {
+    return "usage: pairtrace [options]\n"
+           "  --script FILE       run a script of driver commands (FILE may be - for standard input)\n"
+           "  --store FILE        the progress file (scripted: memory only unless given;\n"
+           "                      windowed: the user's data folder)\n"
+           "  --levels DIR        folder with antonyms.txt, homophones.txt, synonyms.txt\n"
+           "  --seed N            seed of the random source (scripted: 1; windowed: from the clock)\n"
+           "  --screen WxH        screen size in pixels (scripted: 750x1334)\n"
+           "  --dpi D             screen density in dots per inch (scripted: 160)\n"
+           "  --ads MODE          off or test (scripted: off; windowed: test)\n"
+           "  --window            run the script in a real window\n"
+           "  --screenshot FILE   write a PNG of the window after the script (implies --window)\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
+        } else if (a == "--window") {
+            o.window = true;
+        } else if (a == "--script") {
+            if (!value(v)) return std::nullopt;
+            o.script = v;
+        } else if (a == "--store") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--store needs a file name";
+                return std::nullopt;
+            }
+            o.store = v;
+        } else if (a == "--levels") {
+            if (!value(v)) return std::nullopt;
+            o.levels = v;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            std::uint64_t s = 0;
+            if (!ParseWhole(v, s)) {
+                error = "--seed needs a whole number, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.seed = s;
+        } else if (a == "--screen") {
+            if (!value(v)) return std::nullopt;
+            const size_t x = v.find('x');
+            int w = 0, h = 0;
+            if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) ||
+                w <= 0 || h <= 0 || w > 16384 || h > 16384) {
+                error = "--screen needs WIDTHxHEIGHT in pixels, such as 750x1334, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.width = w;
+            o.height = h;
+        } else if (a == "--dpi") {
+            if (!value(v)) return std::nullopt;
+            char* end = nullptr;
+            const double d = std::strtod(v.c_str(), &end);
+            if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(d) || d < 0 || d > 10000) {
+                error = "--dpi needs a density from 0 to 10000, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.dpi = static_cast<float>(d);
+        } else if (a == "--ads") {
+            if (!value(v)) return std::nullopt;
+            if (v != "off" && v != "test") {
+                error = "--ads takes off or test, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.ads = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return std::nullopt;
+            o.screenshot = v;
+            o.window = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace pt

@@ -1,0 +1,30 @@
+// Command-line options shared by the scripted and windowed front-ends.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pt {
+
+struct Options {
+    std::optional<std::string> script;
+    std::optional<std::string> store;
+    std::optional<std::string> levels;
+    std::optional<std::uint64_t> seed;
+    std::optional<int> width, height;
+    std::optional<float> dpi;
+    std::optional<std::string> ads;  // "off" or "test"
+    bool window = false;
+    std::optional<std::string> screenshot;
+    bool help = false;
+    bool version = false;
+};
+
+// Parses argv; on failure returns nullopt and a message for the user.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+std::string UsageText();
+inline constexpr const char* kVersion = "0.1.0";
+
+}  // namespace pt

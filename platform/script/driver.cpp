@@ -1,0 +1,353 @@
+#include "platform/script/driver.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "ads/sdk.h"
+#include "core/Common.h"
+#include "engine/text_util.h"
+#include "puzzle/GameScene.h"
+#include "scenes/Scenes.h"
+#include "screens/GameFace.h"
+
+namespace pt {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::string s = line;
+    if (size_t hash = s.find('#'); hash != std::string::npos) s.resize(hash);
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
+template <class T>
+bool ParseInt(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty() || s.size() > 64) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
+std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+json Cells(const std::vector<CellIndex>& list) {
+    json a = json::array();
+    for (auto& c : list) a.push_back({c.row, c.col});
+    return a;
+}
+
+// Collects Class.field names of the live controllers.
+class Collector final : public FieldVisitor {
+public:
+    explicit Collector(const char* cls) : cls_(cls) {}
+    void Object(const char* field, GameObject* obj) override {
+        if (obj) objects.emplace_back(std::string(cls_) + "." + field, obj);
+    }
+    void TextField(const char* field, Text* text) override {
+        if (text) texts.emplace_back(std::string(cls_) + "." + field, text);
+    }
+    std::vector<std::pair<std::string, GameObject*>> objects;
+    std::vector<std::pair<std::string, Text*>> texts;
+
+private:
+    const char* cls_;
+};
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(Engine& engine, std::function<std::uint64_t()> clicks, std::function<void(double)> setClock)
+    : e_(engine), clicks_(std::move(clicks)), setClock_(std::move(setClock)) {}
+
+void ScriptDriver::EndCommand() {
+    e_.EndFrame();
+    if (e_.needsRedraw()) e_.Render();
+}
+
+void ScriptDriver::AdvanceFrames(long long frames) {
+    for (long long i = 0; i < frames; ++i) {
+        ++frame_;
+        const double now = static_cast<double>(frame_) / kFramesPerSecond;
+        if (setClock_) setClock_(now);
+        e_.Tick(now);
+        if (e_.needsRedraw()) e_.Render();
+    }
+}
+
+Vec2 ScriptDriver::CentreOf(GameObject* o) {
+    RectTransform* rt = o->rect();
+    if (!rt) return {};
+    const Vec3 p = rt->position();
+    return {p.x, p.y};
+}
+
+ScriptDriver::TargetInfo ScriptDriver::FindTarget(const std::string& target) {
+    TargetInfo info;
+    GameObject* found = nullptr;
+    if (target.rfind("btn_", 0) == 0 && target.find('.') == std::string::npos) {
+        if (GameScene::Inst && !GameScene::Inst->board.empty()) {
+            for (auto& row : GameScene::Inst->board)
+                for (auto& cell : row)
+                    if (cell.cellObject && cell.cellObject->name == target) found = cell.cellObject;
+        }
+    } else if (size_t dot = target.find('.'); dot != std::string::npos) {
+        const std::string cls = target.substr(0, dot);
+        e_.ForEachBehaviour([&](Behaviour& b) {
+            if (found || cls != b.ClassName()) return;
+            Collector c(b.ClassName());
+            b.Fields(c);
+            for (auto& [name, obj] : c.objects)
+                if (name == target && obj->Get<Button>()) found = obj;
+        });
+    }
+    if (!found) {
+        info.error = "no target " + target + " in this scene";
+        return info;
+    }
+    if (!found->activeInHierarchy()) {
+        info.error = "target " + target + " is not visible";
+        return info;
+    }
+    info.obj = found;
+    return info;
+}
+
+bool ScriptDriver::Trace(const std::string& word, std::string& error) {
+    GameScene* gs = GameScene::Inst;
+    if (!gs || gs->board.size() != 5) {
+        error = "no board in this scene";
+        return false;
+    }
+    const std::vector<std::string> want = SplitChars(ToUpper(word));
+    if (want.empty()) {
+        error = "trace needs a word";
+        return false;
+    }
+    auto shown = [&](int r, int c) -> std::string {
+        Text* t = gs->board[static_cast<size_t>(r)][static_cast<size_t>(c)].cellObject->GetInChildren<Text>();
+        return t ? ToUpper(t->text()) : std::string();
+    };
+    std::vector<CellIndex> chain;
+    // The answer path first, when it spells the word.
+    if (gs->answerPath.size() == want.size()) {
+        bool ok = true;
+        for (size_t i = 0; i < want.size() && ok; ++i) ok = shown(gs->answerPath[i].row, gs->answerPath[i].col) == want[i];
+        if (ok) chain = gs->answerPath;
+    }
+    if (chain.empty()) {
+        bool used[5][5] = {};
+        std::function<bool(int, int, size_t)> dfs = [&](int r, int c, size_t i) -> bool {
+            if (shown(r, c) != want[i]) return false;
+            used[r][c] = true;
+            chain.emplace_back(r, c);
+            if (i + 1 == want.size()) return true;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int nr = r + dr, nc = c + dc;
+                    if ((dr || dc) && nr >= 0 && nr < 5 && nc >= 0 && nc < 5 && !used[nr][nc] && dfs(nr, nc, i + 1))
+                        return true;
+                }
+            used[r][c] = false;
+            chain.pop_back();
+            return false;
+        };
+        bool found = false;
+        for (int r = 0; r < 5 && !found; ++r)
+            for (int c = 0; c < 5 && !found; ++c) found = dfs(r, c, 0);
+        if (!found) {
+            error = "no chain of adjacent cells spells " + word;
+            return false;
+        }
+    }
+    auto centre = [&](const CellIndex& ci) {
+        return CentreOf(gs->board[static_cast<size_t>(ci.row)][static_cast<size_t>(ci.col)].cellObject);
+    };
+    Vec2 p = centre(chain[0]);
+    e_.PointerDown(p.x, p.y);
+    for (size_t i = 1; i < chain.size(); ++i) {
+        p = centre(chain[i]);
+        e_.PointerMove(p.x, p.y);
+    }
+    e_.PointerUp(p.x, p.y);
+    pointer_ = p;
+    return true;
+}
+
+bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& out) {
+    const std::vector<std::string> w = Words(line);
+    if (w.empty()) return true;
+    std::string error;
+    const std::string& cmd = w[0];
+    auto args = [&](size_t n) {
+        if (w.size() == n + 1) return true;
+        error = cmd + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
+        return false;
+    };
+    bool ok = true;
+    if (cmd == "seed") {
+        std::uint64_t s = 0;
+        if ((ok = args(1)) && !(ok = ParseInt(w[1], s))) error = "seed needs a whole number";
+        if (ok) e_.random().Seed(s);
+    } else if (cmd == "screen") {
+        int W = 0, H = 0;
+        double dpi = 0;
+        if ((ok = args(3))) {
+            ok = ParseInt(w[1], W) && ParseInt(w[2], H) && ParseNumber(w[3], dpi) && W > 0 && H > 0 && W <= 16384 &&
+                 H <= 16384 && dpi >= 0 && dpi <= 10000;
+            if (!ok) error = "screen needs a width and height from 1 to 16384 and a density from 0 to 10000";
+        }
+        if (ok) e_.SetScreenAtNextLoad({W, H, static_cast<float>(dpi)});
+    } else if (cmd == "set") {
+        std::int32_t v = 0;
+        if ((ok = args(2))) {
+            if (!IsValidStoreKey(w[1])) {
+                ok = false;
+                error = "bad key " + w[1];
+            } else if (!ParseInt(w[2], v)) {
+                ok = false;
+                error = "set needs a 32-bit whole number";
+            }
+        }
+        if (ok) Common::SetInt(w[1], v);
+    } else if (cmd == "start") {
+        if ((ok = args(0))) e_.LoadScene(kTitleSceneName);
+    } else if (cmd == "load") {
+        if ((ok = args(1)) && !(ok = e_.HasScene(w[1]))) error = "no scene named " + w[1];
+        if (ok) e_.LoadScene(w[1]);
+    } else if (cmd == "click" || cmd == "press" || cmd == "slide") {
+        if ((ok = args(1))) {
+            TargetInfo t = FindTarget(w[1]);
+            if (!t.obj) {
+                ok = false;
+                error = t.error;
+            } else {
+                pointer_ = CentreOf(t.obj);
+                if (cmd == "click") {
+                    e_.PointerDown(pointer_.x, pointer_.y);
+                    e_.PointerUp(pointer_.x, pointer_.y);
+                } else if (cmd == "press") {
+                    e_.PointerDown(pointer_.x, pointer_.y);
+                } else {
+                    e_.PointerMove(pointer_.x, pointer_.y);
+                }
+            }
+        }
+    } else if (cmd == "release") {
+        if ((ok = args(0))) e_.PointerUp(pointer_.x, pointer_.y);
+    } else if (cmd == "trace") {
+        if ((ok = args(1))) ok = Trace(w[1], error);
+    } else if (cmd == "wait") {
+        double s = 0;
+        if ((ok = args(1)) && !(ok = ParseNumber(w[1], s) && s >= 0 && s <= 86400))
+            error = "wait needs seconds from 0 to 86400";
+        if (ok) {
+            e_.EndFrame();
+            AdvanceFrames(std::llround(s * kFramesPerSecond));
+        }
+    } else if (cmd == "ads") {
+        if (adsCommand) {
+            ok = adsCommand(w, error);
+        } else {
+            ok = false;
+            error = "the ads command needs --ads test";
+        }
+    } else if (cmd == "dump") {
+        if ((ok = args(0))) {
+            out += Dump();
+            out += '\n';
+        }
+    } else {
+        ok = false;
+        error = "unknown command " + cmd;
+    }
+    if (!ok) {
+        out += Dumped(json{{"error", error}, {"line", lineNo}});
+        out += '\n';
+        return false;
+    }
+    EndCommand();
+    return true;
+}
+
+std::string ScriptDriver::Dump() {
+    json j;
+    j["scene"] = e_.currentScene();
+    const double t = static_cast<double>(frame_) / kFramesPerSecond;
+    if (frame_ % kFramesPerSecond == 0)
+        j["time"] = frame_ / kFramesPerSecond;
+    else
+        j["time"] = t;
+    json store = json::object();
+    for (auto& [k, v] : e_.store().values()) store[k] = v;
+    j["store"] = store;
+    json log = json::array();
+    for (auto& l : e_.log().TakeNew()) log.push_back(std::string(1, LevelLetter(l.level)) + " " + l.text);
+    j["log"] = log;
+
+    json texts = json::object();
+    json shown = json::array();
+    e_.ForEachBehaviour([&](Behaviour& b) {
+        Collector c(b.ClassName());
+        b.Fields(c);
+        for (auto& [name, text] : c.texts) texts[name] = text->text();
+        if (std::string(b.ClassName()) == "GameFace")
+            for (auto& [name, obj] : c.objects)
+                if (name.rfind("GameFace.canvas", 0) == 0 && obj->activeInHierarchy()) shown.push_back(name);
+    });
+    if (ads::Network().BannerOnScreen()) shown.push_back("banner");
+    const std::string adShowing = ads::Network().AdShowing();
+    if (!adShowing.empty()) shown.push_back("ad");
+    j["texts"] = texts;
+    j["shown"] = shown;
+
+    if (GameScene* gs = GameScene::Inst) {
+        j["touchAllowed"] = gs->touchAllowed;
+        if (gs->board.size() == 5) {
+            json board = json::array();
+            json hinted = json::array();
+            for (size_t r = 0; r < 5; ++r) {
+                std::string row;
+                for (size_t c = 0; c < gs->board[r].size(); ++c) {
+                    const BoardCell& cell = gs->board[r][c];
+                    Text* tx = cell.cellObject->GetInChildren<Text>();
+                    row += tx ? tx->text() : std::string();
+                    if (cell.hintState == 1) hinted.push_back({static_cast<int>(r), static_cast<int>(c)});
+                }
+                board.push_back(row);
+            }
+            j["board"] = board;
+            j["hinted"] = hinted;
+        }
+        j["answerPath"] = Cells(gs->answerPath);
+        j["trace"] = Cells(gs->tracePath);
+        int segments = 0;
+        for (LineRenderer* lr : gs->lineRenderers)
+            if (lr && lr->gameObject->activeInHierarchy() && lr->positionCount() > 0) ++segments;
+        j["segments"] = segments;
+    }
+    j["clicks"] = clicks_ ? clicks_() : 0;
+    j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
+    if (extendDump) extendDump(j);
+    return Dumped(j);
+}
+
+}  // namespace pt

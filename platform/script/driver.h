@@ -1,0 +1,51 @@
+// The scripted driver: runs script lines against the game and prints what they show.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/engine.h"
+
+namespace pt {
+
+class ScriptDriver {
+public:
+    // `clicks` reports the click sounds played so far.
+    ScriptDriver(Engine& engine, std::function<std::uint64_t()> clicks, std::function<void(double)> setClock);
+
+    // Runs one line. Output (a dump or an error line) is appended to `out`, each with a
+    // final line feed. Returns false when the line was refused.
+    bool RunLine(const std::string& line, long lineNo, std::string& out);
+
+    std::string Dump();
+    // Advances the clock by whole frames of 1/60 s.
+    void AdvanceFrames(long long frames);
+    // Hook for the ad networks' script lines; returns false with a reason when refused.
+    std::function<bool(const std::vector<std::string>& words, std::string& error)> adsCommand;
+    // Extra keys for dump (the ad networks add adShowing).
+    std::function<void(nlohmann::ordered_json&)> extendDump;
+
+    static constexpr int kFramesPerSecond = 60;
+
+private:
+    struct TargetInfo {
+        GameObject* obj = nullptr;
+        std::string error;
+    };
+    TargetInfo FindTarget(const std::string& target);
+    bool Trace(const std::string& word, std::string& error);
+    void EndCommand();
+    Vec2 CentreOf(GameObject* o);
+
+    Engine& e_;
+    std::function<std::uint64_t()> clicks_;
+    std::function<void(double)> setClock_;
+    long long frame_ = 0;
+    Vec2 pointer_{};
+};
+
+}  // namespace pt

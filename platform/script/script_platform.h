@@ -1,0 +1,38 @@
+// The front-end with no window: a manual clock, counted clicks, approximate text widths.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform.h"
+
+namespace pt {
+
+class ScriptPlatform : public Platform {
+public:
+    explicit ScriptPlatform(std::unique_ptr<StoreBackend> store) : store_(std::move(store)) {}
+
+    void BeginFrame(Color) override {}
+    void FillRoundRect(const Rect&, float, Color) override {}
+    void DrawTextLine(Vec2, const std::string&, float, Color, bool) override {}
+    float MeasureText(const std::string& utf8, float size, bool bold) override;
+    void DrawPolyline(const Vec2*, int, float, Color) override {}
+    void Present() override { ++frames; }
+
+    double Now() override { return now; }
+    void WakeAt(double) override {}
+    void PlayClick() override { ++clicks; }
+    void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+    StoreBackend& Store() override { return *store_; }
+
+    double now = 0;
+    unsigned long long clicks = 0;
+    unsigned long long frames = 0;
+    std::vector<std::string> openedUrls;
+
+private:
+    std::unique_ptr<StoreBackend> store_;
+};
+
+}  // namespace pt

@@ -1,0 +1,285 @@
+#include "scenes/Scenes.h"
+
+#include "ads/AdmobBanner.h"
+#include "core/Common.h"
+#include "ads/AdmobRewardAds.h"
+#include "ads/InterAdsDouble.h"
+#include "ads/RewardAds.h"
+#include "puzzle/BtnSetup.h"
+#include "puzzle/GameScene.h"
+#include "screens/AudioPlay.h"
+#include "screens/GameFace.h"
+#include "screens/HomeScene.h"
+#include "screens/Requests.h"
+#include "screens/Settings.h"
+#include "screens/StartScene.h"
+#include "screens/Success.h"
+
+namespace pt {
+
+namespace {
+
+// Draw layers: board tiles, then segments, then letters, then HUD, then panels.
+constexpr int kLayerBoard = 1, kLayerSegments = 2, kLayerLetters = 3, kLayerHud = 4, kLayerPanel = 10;
+
+Sprite Tile(const char* name, Color c, float radius = 22) { return Sprite{name, c, radius, {}, 0}; }
+
+GameObject* Node(Engine& e, GameObject* parent, const char* name) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->Add<RectTransform>();
+    return o;
+}
+
+GameObject* Stretched(Engine& e, GameObject* parent, const char* name) {
+    GameObject* o = Node(e, parent, name);
+    o->rect()->Stretch();
+    return o;
+}
+
+// Placed relative to the screen (or parent) centre, in reference pixels.
+GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size,
+                   Vec2 anchor = {0.5f, 0.5f}) {
+    GameObject* o = Node(e, parent, name);
+    o->rect()->Place(anchor, centre, size);
+    return o;
+}
+
+Text* Label(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
+            float fontSize, Color color, bool bold = false) {
+    GameObject* o = Placed(e, parent, name, centre, size);
+    Text* t = o->Add<Text>();
+    t->SetText(text);
+    t->fontSize = fontSize;
+    t->SetColor(color);
+    t->bold = bold;
+    return t;
+}
+
+Button* MakeButton(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& label,
+                   Color fill, float fontSize = 40, Color textColor = look::kTextLight) {
+    GameObject* o = Placed(e, parent, name, centre, size);
+    Image* img = o->Add<Image>();
+    img->SetSprite(Tile("button", fill, size.y * 0.3f));
+    img->raycastTarget = true;
+    Button* b = o->Add<Button>();
+    GameObject* lab = Stretched(e, o, "Label");
+    Text* t = lab->Add<Text>();
+    t->SetText(label);
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->SetColor(textColor);
+    t->wrap = false;
+    return b;
+}
+
+// A modal panel: a dimmed screen that swallows taps, and a card on it.
+GameObject* ModalPanel(Engine& e, GameObject* parent, const char* name, Vec2 cardSize, GameObject** card) {
+    GameObject* panel = Stretched(e, parent, name);
+    panel->layer = kLayerPanel;
+    Image* dim = panel->Add<Image>();
+    dim->SetSprite(Tile("dim", look::kDim, 0));
+    dim->raycastTarget = true;
+    *card = Placed(e, panel, "Card", {0, 40}, cardSize);
+    Image* ci = (*card)->Add<Image>();
+    ci->SetSprite(Tile("card", look::kCard, 36));
+    ci->raycastTarget = true;
+    panel->SetActive(false);
+    return panel;
+}
+
+void BuildPersistentObjects(Engine& e) {
+    GameObject* audio = e.CreateObject("AudioPlay");
+    audio->Add<AudioSource>();
+    AudioPlay* ap = audio->Add<AudioPlay>();
+    ap->clickClip = AudioClip{"click"};
+    ap->cellTouchClip = AudioClip{"cell-touch"};
+    ap->txtTouchClip = AudioClip{"text-touch"};
+    e.CreateObject("AdmobBanner")->Add<AdmobBanner>();
+    e.CreateObject("AdmobRewardAds")->Add<AdmobRewardAds>();
+    e.CreateObject("RewardAds")->Add<RewardAds>();
+    e.CreateObject("InterAdsDouble")->Add<InterAdsDouble>();
+}
+
+void BuildTitle(Engine& e) {
+    BuildPersistentObjects(e);  // later copies remove themselves
+    GameObject* canvas = Stretched(e, nullptr, "Canvas");
+    Label(e, canvas, "Title", {0, 250}, {700, 150}, "PAIRTRACE", 108, look::kTextLight, true);
+    Label(e, canvas, "Tagline", {0, 140}, {680, 70}, "Trace the hidden partner word", 38, look::kTextMuted);
+    // A little board motif: BAD and its partner.
+    const char* letters[] = {"G", "O", "O", "D"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* tile = Placed(e, canvas, "Tile", {-195.f + i * 130.f, -20}, {116, 116});
+        tile->Add<Image>()->SetSprite(Tile("tile", i < 2 ? look::kTileHighlight : look::kTileNormal));
+        GameObject* l = Stretched(e, tile, "Letter");
+        Text* t = l->Add<Text>();
+        t->SetText(letters[i]);
+        t->fontSize = 64;
+        t->bold = true;
+        t->SetColor(i < 2 ? Common::hlTxtColor : Common::normalTxtColor);
+    }
+    GameObject* ctl = e.CreateObject("StartScene");
+    StartScene* ss = ctl->Add<StartScene>();
+    ss->btnPlay = MakeButton(e, canvas, "btnPlay", {0, -260}, {420, 130}, "PLAY", look::kAccent, 56);
+    ss->btnPlay->AddListener([ss] { ss->BtnPlay(); });
+}
+
+void BuildHome(Engine& e) {
+    GameObject* canvas = Stretched(e, nullptr, "Canvas");
+    Label(e, canvas, "Header", {0, 430}, {700, 110}, "CHOOSE A GAME", 64, look::kTextLight, true);
+    struct Choice {
+        const char* name;
+        const char* label;
+        const char* example;
+        float y;
+    };
+    const Choice choices[] = {{"btnAnto", "ANTONYMS", "BAD  -  GOOD", 180},
+                              {"btnHomo", "HOMOPHONES", "TWO  -  TOO", -60},
+                              {"btnSyno", "SYNONYMS", "LAST  -  FINAL", -300}};
+    HomeScene* hs = e.CreateObject("HomeScene")->Add<HomeScene>();
+    Button* buttons[3];
+    for (int i = 0; i < 3; ++i) {
+        buttons[i] = MakeButton(e, canvas, choices[i].name, {0, choices[i].y}, {560, 190}, "", look::kAccent);
+        GameObject* b = buttons[i]->gameObject;
+        b->FindChild("Label")->Get<Text>()->SetText(choices[i].label);
+        b->FindChild("Label")->rect()->Stretch(0, 60, 0, 0);
+        GameObject* ex = Stretched(e, b, "Example");
+        ex->rect()->Stretch(0, 0, 0, 110);
+        Text* t = ex->Add<Text>();
+        t->SetText(choices[i].example);
+        t->fontSize = 30;
+        t->SetColor(look::kTextLight);
+    }
+    hs->btnAnto = buttons[0];
+    hs->btnHomo = buttons[1];
+    hs->btnSyno = buttons[2];
+}
+
+Prefab CellPrefab() {
+    return Prefab{[](GameObject& cell) {
+        Engine& e = Engine::Get();
+        cell.Add<RectTransform>();
+        Image* img = cell.Add<Image>();
+        img->SetSprite(Tile("tile-normal", look::kTileNormal));
+        img->raycastTarget = true;
+        cell.Add<Button>();
+        cell.Add<BtnSetup>();
+        GameObject* letter = e.CreateObject("Letter", &cell);
+        letter->Add<RectTransform>()->Stretch();
+        letter->layer = kLayerLetters;
+        Text* t = letter->Add<Text>();
+        t->fontSize = 66;
+        t->bold = true;
+        t->wrap = false;
+        t->SetColor(Common::normalTxtColor);
+    }};
+}
+
+GameObject* Skin(Engine& e, GameObject* parent, const char* name, Color c) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->Add<Image>()->SetSprite(Tile(name, c));
+    o->SetActive(false);
+    return o;
+}
+
+void BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
+    GameObject* card = nullptr;
+    GameObject* panel = ModalPanel(e, hud, "canvasRequests", {620, 560}, &card);
+    Requests* r = panel->Add<Requests>();
+    r->txtTitle = Label(e, card, "txtTitle", {0, 190}, {520, 90}, "", 50, look::kCardText, true);
+    r->txtContent = Label(e, card, "txtContent", {0, 30}, {540, 210}, "", 34, look::kCardText);
+    r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
+    r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
+    face->canvasRequests = panel;
+}
+
+void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
+    GameObject* card = nullptr;
+    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 900}, &card);
+    Settings* s = panel->Add<Settings>();
+    Label(e, card, "Heading", {0, 370}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
+    Label(e, card, "CoinLabel", {-90, 280}, {240, 70}, "COINS", 36, look::kCardText);
+    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 280}, {200, 70}, "0", 44, look::kCardText, true);
+    s->btnClose = MakeButton(e, card, "btnClose", {250, 370}, {84, 84}, "X", look::kSecondary, 40);
+    const Vec2 size{460, 96};
+    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 170}, size, "MORE COINS", look::kAccent, 36);
+    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 55}, size, "HOW TO PLAY", look::kAccent, 36);
+    s->btnReset = MakeButton(e, card, "btnReset", {0, -60}, size, "RESTART LEVEL", look::kSecondary, 36);
+    s->btnHome = MakeButton(e, card, "btnHome", {0, -175}, size, "HOME", look::kSecondary, 36);
+    s->btnRate = MakeButton(e, card, "btnRate", {0, -290}, size, "RATE THE GAME", look::kSecondary, 36);
+    face->canvasSettings = panel;
+}
+
+void BuildSuccess(Engine& e, GameObject* hud, GameFace* face) {
+    GameObject* card = nullptr;
+    GameObject* panel = ModalPanel(e, hud, "canvasSuccess", {620, 640}, &card);
+    Success* s = panel->Add<Success>();
+    Label(e, card, "Heading", {0, 240}, {520, 70}, "WELL DONE!", 40, look::kAccent, true);
+    s->txtGType = Label(e, card, "txtGType", {0, 160}, {520, 80}, "", 50, look::kCardText, true);
+    s->txtConent = Label(e, card, "txtConent", {0, 20}, {540, 180}, "", 40, look::kCardText);
+    s->btnNext = MakeButton(e, card, "btnNext", {0, -140}, {440, 110}, "NEXT", look::kAccent, 46);
+    s->btnHome = MakeButton(e, card, "btnHome", {-115, -255}, {210, 86}, "HOME", look::kSecondary, 34);
+    s->btnRate = MakeButton(e, card, "btnRate", {115, -255}, {210, 86}, "RATE", look::kSecondary, 34);
+    face->canvasSuccess = panel;
+}
+
+void BuildGame(Engine& e, const LevelAssets* levels) {
+    static const Prefab kCell = CellPrefab();
+
+    // The HUD and its panels.
+    GameObject* hud = Stretched(e, nullptr, "HUD");
+    hud->layer = kLayerHud;
+    GameFace* face = hud->Add<GameFace>();
+    face->btnSettings = MakeButton(e, hud, "btnSettings", {95, -85}, {150, 96}, "MENU", look::kSecondary, 32,
+                                   look::kTextLight);
+    face->btnSettings->gameObject->rect()->Place({0, 1}, {95, -85}, {150, 96});
+    face->btnHint = MakeButton(e, hud, "btnHint", {-95, -85}, {150, 96}, "HINT", look::kAccent, 32);
+    face->btnHint->gameObject->rect()->Place({1, 1}, {-95, -85}, {150, 96});
+    face->txtGType = Label(e, hud, "txtGType", {0, -85}, {400, 80}, "", 30, look::kTextLight, true);
+    face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {400, 80});
+    BuildRequests(e, hud, face);
+    BuildSettings(e, hud, face);
+    BuildSuccess(e, hud, face);
+
+    // The puzzle itself.
+    GameObject* puzzle = Stretched(e, nullptr, "Puzzle");
+    GameScene* gs = puzzle->Add<GameScene>();
+    gs->btnSettings = face->btnSettings;
+    gs->btnHint = face->btnHint;
+    gs->txtGName = Label(e, puzzle, "txtGName", {0, 520}, {600, 50}, "", 28, look::kTextMuted);
+    gs->txtSrc = Label(e, puzzle, "txtSrc", {0, 410}, {700, 130}, "", 88, look::kTextLight, true);
+    gs->txtSliding = Label(e, puzzle, "txtSliding", {0, 290}, {700, 90}, "", 42, look::kTextMuted);
+    gs->txtSliding->wrap = false;
+    gs->frFill = Placed(e, puzzle, "frFill", {0, -99}, {696, 696});
+    gs->frFill->Add<Image>()->SetSprite(Tile("frame", Color{34, 42, 74, 255}, 40));
+    gs->frFill->layer = kLayerBoard;
+    gs->frPlayAsBoard = Placed(e, puzzle, "frPlayAsBoard", {0, -99}, {656, 656});
+    gs->frPlayAsBoard->layer = kLayerBoard;
+    GridLayout* grid = gs->frPlayAsBoard->Add<GridLayout>();
+    grid->cellSize = {120, 120};
+    grid->spacing = {14, 14};
+    grid->columns = 5;
+    gs->lineRens = e.CreateObject("lineRens", puzzle);
+    gs->lineRens->layer = kLayerSegments;
+    for (int i = 0; i < 24; ++i) {
+        GameObject* seg = e.CreateObject("segment", gs->lineRens);
+        seg->Add<LineRenderer>()->color = look::kSegment;
+        seg->SetActive(false);
+    }
+    GameObject* skins = e.CreateObject("skins", puzzle);
+    gs->btnSkinNormalPrefab = Skin(e, skins, "tile-normal", look::kTileNormal);
+    gs->btnSkinHLPrefab = Skin(e, skins, "tile-highlight", look::kTileHighlight);
+    gs->btnSkinHintPrefab = Skin(e, skins, "tile-hint", look::kTileHint);
+    gs->btnAsBoardChildPrefab = &kCell;
+    for (size_t i = 0; i < 3; ++i) gs->texAssets[i] = &(*levels)[i];
+}
+
+}  // namespace
+
+void RegisterGameScenes(Engine& e, const LevelAssets& levels) {
+    e.SetLaunchSetup(BuildPersistentObjects);
+    e.RegisterScene(kTitleSceneName, BuildTitle);
+    e.RegisterScene("HomeScene", BuildHome);
+    e.RegisterScene("GameScene", [lv = &levels](Engine& eng) { BuildGame(eng, lv); });
+}
+
+}  // namespace pt

@@ -1,0 +1,28 @@
+// The request dialog: a hint offer, a video offer, or the game type's definition.
+#pragma once
+
+#include <string>
+
+#include "engine/object.h"
+
+namespace pt {
+
+class Requests final : public Behaviour {
+public:
+    Text* txtTitle = nullptr;
+    Text* txtContent = nullptr;
+    Button* btnClose = nullptr;
+    Button* btnOK = nullptr;
+
+    void ShowRequest(const std::string& title, const std::string& content);
+
+    void Start() override;
+    const char* ClassName() const override { return "Requests"; }
+    void Fields(FieldVisitor& v) override;
+
+private:
+    void OnOkButton();
+    void OnCloseButton();
+};
+
+}  // namespace pt

@@ -1,0 +1,43 @@
+#include "screens/Success.h"
+
+#include "core/Common.h"
+#include "engine/engine.h"
+
+namespace pt {
+
+void Success::ShowCanvas(const std::string& typeName, const std::string& text) {
+    if (txtGType) txtGType->SetText(typeName);
+    if (txtConent) txtConent->SetText(text);
+    gameObject->SetActive(true);
+}
+
+void Success::Start() {
+    if (btnNext) btnNext->AddListener([this] { OnNextButton(); });
+    if (btnHome) btnHome->AddListener([this] { OnHomeButton(); });
+    if (btnRate) btnRate->AddListener([this] { OnRateButton(); });
+}
+
+void Success::Fields(FieldVisitor& v) {
+    v.TextField("txtGType", txtGType);
+    v.TextField("txtConent", txtConent);
+    if (btnNext) v.Object("btnNext", btnNext->gameObject);
+    if (btnHome) v.Object("btnHome", btnHome->gameObject);
+    if (btnRate) v.Object("btnRate", btnRate->gameObject);
+}
+
+void Success::OnNextButton() {
+    Common::ClickSound();
+    Engine::Get().LoadScene(Common::GetDoneAll() != 0 ? "HomeScene" : "GameScene");
+}
+
+void Success::OnHomeButton() {
+    Common::ClickSound();
+    Engine::Get().LoadScene("HomeScene");
+}
+
+void Success::OnRateButton() {
+    Common::ClickSound();
+    Common::Rate();
+}
+
+}  // namespace pt
