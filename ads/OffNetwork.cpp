@@ -103,4 +103,10 @@ void SetNetwork(std::unique_ptr<AdNetwork> network) {
 
 std::unique_ptr<AdNetwork> MakeOffNetwork() { return std::make_unique<OffNetwork>(); }
 
+std::unique_ptr<AdNetwork> MakeNetwork(const std::string& mode) {
+    // The test networks arrive with their own file; until then every mode is off.
+    (void)mode;
+    return MakeOffNetwork();
+}
+
 }  // namespace pt::ads

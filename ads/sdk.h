@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace pt {
+class ScriptDriver;
+}
+
 namespace pt::ads {
 
 template <class... Args>
@@ -138,6 +142,8 @@ public:
     virtual std::string AdShowing() = 0;
     // Stops any worker; no event is raised after it returns.
     virtual void Shutdown() {}
+    // Lets a scripted run control the network (the driver's ads lines, dump keys).
+    virtual void AttachDriver(ScriptDriver&) {}
 };
 
 // The network the holders use; set by the front-end at launch.
@@ -145,5 +151,7 @@ AdNetwork& Network();
 void SetNetwork(std::unique_ptr<AdNetwork> network);
 // The network that never fills: every load fails.
 std::unique_ptr<AdNetwork> MakeOffNetwork();
+// "off" or "test"; null for an unknown mode.
+std::unique_ptr<AdNetwork> MakeNetwork(const std::string& mode);
 
 }  // namespace pt::ads

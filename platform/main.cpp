@@ -1,10 +1,13 @@
-// pairtrace: a word puzzle. Without a window front-end built in, it runs scripts only.
+// pairtrace: a word puzzle. Scripts run headless unless --window is given.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/options.h"
 #include "platform/script/run_script.h"
+#ifdef PAIRTRACE_HAVE_WINDOW
+#include "platform/window.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,13 +25,11 @@ int main(int argc, char** argv) {
         std::printf("pairtrace %s\n", pt::kVersion);
         return 0;
     }
-    if (opts->window) {
-        std::fprintf(stderr, "pairtrace: this build has no window front-end; run a script with --script FILE\n");
-        return 2;
-    }
-    if (!opts->script) {
-        std::fprintf(stderr, "pairtrace: this build has no window front-end; run a script with --script FILE\n");
-        return 2;
-    }
-    return pt::RunScriptHeadless(*opts);
+    if (opts->script && !opts->window) return pt::RunScriptHeadless(*opts);
+#ifdef PAIRTRACE_HAVE_WINDOW
+    return pt::RunWindowed(*opts);
+#else
+    std::fprintf(stderr, "pairtrace: this build has no window front-end; run a script with --script FILE\n");
+    return 2;
+#endif
 }

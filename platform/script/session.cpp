@@ -1,0 +1,53 @@
+#include "platform/script/session.h"
+
+#include "ads/sdk.h"
+#include "platform/file_store.h"
+#include "platform/levels.h"
+
+namespace pt {
+
+std::unique_ptr<StoreBackend> MakeScriptStore(const Options& opts) {
+    if (opts.store) return std::make_unique<FileStoreBackend>(*opts.store);
+    return std::make_unique<MemoryStoreBackend>();
+}
+
+ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> platform)
+    : levels_(opts.levels ? LevelsFromDir(*opts.levels) : BuiltInLevels()) {
+    if (platform) {
+        platform_ = std::move(platform);
+    } else {
+        auto p = std::make_unique<ScriptPlatform>(MakeScriptStore(opts));
+        headless_ = p.get();
+        platform_ = std::move(p);
+    }
+    engine_ = std::make_unique<Engine>(*platform_);
+    engine_->SetScreenNow({opts.width.value_or(750), opts.height.value_or(1334), opts.dpi.value_or(160.f)});
+    engine_->random().Seed(opts.seed.value_or(1));
+    engine_->store().Load();
+    ads::SetNetwork(ads::MakeNetwork(opts.ads.value_or("off")));
+    RegisterGameScenes(*engine_, levels_);
+    ScriptPlatform* hp = headless_;
+    driver_ = std::make_unique<ScriptDriver>(
+        *engine_, [hp] { return hp ? hp->clicks : 0; },
+        [hp](double t) {
+            if (hp) hp->now = t;
+        });
+    ads::Network().AttachDriver(*driver_);
+}
+
+ScriptSession::~ScriptSession() {
+    // No ad event may arrive once the engine is gone.
+    ads::SetNetwork(nullptr);
+    driver_.reset();
+    engine_.reset();
+}
+
+bool ScriptSession::RunLine(const std::string& line, long lineNo, std::string& out) {
+    if (line.size() > kMaxLineBytes) {
+        out += "{\"error\":\"line longer than 65536 bytes\",\"line\":" + std::to_string(lineNo) + "}\n";
+        return false;
+    }
+    return driver_->RunLine(line, lineNo, out);
+}
+
+}  // namespace pt
