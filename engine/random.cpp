@@ -38,6 +38,11 @@ std::uint32_t Random::Next() {
 
 int Random::Range(int min, int max) {
     ++draws_;
+    if (!queued_.empty()) {
+        const int v = queued_.front();
+        queued_.pop_front();
+        if (v >= min && v < max) return v;
+    }
     if (max <= min) return min;
     const std::uint32_t bound = static_cast<std::uint32_t>(static_cast<std::int64_t>(max) - min);
     // Rejection keeps every value equally likely.

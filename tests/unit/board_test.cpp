@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "puzzle/GameScene.h"
+
+namespace pt {
+
+TEST(Fillers, AnswerLettersAreExcludedCaseSensitively) {
+    struct Case {
+        const char* answer;
+        size_t count;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"good", 23, {"d", "g", "o"}},
+        {"sleep", 22, {"s", "l", "e", "p"}},
+        {"GOOD", 26, {}},  // upper case excludes nothing
+        {"a b", 24, {"a", "b"}},  // a space excludes no letter
+        {"", 26, {}},
+    };
+    for (const auto& c : cases) {
+        const auto f = GameScene::FillerLetters(c.answer);
+        EXPECT_EQ(f.size(), c.count) << c.answer;
+        EXPECT_TRUE(std::is_sorted(f.begin(), f.end())) << c.answer;
+        for (const auto& a : c.absent) EXPECT_FALSE(GameScene::ContainsLetter(a, f)) << c.answer << " " << a;
+    }
+}
+
+TEST(Cells, ParseCellNameTable) {
+    struct Case {
+        const char* name;
+        int row, col;
+    };
+    const Case cases[] = {
+        {"btn_0_0", 0, 0}, {"btn_4_4", 4, 4}, {"btn_2_3", 2, 3}, {"x_1_2", 1, 2},  // first piece unchecked
+        {"btn_1", -1, -1}, {"btn_1_2_3", -1, -1}, {"btn__1", -1, -1}, {"", -1, -1},
+        {"btn_a_1", -1, -1}, {"btn_1_", -1, -1}, {"btn_99999999999_1", -1, -1}, {"btn_-1_2", -1, 2},
+    };
+    for (const auto& c : cases) {
+        auto [r, col] = GameScene::ParseCellName(c.name);
+        EXPECT_EQ(r, c.row) << c.name;
+        if (c.row >= 0 || c.col >= 0) {
+            EXPECT_EQ(col, c.col) << c.name;
+        }
+    }
+}
+
+TEST(Cells, AdjacencyIsTheEightNeighboursOnly) {
+    for (int dr = -2; dr <= 2; ++dr)
+        for (int dc = -2; dc <= 2; ++dc) {
+            const bool want = std::abs(dr) <= 1 && std::abs(dc) <= 1 && (dr || dc);
+            EXPECT_EQ(GameScene::IsAdjacent(2, 2, 2 + dr, 2 + dc), want) << dr << "," << dc;
+        }
+    EXPECT_FALSE(GameScene::IsAdjacent(0, 0, 0, 0));
+    EXPECT_FALSE(GameScene::IsAdjacent(std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max(), 0));
+}
+
+TEST(Geometry, SegmentWidthScalesWithTheScreen) {
+    EXPECT_FLOAT_EQ(GameScene::SegmentWidth(750, 1334), 0.28f);
+    EXPECT_NEAR(GameScene::SegmentWidth(1080, 1920), 0.4031f, 1e-4);
+}
+
+TEST(Geometry, BannerRoomTable) {
+    struct Case {
+        float y;
+        int w, h;
+        float dpi;
+        float room;
+    };
+    const Case cases[] = {
+        {145, 750, 1334, 160, 100.f},
+        {144.9f, 750, 1334, 160, 99.9f},
+        {400, 1080, 1920, 480, 111.7f},
+        {345, 1080, 1920, 480, 93.4f},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(GameScene::BannerRoom(c.y, c.w, c.h, c.dpi), c.room, 0.05) << c.y;
+    EXPECT_GE(GameScene::BannerRoom(145, 750, 1334, 160), 100.f);
+    EXPECT_LT(GameScene::BannerRoom(144.9f, 750, 1334, 160), 100.f);
+    // Density 0: infinite factor; above the margin fits, at it the room is not a number.
+    EXPECT_TRUE(GameScene::BannerRoom(300, 750, 1334, 0) >= 100.f);
+    EXPECT_FALSE(GameScene::BannerRoom(45, 750, 1334, 0) >= 100.f);
+    EXPECT_FALSE(GameScene::BannerRoom(10, 750, 1334, 0) >= 100.f);
+}
+
+TEST(LevelFile, LinesSplitAtLineFeedsAndDropCarriageReturns) {
+    TextAsset a{"t.txt", "bad-good\r\nhot-cold\n\na-b-c\n x - y \r", ""};
+    const auto lines = GameScene::ReadLevelLines(a);
+    EXPECT_EQ(lines, (std::vector<std::string>{"bad-good", "hot-cold", "", "a-b-c", " x - y "}));
+    TextAsset b{"t.txt", "", ""};
+    EXPECT_EQ(GameScene::ReadLevelLines(b), (std::vector<std::string>{""}));
+}
+
+}  // namespace pt
