@@ -233,7 +233,8 @@ void Engine::Tick(double now) {
     for (auto& p : posts) p();
     // Tasks started during this frame wait for a later one, even with no delay.
     const std::uint64_t seqLimit = taskSeq_;
-    constexpr double kEps = 1e-9;
+    // Delays are single precision in the game; a frame is 16 ms, so this slack is safe.
+    constexpr double kEps = 1e-6;
     for (;;) {
         auto best = tasks_.end();
         for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {

@@ -346,6 +346,8 @@ std::string ScriptDriver::Dump() {
     }
     j["clicks"] = clicks_ ? clicks_() : 0;
     j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
+    if (openedUrls)
+        if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
     if (extendDump) extendDump(j);
     return Dumped(j);
 }

@@ -28,6 +28,8 @@ public:
     std::function<bool(const std::vector<std::string>& words, std::string& error)> adsCommand;
     // Extra keys for dump (the ad networks add adShowing).
     std::function<void(nlohmann::ordered_json&)> extendDump;
+    // Store links opened so far (dump shows them as "opened" once there are any).
+    std::function<std::vector<std::string>()> openedUrls;
 
     static constexpr int kFramesPerSecond = 60;
 

@@ -32,6 +32,7 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
         [hp](double t) {
             if (hp) hp->now = t;
         });
+    if (hp) driver_->openedUrls = [hp] { return hp->openedUrls; };
     ads::Network().AttachDriver(*driver_);
 }
 

@@ -1,0 +1,446 @@
+#include "platform/sdl/sdl_platform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "platform/sdl/png_write.h"
+
+namespace pt {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+
+// Debian's fonts-dejavu-core puts them here; other layouts are tried too.
+const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
+                                 "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
+const char* const kFontFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
+
+bool ReadFile(const std::string& path, std::vector<char>& out) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    return !out.empty();
+}
+
+bool LoadFonts(std::vector<char> (&bytes)[2], std::string& error) {
+    std::vector<std::string> dirs;
+    if (const char* d = std::getenv("PAIRTRACE_FONT_DIR"); d && *d) dirs.emplace_back(d);
+    for (const char* d : kFontDirs) dirs.emplace_back(d);
+    for (int i = 0; i < 2; ++i) {
+        bool found = false;
+        for (const auto& d : dirs)
+            if (ReadFile(d + "/" + kFontFiles[i], bytes[i])) {
+                found = true;
+                break;
+            }
+        if (!found) {
+            std::string where;
+            for (const auto& d : dirs) where += (where.empty() ? "" : ", ") + d;
+            error = std::string("cannot find the font ") + kFontFiles[i] + " (looked in " + where +
+                    "); install the package fonts-dejavu-core or set PAIRTRACE_FONT_DIR";
+            return false;
+        }
+    }
+    return true;
+}
+
+SDL_Color ToSdl(Color c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+void AudioCallback(void* user, Uint8* stream, int len) {
+    static_cast<ClickMixer*>(user)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+}
+
+}  // namespace
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::unique_ptr<StoreBackend> store,
+                                               std::string& error, bool& noDisplay) {
+    noDisplay = false;
+    SDL_SetHint(SDL_HINT_APP_NAME, "pairtrace");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "pairtrace");
+    // Only what the game uses: joystick, haptic and controller start-up is slow and idle.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = SDL_GetError();
+        noDisplay = true;
+        return nullptr;
+    }
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+    p->store_ = std::move(store);
+    p->frameStats_ = [] {
+        const char* v = std::getenv("PAIRTRACE_FRAME_STATS");
+        return v && *v && *v != '0';
+    }();
+    if (!LoadFonts(p->fontBytes_, error)) return nullptr;
+    if (TTF_Init() != 0) {
+        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
+        return nullptr;
+    }
+
+    int w = cfg.width, h = cfg.height;
+    SDL_Rect usable;
+    if (cfg.fitToDisplay && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+        const float room = std::min(usable.w * 0.95f / w, usable.h * 0.92f / h);
+        if (room < 1) {
+            w = std::max(1, static_cast<int>(w * room));
+            h = std::max(1, static_cast<int>(h * room));
+        }
+    }
+    p->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                  SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!p->window_) {
+        error = SDL_GetError();
+        noDisplay = true;
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(p->window_, 180, 320);
+    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!p->renderer_) p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!p->renderer_) {
+        error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    p->UpdateSize();
+
+    p->clockStart_ = SDL_GetPerformanceCounter();
+    p->clockFreq_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    p->wakeEvent_ = SDL_RegisterEvents(1);
+    p->OpenAudio();
+    return p;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (TTF_WasInit()) TTF_Quit();
+    if (frameStats_) std::fprintf(stderr, "frames: %llu\n", frames);
+    SDL_Quit();
+}
+
+// ---- sound ----
+
+void SdlPlatform::OpenAudio() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        audioNote_ = std::string("no sound: ") + SDL_GetError();
+        return;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = 44100;
+    want.format = AUDIO_F32SYS;
+    want.channels = 1;
+    want.samples = 512;  // about 12 ms: a click must start at once
+    want.callback = AudioCallback;
+    // The mixer object must exist before the device can call it; its clip follows the rate.
+    mixer_ = std::make_unique<ClickMixer>(std::vector<float>{});
+    want.userdata = mixer_.get();
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    if (!audio_) {
+        audioNote_ = std::string("no sound: ") + SDL_GetError();
+        mixer_.reset();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    sampleRate_ = have.freq;
+    // The device is still paused, so the callback cannot be reading the mixer now.
+    *mixer_ = ClickMixer(SynthesiseClick(sampleRate_));
+}
+
+void SdlPlatform::PlayClick() {
+    ++clicks;
+    if (!audio_) return;
+    SDL_LockAudioDevice(audio_);
+    mixer_->Start();
+    SDL_UnlockAudioDevice(audio_);
+    if (!audioPlaying_) SDL_PauseAudioDevice(audio_, 0);
+    audioPlaying_ = true;
+    // Past the clip and the device's own buffering.
+    audioIdleAt_ = RealNow() + mixer_->clipSeconds(sampleRate_) + 0.25;
+}
+
+void SdlPlatform::ServiceAudio() {
+    if (!audioPlaying_ || RealNow() < audioIdleAt_) return;
+    SDL_LockAudioDevice(audio_);
+    const bool active = mixer_->Active();
+    SDL_UnlockAudioDevice(audio_);
+    if (active) {
+        audioIdleAt_ = RealNow() + 0.05;
+        return;
+    }
+    SDL_PauseAudioDevice(audio_, 1);
+    audioPlaying_ = false;
+}
+
+// ---- clock, wake-ups, URLs ----
+
+double SdlPlatform::RealNow() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - clockStart_) / clockFreq_;
+}
+
+double SdlPlatform::Now() { return manualClock_ ? manualClock_->time() : RealNow(); }
+
+void SdlPlatform::WakeFromOtherThread() {
+    SDL_Event ev{};
+    ev.type = wakeEvent_;
+    SDL_PushEvent(&ev);  // thread-safe; wakes SDL_WaitEvent
+}
+
+void SdlPlatform::OpenURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) != 0 && log_) log_->Warning("cannot open " + url + ": " + SDL_GetError());
+}
+
+// ---- geometry ----
+
+bool SdlPlatform::UpdateSize() {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+    const bool changed = w != pixelW_ || h != pixelH_;
+    pixelW_ = w;
+    pixelH_ = h;
+    return changed;
+}
+
+float SdlPlatform::dpi() const {
+    float d = 0;
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (SDL_GetDisplayDPI(display, &d, nullptr, nullptr) == 0 && std::isfinite(d) && d > 1) return d;
+    return 160.f;
+}
+
+Vec2 SdlPlatform::WindowToScreen(float x, float y) const {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const float sx = ww > 0 ? static_cast<float>(pixelW_) / ww : 1.f;
+    const float sy = wh > 0 ? static_cast<float>(pixelH_) / wh : 1.f;
+    return {x * sx, static_cast<float>(pixelH_) - y * sy};
+}
+
+Vec2 SdlPlatform::TouchToScreen(float nx, float ny) const {
+    return {nx * static_cast<float>(pixelW_), (1.f - ny) * static_cast<float>(pixelH_)};
+}
+
+// ---- drawing ----
+
+void SdlPlatform::BeginFrame(Color clear) {
+    UpdateSize();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(renderer_);
+}
+
+// A convex polygon (window pixels, either winding) with a one-pixel soft edge, so curves
+// and slanted sides look smooth without multisampling.
+void SdlPlatform::FillConvex(const std::vector<SDL_FPoint>& in, Color c) {
+    std::vector<SDL_FPoint> poly;
+    poly.reserve(in.size());
+    for (const auto& q : in)
+        if (poly.empty() || std::fabs(q.x - poly.back().x) + std::fabs(q.y - poly.back().y) > 1e-3f) poly.push_back(q);
+    while (poly.size() > 1 &&
+           std::fabs(poly.front().x - poly.back().x) + std::fabs(poly.front().y - poly.back().y) <= 1e-3f)
+        poly.pop_back();
+    const int n = static_cast<int>(poly.size());
+    if (n < 3) return;
+    float area = 0;
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint& a = poly[i];
+        const SDL_FPoint& b = poly[(i + 1) % n];
+        area += a.x * b.y - b.x * a.y;
+    }
+    const float side = area > 0 ? 1.f : -1.f;
+
+    verts_.clear();
+    indices_.clear();
+    const SDL_Color solid = ToSdl(c);
+    SDL_Color clear = solid;
+    clear.a = 0;
+    SDL_FPoint mid{0, 0};
+    for (const auto& q : poly) {
+        mid.x += q.x / n;
+        mid.y += q.y / n;
+    }
+    verts_.push_back({mid, solid, {0, 0}});
+    for (int i = 0; i < n; ++i) {
+        const SDL_FPoint& prev = poly[(i + n - 1) % n];
+        const SDL_FPoint& cur = poly[i];
+        const SDL_FPoint& next = poly[(i + 1) % n];
+        auto normal = [side](SDL_FPoint a, SDL_FPoint b) {
+            float dx = b.x - a.x, dy = b.y - a.y;
+            const float len = std::sqrt(dx * dx + dy * dy);
+            dx /= len;
+            dy /= len;
+            return SDL_FPoint{dy * side, -dx * side};  // outward
+        };
+        const SDL_FPoint n1 = normal(prev, cur), n2 = normal(cur, next);
+        // Miter: keeps the soft edge half a pixel either side of each side.
+        const float d = std::max(0.25f, 1.f + n1.x * n2.x + n1.y * n2.y);
+        const SDL_FPoint m{(n1.x + n2.x) / d, (n1.y + n2.y) / d};
+        verts_.push_back({{cur.x - 0.5f * m.x, cur.y - 0.5f * m.y}, solid, {0, 0}});
+        verts_.push_back({{cur.x + 0.5f * m.x, cur.y + 0.5f * m.y}, clear, {0, 0}});
+    }
+    for (int i = 0; i < n; ++i) {
+        const int in0 = 1 + 2 * i, out0 = in0 + 1;
+        const int in1 = 1 + 2 * ((i + 1) % n), out1 = in1 + 1;
+        indices_.insert(indices_.end(), {0, in0, in1, in0, out0, out1, in0, out1, in1});
+    }
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+}
+
+void SdlPlatform::FillRoundRect(const Rect& r, float radius, Color c) {
+    if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
+    const float left = r.x, right = r.x + r.w;
+    const float top = static_cast<float>(pixelH_) - (r.y + r.h), bottom = static_cast<float>(pixelH_) - r.y;
+    radius = std::clamp(radius, 0.f, std::min(r.w, r.h) * 0.5f);
+    std::vector<SDL_FPoint> poly;
+    if (radius < 0.75f) {
+        poly = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    } else {
+        const int steps = std::clamp(static_cast<int>(radius / 2.f), 3, 16);
+        // Corner centres clockwise from the top right, each sweeping a quarter turn.
+        const SDL_FPoint centres[4] = {{right - radius, top + radius},
+                                       {right - radius, bottom - radius},
+                                       {left + radius, bottom - radius},
+                                       {left + radius, top + radius}};
+        for (int k = 0; k < 4; ++k) {
+            const float start = -kPi / 2 + k * kPi / 2;
+            for (int s = 0; s <= steps; ++s) {
+                const float a = start + (kPi / 2) * static_cast<float>(s) / steps;
+                poly.push_back({centres[k].x + radius * std::cos(a), centres[k].y + radius * std::sin(a)});
+            }
+        }
+    }
+    FillConvex(poly, c);
+}
+
+void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color c) {
+    if (count < 1 || width <= 0 || c.a == 0) return;
+    const float rad = width * 0.5f;
+    const int steps = std::clamp(static_cast<int>(rad / 1.5f), 6, 24);
+    const float H = static_cast<float>(pixelH_);
+    // Each piece is a capsule: its round ends make the caps and fill the joins.
+    for (int i = 0; i + 1 < count || (count == 1 && i == 0); ++i) {
+        const SDL_FPoint a{points[i].x, H - points[i].y};
+        const SDL_FPoint b = count == 1 ? a : SDL_FPoint{points[i + 1].x, H - points[i + 1].y};
+        float dx = b.x - a.x, dy = b.y - a.y;
+        const float len = std::sqrt(dx * dx + dy * dy);
+        float base = 0;
+        if (len > 1e-4f) base = std::atan2(dy, dx);
+        std::vector<SDL_FPoint> poly;
+        for (int s = 0; s <= steps; ++s) {  // around b, from one side to the other
+            const float ang = base - kPi / 2 + kPi * static_cast<float>(s) / steps;
+            poly.push_back({b.x + rad * std::cos(ang), b.y + rad * std::sin(ang)});
+        }
+        for (int s = 0; s <= steps; ++s) {  // and back around a
+            const float ang = base + kPi / 2 + kPi * static_cast<float>(s) / steps;
+            poly.push_back({a.x + rad * std::cos(ang), a.y + rad * std::sin(ang)});
+        }
+        FillConvex(poly, c);
+        (void)dx;
+        (void)dy;
+    }
+}
+
+SdlPlatform::Font* SdlPlatform::FontFor(float size, bool bold) {
+    const int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
+    const int key = px * 2 + (bold ? 1 : 0);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
+    if (fonts_.size() >= kMaxFonts) {
+        // Rendered texts keep their own pixels; fonts can go and come back.
+        for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
+        fonts_.clear();
+    }
+    const std::vector<char>& bytes = fontBytes_[bold ? 1 : 0];
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+    if (!f) return nullptr;
+    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+    Font font{f, TTF_FontAscent(f), 0};
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
+    font.capHeight = TTF_GlyphMetrics(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 ? maxy : px * 7 / 10;
+    return &fonts_.emplace(key, font).first->second;
+}
+
+SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size, bool bold) {
+    const long px = std::lround(size);
+    std::string key = utf8;
+    key += '\0';
+    key += std::to_string(px);
+    key += bold ? 'b' : 'r';
+    if (auto it = texts_.find(key); it != texts_.end()) {
+        textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
+        return &it->second;
+    }
+    Font* font = FontFor(size, bold);
+    if (!font) return nullptr;
+    // White glyphs, tinted when drawn: one texture serves every colour.
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font->font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return nullptr;
+    SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+    TextEntry e;
+    e.w = s->w;
+    e.h = s->h;
+    SDL_FreeSurface(s);
+    if (!tex) return nullptr;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    e.texture = tex;
+    e.top = static_cast<float>(font->ascent) - static_cast<float>(font->capHeight) * 0.5f;
+    while (texts_.size() >= kMaxTexts && !textLru_.empty()) {
+        auto old = texts_.find(textLru_.back());
+        if (old != texts_.end()) {
+            SDL_DestroyTexture(old->second.texture);
+            texts_.erase(old);
+        }
+        textLru_.pop_back();
+    }
+    textLru_.push_front(key);
+    e.lru = textLru_.begin();
+    return &texts_.emplace(std::move(key), e).first->second;
+}
+
+void SdlPlatform::DrawTextLine(Vec2 centre, const std::string& utf8, float size, Color c, bool bold) {
+    if (utf8.empty() || c.a == 0 || size <= 0) return;
+    TextEntry* t = TextFor(utf8, size, bold);
+    if (!t) return;
+    SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(t->texture, c.a);
+    // Whole pixels keep the glyphs as crisp as SDL_ttf drew them; the capitals sit centred.
+    const float sy = static_cast<float>(pixelH_) - centre.y;
+    const SDL_Rect dst{static_cast<int>(std::lround(centre.x - t->w * 0.5f)),
+                       static_cast<int>(std::lround(sy - t->top)), t->w, t->h};
+    SDL_RenderCopy(renderer_, t->texture, nullptr, &dst);
+}
+
+float SdlPlatform::MeasureText(const std::string& utf8, float size, bool bold) {
+    if (utf8.empty()) return 0;
+    Font* font = FontFor(size, bold);
+    int w = 0, h = 0;
+    if (!font || TTF_SizeUTF8(font->font, utf8.c_str(), &w, &h) != 0) return 0;
+    return static_cast<float>(w);
+}
+
+void SdlPlatform::Present() {
+    if (!capturePath_.empty()) WritePendingCapture();
+    SDL_RenderPresent(renderer_);
+    ++frames;
+    if (frameStats_) std::fprintf(stderr, "frame %llu at %.3f\n", frames, RealNow());
+}
+
+void SdlPlatform::WritePendingCapture() {
+    const std::string path = std::move(capturePath_);
+    capturePath_.clear();
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(pixelW_) * static_cast<size_t>(pixelH_) * 3);
+    if (rgb.empty() ||
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), pixelW_ * 3) != 0) {
+        captureError_ = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        return;
+    }
+    std::string err;
+    if (!WritePng(path, pixelW_, pixelH_, rgb, err)) captureError_ = "cannot write the screenshot " + err;
+}
+
+}  // namespace pt

@@ -1,0 +1,135 @@
+// The seam on SDL2: a window with a 2D renderer, SDL_ttf text, a mixed click sound.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/platform.h"
+#include "platform/sdl/click_sound.h"
+
+namespace pt {
+
+struct WindowConfig {
+    int width = 450, height = 800;  // in window points; the drawable may be denser
+    bool fitToDisplay = true;       // shrink, keeping the shape, when the display is smaller
+    std::string title = "pairtrace";
+};
+
+class SdlPlatform final : public Platform {
+public:
+    // Opens SDL, the fonts, the window and (if there is one) the sound device. On failure
+    // returns null, `error` says why and `noDisplay` tells a missing display from the rest.
+    static std::unique_ptr<SdlPlatform> Open(const WindowConfig& cfg, std::unique_ptr<StoreBackend> store,
+                                             std::string& error, bool& noDisplay);
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void BeginFrame(Color clear) override;
+    void FillRoundRect(const Rect& r, float radius, Color c) override;
+    void DrawTextLine(Vec2 centre, const std::string& utf8, float size, Color c, bool bold) override;
+    float MeasureText(const std::string& utf8, float size, bool bold) override;
+    void DrawPolyline(const Vec2* points, int count, float width, Color c) override;
+    void Present() override;
+
+    double Now() override;
+    void WakeAt(double t) override { wakeAt_ = t; }
+    void WakeFromOtherThread() override;
+    void PlayClick() override;
+    void OpenURL(const std::string& url) override;
+    StoreBackend& Store() override { return *store_; }
+
+    // With a script the driver owns time: Now() then reads the engine's clock.
+    void FollowEngineClock(const Engine* e) { manualClock_ = e; }
+    double RealNow() const;
+    void SetLog(Log* log) { log_ = log; }
+
+    SDL_Window* window() const { return window_; }
+    // Re-reads the drawable's size in pixels; true when it changed.
+    bool UpdateSize();
+    int pixelWidth() const { return pixelW_; }
+    int pixelHeight() const { return pixelH_; }
+    float dpi() const;
+    // A point in window coordinates (top-left origin, points) in engine pixels (bottom-left, y up).
+    Vec2 WindowToScreen(float x, float y) const;
+    // Normalised touch coordinates in engine pixels.
+    Vec2 TouchToScreen(float nx, float ny) const;
+
+    std::uint32_t wakeEventType() const { return wakeEvent_; }
+    double wakeAt() const { return wakeAt_; }
+    // Sound: the device sleeps once the last click has ended, so an idle game costs nothing.
+    double AudioIdleAt() const { return audioPlaying_ ? audioIdleAt_ : -1; }
+    void ServiceAudio();
+    const std::string& audioNote() const { return audioNote_; }
+
+    // The next Present also writes the frame to a PNG file.
+    void CaptureNextPresent(const std::string& path) { capturePath_ = path; }
+    bool captureFailed() const { return !captureError_.empty(); }
+    const std::string& captureError() const { return captureError_; }
+
+    unsigned long long clicks = 0;
+    unsigned long long frames = 0;
+
+private:
+    SdlPlatform() = default;
+    struct Font {
+        TTF_Font* font = nullptr;
+        int ascent = 0;
+        int capHeight = 0;
+    };
+    struct TextEntry {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        float top = 0;  // from the texture's top to the capitals' middle
+        std::list<std::string>::iterator lru;
+    };
+    Font* FontFor(float size, bool bold);
+    TextEntry* TextFor(const std::string& utf8, float size, bool bold);
+    void FillConvex(const std::vector<SDL_FPoint>& poly, Color c);
+    void OpenAudio();
+    void WritePendingCapture();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::unique_ptr<StoreBackend> store_;
+    int pixelW_ = 0, pixelH_ = 0;
+
+    std::vector<char> fontBytes_[2];  // regular, bold; fonts read from memory
+    std::map<int, Font> fonts_;       // key: pixel size * 2 + bold
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::list<std::string> textLru_;  // most recent first
+    static constexpr size_t kMaxTexts = 384;
+    static constexpr size_t kMaxFonts = 48;
+
+    std::vector<SDL_Vertex> verts_;
+    std::vector<int> indices_;
+
+    std::uint64_t clockStart_ = 0;
+    double clockFreq_ = 1;
+    const Engine* manualClock_ = nullptr;
+    double wakeAt_ = -1;
+    std::uint32_t wakeEvent_ = 0;
+    Log* log_ = nullptr;
+
+    SDL_AudioDeviceID audio_ = 0;
+    std::unique_ptr<ClickMixer> mixer_;
+    int sampleRate_ = 0;
+    bool audioPlaying_ = false;
+    double audioIdleAt_ = -1;
+    std::string audioNote_;
+
+    std::string capturePath_;
+    std::string captureError_;
+    bool frameStats_ = false;
+};
+
+}  // namespace pt
