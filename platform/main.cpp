@@ -22,7 +22,11 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (opts->version) {
-        std::printf("pairtrace %s\n", pt::kVersion);
+#ifdef PAIRTRACE_HAVE_WINDOW
+        std::printf("pairtrace %s (desktop window)\n", pt::kVersion);
+#else
+        std::printf("pairtrace %s (scripted driver only)\n", pt::kVersion);
+#endif
         return 0;
     }
     if (opts->script && !opts->window) return pt::RunScriptHeadless(*opts);

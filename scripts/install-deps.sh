@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what building, playing and testing need on Debian 12. Safe to run again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+SUDO=""
+[ "$(id -u)" = 0 ] || SUDO=sudo
+packages=(build-essential cmake g++ pkg-config libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
+          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth clang-tidy python3)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "installing: ${missing[*]}"
+    $SUDO apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
+fi
+# Lexical data for checking the word lists (tools only; the game never loads it).
+if [ -f tools/levels/package.json ]; then
+    if ! command -v npm >/dev/null; then
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq nodejs npm >/dev/null
+    fi
+    if [ -f tools/levels/package-lock.json ]; then
+        npm ci --prefix tools/levels --no-audit --no-fund --loglevel=error
+    else
+        npm install --prefix tools/levels --no-audit --no-fund --loglevel=error
+    fi
+fi
