@@ -14,7 +14,9 @@ How a list is built:
    exclude-words.txt; pairs in exclude-pairs.txt and spelling variants go.
 2. Each word proposes its first partner: the one whose shared sense is most
    common for both words (WordNet tag counts), then the more frequent
-   partner.  choose.txt overrides a proposal.
+   partner.  choose.txt overrides a proposal.  Homophones have no first
+   partner: each spelling, most frequent first, takes its most frequent
+   partner not yet paired with it.
 3. The easiest pairs (log of the rarer word's rank plus a little for length)
    fill the list, negative-prefix antonyms capped at 10%.
 4. Levels are ordered easiest first, but a pair that shares a word with one
@@ -50,10 +52,10 @@ class GenerateError(Exception):
 
 def usable(word, kind, lex, hand):
     return (word.isalpha() and word.isascii() and word == word.lower()
-            and len(word) >= 2
+            and (len(word) >= 2 or word == "i" and kind == "homophones")
             and lex.ranks.get(word, math.inf) <= RANK_LIMIT[kind]
             and word not in hand.exclude_words
-            and not lexdata.proper_only(word, lex.forms, lex.wn))
+            and not lexdata.proper_only(word, lex.forms, lex.wn, hand.common_words))
 
 
 def sense_pos(lex, word, key):
@@ -184,6 +186,8 @@ def proposals(kind, lex, hand):
             overridden += 1
         chosen[pair] = (src, ans)
     sources = {s for s, _ in chosen.values()}
+    if kind == "homophones":
+        auto = {}
     for pair, (src, ans) in sorted(auto.items(), key=lambda kv: kv[1]):
         if pair in chosen:
             continue
@@ -197,6 +201,24 @@ def proposals(kind, lex, hand):
                 continue
         chosen[pair] = (src, ans)
         sources.add(src)
+    if kind == "homophones":
+        # Every spelling in a set like to/too/two is as good a partner as
+        # another.  Going from the most frequent spelling down, each takes its
+        # most frequent partner not yet paired with it, so a set of three
+        # gives three levels (to-too, too-two, two-to) and a set of two one.
+        partners = {}
+        for pair, prefs in cands.items():
+            for w, key in prefs.items():
+                partners.setdefault(w, []).append((key, next(iter(pair - {w}))))
+        for w in sorted(partners, key=lambda w: (lex.ranks[w], w)):
+            if w in sources:
+                continue
+            for key, p in sorted(partners[w]):
+                pair = frozenset((w, p))
+                if pair not in chosen and answer_ok(w, p):
+                    chosen[pair] = (w, p)
+                    sources.add(w)
+                    break
     return set(chosen.values()), overridden
 
 

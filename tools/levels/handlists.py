@@ -2,6 +2,8 @@
 
     exclude-words.txt   WORD  reason...           never use this word
     exclude-pairs.txt   KIND  A-B  reason...      never pair these two (either order)
+    common-words.txt    WORD  reason...           not a name, though SUBTLEX
+                        writes it capitalised (it opens sentences)
     choose.txt          KIND  SOURCE-ANSWER  reason...
                         this source takes this answer, overriding the
                         generator's first proposal
@@ -51,6 +53,12 @@ class HandLists:
             if not WORD.fullmatch(f[0]):
                 _bad(p, n, "expected a lower-case word, got %r" % f[0])
             self.exclude_words[f[0]] = " ".join(f[1:])
+        self.common_words = {}
+        p = os.path.join(folder, "common-words.txt")
+        for n, f in _lines(p):
+            if not WORD.fullmatch(f[0]):
+                _bad(p, n, "expected a lower-case word, got %r" % f[0])
+            self.common_words[f[0]] = " ".join(f[1:])
         p = os.path.join(folder, "exclude-pairs.txt")
         for n, f in _lines(p):
             kind, pair = self._kind_pair(p, n, f)

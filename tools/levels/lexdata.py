@@ -36,20 +36,12 @@ class DataMissing(DataError):
 
 
 def negative_prefix(a, b):
-    """The negative prefix that makes one word the opposite of the other, or
-    None.  kind/unkind counts, and so do prefix swaps on one stem such as
-    enable/disable or increase/decrease: a player solves both by the prefix,
-    not by knowing the word."""
+    """The negative prefix that makes one word the opposite of the other
+    (kind/unkind, legal/illegal), or None.  Prefix swaps on one stem
+    (inside/outside, include/exclude) are not negations and do not count."""
     for x, y in ((a, b), (b, a)):
         for p in NEGATIVE_PREFIXES:
-            if not x.startswith(p):
-                continue
-            stem = x[len(p):]
-            if len(stem) < 3:
-                continue
-            if y == stem:
-                return p
-            if len(stem) >= 4 and y.endswith(stem) and len(y) - len(stem) <= 3:
+            if x == p + y and len(y) >= 3:
                 return p
     return None
 
@@ -239,11 +231,35 @@ class Lexicon:
 
 # --- homophones -----------------------------------------------------------
 #
-# CMU is a General American dictionary, so two spellings that it says sound
-# the same may still differ in British speech.  A pair counts only when a
-# shared pronunciation (stress ignored; the primary pronunciation of at
-# least one of the words) passes every accent check below.  Each check names
-# the merger it guards against.
+# CMU is a General American dictionary, so two spellings it says sound the
+# same may still differ in British speech.  The rule:
+#
+#   Two different spellings are homophones when they share a CMU
+#   pronunciation (stress ignored) that is the primary pronunciation of at
+#   least one of them, and that pronunciation passes every check below.
+#
+#   r-dropping   an R consonant must be spelled with r in both words, and a
+#                pronunciation with no R or ER may have no r in either
+#                spelling (rejects sought/sort-type matches, cars/cause)
+#   north/force  AO R or OW R: both spellings must write the force vowel
+#                (oa, ou, ore, oor: board/bored) or have the same vowel
+#                letters before the r (chord/cord); rejects horse/hoarse,
+#                for/four, war/wore, warn/worn
+#   Mary/marry/merry  vowel + R + vowel: same vowel letters before the r
+#                (cereal/serial, baron/barren pass; merry/marry, fairy/ferry,
+#                vary/very fail)
+#   father/bother, cot/caught  AA not before R: both spellings agree on
+#                having an o and on having an a (knot/not pass, balm/bomb
+#                fail); AO: they may not differ in both
+#   trap/bath    AE: both or neither spelled with au (ant/aunt fail)
+#   wine/whine   W without HH: both or neither spelled with wh
+#   pin/pen      IH or EH before a nasal: both agree on en/em and on in/im
+#                (been/bin fail; the -ing ending is not compared)
+#   yod dropping UW after T D N S Z TH L: both or neither spelled with u/ew
+#                (do/due, tune/toon fail; new/knew pass)
+#
+# Pairs the checks cannot see (weak forms, a CMU variant that is no real
+# match) go in exclude-pairs.txt with the reason.
 
 VOWELS = {"AA", "AE", "AH", "AO", "AW", "AY", "EH", "ER", "EY", "IH", "IY",
           "OW", "OY", "UH", "UW"}
@@ -251,12 +267,33 @@ YOD_AFTER = {"T", "D", "N", "S", "Z", "TH", "L"}
 
 
 def _rhotic_problem(p, a, b):
-    has_r = any(ph in ("R", "ER") for ph in p)
-    if has_r and not ("r" in a and "r" in b):
+    # An R consonant must be spelled in both words.  ER alone is a plain
+    # vowel without rhoticity (colonel/kernel), so it needs no r letter.
+    if "R" in p and not ("r" in a and "r" in b):
         return "pronounced R without an r in both spellings"
+    has_r = any(ph in ("R", "ER") for ph in p)
     if not has_r and ("r" in a or "r" in b):
         return "relies on a dropped r (an r is spelled but not pronounced)"
     return None
+
+
+def _force(w):
+    """Spelled with the force vowel (board, bored, pour, door): such words
+    keep one vowel in every accent, where or/ar (horse, war) may not."""
+    return any(g in w for g in ("oar", "our", "ore", "oor"))
+
+
+def _before_r(w):
+    """Vowel letters before the first r: cereal/serial and baron/barren
+    agree, merry/marry, hairy/harry and berry/bury do not."""
+    m = re.search(r"([aeiouy]*)r", w)
+    return m.group(1) if m else None
+
+
+def _nasal_vowels(w):
+    """Which of en/em and in/im the spelling has: been/bin differ, while
+    braking/breaking (both -ing) agree."""
+    return (bool(re.search("e[nm]", w)), bool(re.search("[iy][nm]", w)))
 
 
 def accent_problem(p, a, b):
@@ -270,12 +307,11 @@ def accent_problem(p, a, b):
         nxt = p[i + 1] if i + 1 < n else None
         nxt2 = p[i + 2] if i + 2 < n else None
         prev = p[i - 1] if i else None
-        if ph == "AO" and nxt == "R" or ph == "OW" and nxt == "R":
-            return "north/force merger (horse/hoarse): %s R" % ph
-        if ph == "ER" and nxt in VOWELS:
-            return "R-coloured vowel before a vowel (hurry/furry merger)"
-        if ph in VOWELS and nxt == "R" and nxt2 in VOWELS:
-            return "vowel + R + vowel (Mary/marry/merry merger)"
+        if ph in ("AO", "OW") and nxt == "R":
+            if _force(a) != _force(b) or not _force(a) and _before_r(a) != _before_r(b):
+                return "north/force merger (horse/hoarse): %s R spelled differently" % ph
+        if ph in VOWELS and nxt == "R" and nxt2 in VOWELS and _before_r(a) != _before_r(b):
+            return "vowel + R + vowel spelled differently (Mary/marry/merry merger)"
         if ph == "AA" and nxt != "R":
             if ("o" in a) != ("o" in b) or ("a" in a) != ("a" in b):
                 return "father/bother or cot/caught merger (AA spelled differently)"
@@ -286,7 +322,10 @@ def accent_problem(p, a, b):
             return "trap/bath split (au against a)"
         if ph == "W" and prev != "HH" and ("wh" in a) != ("wh" in b):
             return "wine/whine merger (w against wh)"
-        if ph in ("IH", "EH") and nxt in ("N", "M", "NG") and ("e" in a) != ("e" in b):
+        ending = ph == "IH" and nxt == "NG" and i + 2 >= n - 1 and a.endswith(("ing", "ings")) \
+            and b.endswith(("ing", "ings"))
+        if ph in ("IH", "EH") and nxt in ("N", "M", "NG") and not ending \
+                and _nasal_vowels(a) != _nasal_vowels(b):
             return "pin/pen merger (vowel before a nasal spelled differently)"
         if ph == "UW" and prev in YOD_AFTER:
             yod = lambda w: ("u" in w or "ew" in w) and "oo" not in w
@@ -319,10 +358,10 @@ def homophone_problem(a, b, cmu):
 # Regular American/British and other spelling alternations that make two
 # spellings one word (color/colour, center/centre, realize/realise ...).
 _VARIANT_RULES = [
-    (r"our", "or"), (r"tre\b", "ter"), (r"ise\b", "ize"), (r"is(ed|es|ing)\b", r"iz\1"),
+    (r"our", "or"), (r"tre(s?)\b", r"ter\1"), (r"men\b", "man"), (r"ise\b", "ize"), (r"is(ed|es|ing)\b", r"iz\1"),
     (r"ys(e|ed|es|ing)\b", r"yz\1"), (r"ll(ed|ing|er|ers|ous|ment)\b", r"l\1"),
-    (r"ll\b", "l"), (r"ogue\b", "og"),
-    (r"ence\b", "ense"), (r"mme\b", "m"), (r"ae", "e"), (r"oe", "e"),
+    (r"ll\b", "l"), (r"ogue(s?)\b", r"og\1"),
+    (r"ence(s?)\b", r"ense\1"), (r"ise(r?s?)\b", r"ize\1"), (r"que(s?)\b", r"ck\1"), (r"mme\b", "m"), (r"ae", "e"), (r"oe", "e"),
     (r"ey\b", "y"), (r"ie\b", "y"), (r"gement", "gment"), (r"que\b", "ck"),
 ]
 
@@ -337,16 +376,39 @@ def spelling_variant(a, b, wn=None):
     """True when a and b look like two spellings of one word."""
     if _variant_key(a) == _variant_key(b):
         return True
-    if wn is not None and wn.share_synset(a, b):
-        # homophones that share a meaning are the same word spelled twice
-        return True
+    if wn is not None:
+        # homophones that share most of their meanings are one word spelled
+        # twice (gray/grey, disc/disk); one shared rare sense is not
+        # (flair/flare, plum/plumb)
+        for x, y in zip(base_forms(a), base_forms(b)):
+            sa = {s[0] for s in wn.senses.get(x, ())}
+            sb = {s[0] for s in wn.senses.get(y, ())}
+            if sa and sb and len(sa & sb) * 2 >= min(len(sa), len(sb)):
+                return True
     return False
 
 
-def proper_only(word, subtlex_case, wn):
+def proper_only(word, subtlex_case, wn, common=()):
     """A name: SUBTLEX writes it capitalised and WordNet has no lower-case
-    sense for it."""
+    sense for it.  `common` lists words SUBTLEX capitalises only because
+    they open a sentence (hey, oh)."""
+    if word in common:
+        return False
     form = subtlex_case.get(word)
     if form is None or form == form.lower():
         return False
-    return not any(key not in wn.proper for key, _, _ in wn.senses.get(word, ()))
+    for base in base_forms(word):
+        if any(key not in wn.proper for key, _, _ in wn.senses.get(base, ())):
+            return False
+    return True
+
+
+def base_forms(word):
+    """The word and the lemmas it may be an inflection of (knights -> knight,
+    tied -> tie), since WordNet lists lemmas only."""
+    out = [word]
+    for suf, rep in (("ies", "y"), ("es", ""), ("s", ""), ("ied", "y"), ("ed", ""),
+                     ("ed", "e"), ("ing", ""), ("ing", "e"), ("men", "man")):
+        if word.endswith(suf) and len(word) > len(suf) + 1:
+            out.append(word[: -len(suf)] + rep)
+    return out

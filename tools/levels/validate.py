@@ -170,7 +170,7 @@ def check_lexical(path, kind, levels, lex, hand, report):
                 report(path, n, "%r is a rare word: SUBTLEX rank %d, limit %d" % (w, rank, limit))
             if w in hand.exclude_words:
                 report(path, n, "%r is excluded: %s" % (w, hand.exclude_words[w] or "exclude-words.txt"))
-            elif lexdata.proper_only(w, lex.forms, lex.wn):
+            elif lexdata.proper_only(w, lex.forms, lex.wn, hand.common_words):
                 report(path, n, "%r is a name, not a common word" % w)
         pair = frozenset((src, ans))
         if pair in hand.exclude_pairs[kind]:
