@@ -1,6 +1,7 @@
 // The network that never fills: loads fail after a short round trip, nothing is ever shown.
 #include <memory>
 
+#include "ads/TestNetwork.h"
 #include "ads/sdk.h"
 #include "engine/engine.h"
 
@@ -104,9 +105,9 @@ void SetNetwork(std::unique_ptr<AdNetwork> network) {
 std::unique_ptr<AdNetwork> MakeOffNetwork() { return std::make_unique<OffNetwork>(); }
 
 std::unique_ptr<AdNetwork> MakeNetwork(const std::string& mode) {
-    // The test networks arrive with their own file; until then every mode is off.
-    (void)mode;
-    return MakeOffNetwork();
+    if (mode == "off") return MakeOffNetwork();
+    if (mode == "test") return MakeTestNetwork();
+    return nullptr;
 }
 
 }  // namespace pt::ads
