@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iterator>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/sdl/png_write.h"
 
 namespace pt {
@@ -68,6 +71,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
         noDisplay = true;
         return nullptr;
     }
+    // With no display SDL falls back to drivers that show nothing; only take one if asked to.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && *asked)) {
+        error = "no display found (SDL offers only its " + driver + " video driver)";
+        noDisplay = true;
+        SDL_Quit();
+        return nullptr;
+    }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     p->store_ = std::move(store);
     p->frameStats_ = [] {
@@ -126,7 +138,34 @@ SdlPlatform::~SdlPlatform() {
 
 // ---- sound ----
 
+namespace {
+// Sound libraries print their own complaints when a machine has no sound card; the game says
+// it once, in its log. Runs before any other thread of ours exists.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
+        if (null >= 0) ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+}  // namespace
+
 void SdlPlatform::OpenAudio() {
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         audioNote_ = std::string("no sound: ") + SDL_GetError();
         return;
@@ -326,7 +365,7 @@ void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color
     for (int i = 0; i + 1 < count || (count == 1 && i == 0); ++i) {
         const SDL_FPoint a{points[i].x, H - points[i].y};
         const SDL_FPoint b = count == 1 ? a : SDL_FPoint{points[i + 1].x, H - points[i + 1].y};
-        float dx = b.x - a.x, dy = b.y - a.y;
+        const float dx = b.x - a.x, dy = b.y - a.y;
         const float len = std::sqrt(dx * dx + dy * dy);
         float base = 0;
         if (len > 1e-4f) base = std::atan2(dy, dx);
@@ -340,8 +379,6 @@ void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color
             poly.push_back({a.x + rad * std::cos(ang), a.y + rad * std::sin(ang)});
         }
         FillConvex(poly, c);
-        (void)dx;
-        (void)dy;
     }
 }
 

@@ -1,0 +1,350 @@
+// The desktop window: plays the game, or runs a script in a real window (--window).
+#include <SDL.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "platform/file_store.h"
+#include "platform/script/session.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/window.h"
+
+namespace pt {
+
+namespace {
+
+std::string DirOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Lines of a script, read on their own thread so the window keeps answering its events
+// (expose, close) while a slow pipe or a person at a terminal takes its time.
+class LineFeeder {
+public:
+    LineFeeder(std::istream& in, std::uint32_t eventType) : in_(in), type_(eventType) {
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~LineFeeder() {
+        stop_ = true;
+        thread_.detach();  // it may be blocked in a read of standard input
+    }
+    LineFeeder(const LineFeeder&) = delete;
+    LineFeeder& operator=(const LineFeeder&) = delete;
+
+    // The payload of a line event: the line, or null at the end of the script.
+    static std::string* Take(const SDL_Event& ev) { return static_cast<std::string*>(ev.user.data1); }
+
+private:
+    void Run() {
+        std::string line;
+        while (!stop_ && std::getline(in_, line)) Push(new std::string(line));
+        Push(nullptr);
+    }
+    void Push(std::string* line) {
+        SDL_Event ev{};
+        ev.type = type_;
+        ev.user.data1 = line;
+        // A full queue drains as the main thread runs lines; wait for room.
+        while (!stop_ && SDL_PushEvent(&ev) < 0) SDL_Delay(2);
+    }
+    std::istream& in_;
+    std::uint32_t type_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class WindowRun {
+public:
+    WindowRun(ScriptSession& s, SdlPlatform& p, bool scripted)
+        : s_(s), p_(p), e_(s.engine()), scripted_(scripted) {}
+
+    // Returns false when the window was closed.
+    bool Handle(const SDL_Event& ev) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                return false;
+            case SDL_WINDOWEVENT:
+                if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED ||
+                    ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {
+                    // A script sets its own screen; a player's window sets the layout.
+                    if (p_.UpdateSize() && !scripted_) {
+                        e_.SetScreenNow({p_.pixelWidth(), p_.pixelHeight(), dpiOverride_ > 0 ? dpiOverride_ : p_.dpi()});
+                    }
+                    e_.MarkDirty();
+                } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                    e_.MarkDirty();
+                }
+                break;
+            // The script owns the pointer while it runs; a stray mouse would change its outcome.
+            case SDL_MOUSEBUTTONDOWN:
+                if (!scripted_ && ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
+                    !fingerDown_) {
+                    mouseDown_ = true;
+                    const Vec2 q = p_.WindowToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                    e_.PointerDown(q.x, q.y);
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_ && ev.motion.which != SDL_TOUCH_MOUSEID) {
+                    const Vec2 q = p_.WindowToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
+                    e_.PointerMove(q.x, q.y);
+                }
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (mouseDown_ && ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = false;
+                    const Vec2 q = p_.WindowToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+                    e_.PointerUp(q.x, q.y);
+                }
+                break;
+            // One finger drives the pointer; others are ignored until it lifts.
+            case SDL_FINGERDOWN:
+                if (!scripted_ && !fingerDown_ && !mouseDown_) {
+                    fingerDown_ = true;
+                    finger_ = ev.tfinger.fingerId;
+                    const Vec2 q = p_.TouchToScreen(ev.tfinger.x, ev.tfinger.y);
+                    e_.PointerDown(q.x, q.y);
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+                    const Vec2 q = p_.TouchToScreen(ev.tfinger.x, ev.tfinger.y);
+                    e_.PointerMove(q.x, q.y);
+                }
+                break;
+            case SDL_FINGERUP:
+                if (fingerDown_ && ev.tfinger.fingerId == finger_) {
+                    fingerDown_ = false;
+                    const Vec2 q = p_.TouchToScreen(ev.tfinger.x, ev.tfinger.y);
+                    e_.PointerUp(q.x, q.y);
+                }
+                break;
+            default:
+                break;
+        }
+        return true;
+    }
+
+    // Milliseconds until something falls due: a task, a post, the sound device's nap; -1 none.
+    int WaitMillis() {
+        double until = -1;
+        auto sooner = [&until](double t) {
+            if (t >= 0 && (until < 0 || t < until)) until = t;
+        };
+        const double now = p_.RealNow();
+        if (!scripted_) {
+            if (e_.hasPosts()) return 0;
+            if (const double due = e_.NextDueTime(); due >= 0) sooner(now + (due - p_.Now()));
+        }
+        sooner(p_.AudioIdleAt());
+        if (until < 0) return -1;
+        // Rounded up, so a wake-up never comes a hair early and spins.
+        const double ms = std::ceil((until - now) * 1000.0);
+        return ms <= 0 ? 0 : static_cast<int>(std::min(ms, 86400000.0));
+    }
+
+    // Blocks for the next event or due time, then handles everything queued.
+    // Returns false when the window was closed; `onEvent` sees each event first.
+    template <class F>
+    bool WaitAndHandle(F&& onEvent) {
+        p_.ServiceAudio();
+        const int ms = WaitMillis();
+        SDL_Event ev;
+        int got = ms < 0 ? SDL_WaitEvent(&ev) : SDL_WaitEventTimeout(&ev, ms);
+        while (got) {
+            if (!onEvent(ev) || !Handle(ev)) return false;
+            got = SDL_PollEvent(&ev);
+        }
+        return true;
+    }
+
+    void RenderIfNeeded() {
+        if (e_.needsRedraw()) e_.Render();
+    }
+
+    void set_dpiOverride(float d) { dpiOverride_ = d; }
+
+private:
+    ScriptSession& s_;
+    SdlPlatform& p_;
+    Engine& e_;
+    bool scripted_;
+    bool mouseDown_ = false;
+    bool fingerDown_ = false;
+    SDL_FingerID finger_ = 0;
+    float dpiOverride_ = 0;
+};
+
+// A script line may change the screen (`screen W H DPI` then a load): the window follows.
+void FollowScriptScreen(SdlPlatform& p, Engine& e) {
+    const Screen& s = e.screen();
+    if (s.width == p.pixelWidth() && s.height == p.pixelHeight()) return;
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(p.window(), &ww, &wh);
+    const float rx = ww > 0 ? static_cast<float>(p.pixelWidth()) / ww : 1.f;
+    const float ry = wh > 0 ? static_cast<float>(p.pixelHeight()) / wh : 1.f;
+    SDL_SetWindowSize(p.window(), std::max(1, static_cast<int>(std::lround(s.width / rx))),
+                      std::max(1, static_cast<int>(std::lround(s.height / ry))));
+    // The window system answers in its own time; give it a moment.
+    for (int i = 0; i < 100; ++i) {
+        SDL_PumpEvents();
+        p.UpdateSize();
+        if (s.width == p.pixelWidth() && s.height == p.pixelHeight()) break;
+        SDL_Delay(5);
+    }
+    e.MarkDirty();
+}
+
+int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std::istream& in) {
+    Engine& e = session.engine();
+    WindowRun run(session, p, true);
+    const std::uint32_t lineEvent = SDL_RegisterEvents(1);
+    LineFeeder feeder(in, lineEvent);
+    int exitCode = 0;
+    long lineNo = 0;
+    bool done = false;
+    std::string out;
+    auto onEvent = [&](const SDL_Event& ev) {
+        if (ev.type != lineEvent) return true;
+        std::unique_ptr<std::string> line(LineFeeder::Take(ev));
+        if (!line) {
+            done = true;
+            return true;
+        }
+        if (done) return true;
+        out.clear();
+        if (!session.RunLine(*line, ++lineNo, out)) exitCode = 1;
+        if (!out.empty()) {
+            std::fwrite(out.data(), 1, out.size(), stdout);
+            std::fflush(stdout);
+        }
+        FollowScriptScreen(p, e);
+        // Every line shows: a watcher sees the script step by step.
+        e.MarkDirty();
+        e.Render();
+        return true;
+    };
+    while (!done) {
+        if (!run.WaitAndHandle(onEvent)) {
+            std::fprintf(stderr, "pairtrace: the window was closed before the script ended (line %ld)\n", lineNo);
+            return 1;
+        }
+        // No engine tick here: with a script, only `wait` moves the clock, as headless.
+        run.RenderIfNeeded();
+    }
+    if (opts.screenshot) {
+        p.CaptureNextPresent(*opts.screenshot);
+        e.MarkDirty();
+        e.Render();
+        if (p.captureFailed()) {
+            std::fprintf(stderr, "pairtrace: %s\n", p.captureError().c_str());
+            return 1;
+        }
+    }
+    return exitCode;
+}
+
+int Play(ScriptSession& session, SdlPlatform& p, const Options& opts) {
+    Engine& e = session.engine();
+    WindowRun run(session, p, false);
+    if (opts.dpi) run.set_dpiOverride(*opts.dpi);
+    std::string out;
+    session.RunLine("start", 1, out);
+    while (run.WaitAndHandle([](const SDL_Event&) { return true; })) {
+        e.Tick(p.Now());
+        run.RenderIfNeeded();
+    }
+    if (opts.screenshot) {
+        p.CaptureNextPresent(*opts.screenshot);
+        e.MarkDirty();
+        e.Render();
+        if (p.captureFailed()) {
+            std::fprintf(stderr, "pairtrace: %s\n", p.captureError().c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunWindowed(const Options& opts) {
+    std::ifstream scriptFile;
+    std::istream* scriptIn = nullptr;
+    if (opts.script) {
+        scriptIn = &std::cin;
+        if (*opts.script != "-") {
+            scriptFile.open(*opts.script, std::ios::binary);
+            if (!scriptFile) {
+                std::fprintf(stderr, "pairtrace: cannot open script %s\n", opts.script->c_str());
+                return 2;
+            }
+            scriptIn = &scriptFile;
+        }
+    }
+
+    // A script keeps to memory unless told otherwise: it must not touch the player's progress.
+    std::unique_ptr<StoreBackend> store;
+    if (opts.store) {
+        store = std::make_unique<FileStoreBackend>(*opts.store);
+    } else if (opts.script) {
+        store = std::make_unique<MemoryStoreBackend>();
+    } else {
+        const std::string path = DefaultStorePath();
+        std::string err;
+        if (MakeDirs(DirOf(path), err)) {
+            store = std::make_unique<FileStoreBackend>(path);
+        } else {
+            std::fprintf(stderr, "pairtrace: cannot create the folder for progress (%s); progress will not be kept\n",
+                         err.c_str());
+            store = std::make_unique<MemoryStoreBackend>();
+        }
+    }
+
+    WindowConfig cfg;
+    if (opts.width && opts.height) {
+        cfg.width = *opts.width;
+        cfg.height = *opts.height;
+        cfg.fitToDisplay = false;  // asked for by number: kept exactly
+    }
+    std::string error;
+    bool noDisplay = false;
+    auto platform = SdlPlatform::Open(cfg, std::move(store), error, noDisplay);
+    if (!platform) {
+        if (noDisplay)
+            std::fprintf(stderr,
+                         "pairtrace: cannot open a window: %s; set DISPLAY or use --script FILE for the headless "
+                         "driver\n",
+                         error.c_str());
+        else
+            std::fprintf(stderr, "pairtrace: %s\n", error.c_str());
+        return 2;
+    }
+    SdlPlatform* p = platform.get();
+
+    Options o = opts;
+    o.width = p->pixelWidth();
+    o.height = p->pixelHeight();
+    o.dpi = opts.dpi.value_or(p->dpi());
+    if (!opts.script) {
+        // A player gets a fresh board order each time and the test ad networks.
+        o.seed = opts.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr)) ^ SDL_GetPerformanceCounter());
+        o.ads = opts.ads.value_or("test");
+    }
+    ScriptSession session(o, std::move(platform));
+    p->SetLog(&session.engine().log());
+    if (!p->audioNote().empty()) session.engine().log().Info(p->audioNote());
+    if (opts.script) {
+        p->FollowEngineClock(&session.engine());
+        return RunScripted(session, *p, opts, *scriptIn);
+    }
+    return Play(session, *p, opts);
+}
+
+}  // namespace pt
