@@ -1,0 +1,439 @@
+#!/usr/bin/env python3
+"""Drives the real window under Xvfb and checks what it shows.
+
+    window_test.py BINARY screens OUTDIR    screenshots of each screen, checked pixel by pixel
+    window_test.py BINARY progress WORKDIR  progress written by one run is read by the next
+    window_test.py BINARY play WORKDIR      the window played without a script: the data folder, a clean quit
+    window_test.py BINARY no-display        no display: one clear error line and status 2
+    window_test.py BINARY docs OUTDIR       the README's screenshots (compressed)
+
+Each mode but no-display re-runs itself under xvfb-run; without xvfb-run it fails, so a
+machine that lacks it cannot pass the window tests by skipping them.
+"""
+
+import json
+import math
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pngtool  # noqa: E402
+
+W, H = 450, 800  # the window's default size
+COMMON = ["--ads", "off", "--seed", "1", "--dpi", "160"]
+
+# Colours the scenes give (scenes/Scenes.h, look:: and the frame); clearColor is the engine's.
+CLEAR = (24, 28, 44)
+FRAME = (34, 42, 74)
+TILE = (46, 60, 104)
+HIGHLIGHT = (255, 211, 64)
+HINT = (28, 160, 150)
+CARD = (246, 247, 251)
+ACCENT = (88, 120, 240)
+SECONDARY = (74, 84, 118)
+SEGMENT = (255, 128, 32, 235)
+DIM_ALPHA = 170
+
+
+def blend(top, alpha, under):
+    return tuple(round(t * alpha / 255 + u * (255 - alpha) / 255) for t, u in zip(top, under))
+
+
+def dimmed(c):
+    return blend((0, 0, 0), DIM_ALPHA, c)
+
+
+class Layout:
+    """Where the scenes put things, from their reference-canvas numbers (750x1334)."""
+
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.s = math.sqrt((w / 750) * (h / 1334))
+
+    def at(self, rx, ry):
+        """A point given from the screen centre in reference pixels (y up) -> image pixels."""
+        return (self.w / 2 + rx * self.s, self.h / 2 - ry * self.s)
+
+    def cell(self, row, col):
+        # The board: centre (0, -99), 5x5 cells of 120 with 14 between them.
+        return self.at(-268 + col * 134, -99 + 268 - row * 134)
+
+    def cell_samples(self, row, col):
+        """Eight points inside a tile, clear of its letter: its corners and edge midpoints."""
+        cx, cy = self.cell(row, col)
+        d = 45 * self.s
+        return [(cx + dx * d, cy + dy * d) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy]
+
+
+class Checks:
+    def __init__(self, name):
+        self.name = name
+        self.failures = []
+        self.count = 0
+
+    def near(self, what, got, want, tol=8):
+        self.count += 1
+        if any(abs(g - w) > tol for g, w in zip(got, want)):
+            self.failures.append(f"{self.name}: {what}: got {got}, want {want} (within {tol})")
+
+    def true(self, what, cond, detail=""):
+        self.count += 1
+        if not cond:
+            self.failures.append(f"{self.name}: {what} {detail}".rstrip())
+
+    def tile(self, img, lay, row, col, want, what):
+        """Most of a tile's sample points show `want`; a segment may cover one or two."""
+        pts = lay.cell_samples(row, col)
+        got = [img.pixel(x, y) for x, y in pts]
+        hits = sum(all(abs(g - w) <= 8 for g, w in zip(p, want)) for p in got)
+        self.count += 1
+        if hits < 5:
+            self.failures.append(f"{self.name}: {what} cell ({row},{col}): {hits}/8 samples are {want}: {got}")
+
+    def area_has(self, img, box, want, min_pixels, what, tol=24):
+        """At least `min_pixels` pixels in box (x0, y0, x1, y1) are close to `want` (text strokes)."""
+        x0, y0, x1, y1 = (int(v) for v in box)
+        n = 0
+        for y in range(max(0, y0), min(img.height, y1)):
+            for x in range(max(0, x0), min(img.width, x1)):
+                if all(abs(g - w) <= tol for g, w in zip(img.pixel(x, y), want)):
+                    n += 1
+        self.count += 1
+        if n < min_pixels:
+            self.failures.append(f"{self.name}: {what}: {n} pixels near {want} in {box}, want {min_pixels}+")
+
+
+def run(binary, lines, screenshot=None, extra=(), env=None, timeout=60):
+    """Runs a script in the window; returns (status, dump objects, stderr)."""
+    with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
+        f.write("\n".join(lines) + "\n")
+        script = f.name
+    args = [binary, "--window", "--script", script] + COMMON + list(extra)
+    if screenshot:
+        args += ["--screenshot", screenshot]
+    try:
+        p = subprocess.run(args, capture_output=True, text=True, timeout=timeout, env=env)
+    finally:
+        os.unlink(script)
+    dumps = []
+    for line in p.stdout.splitlines():
+        line = line.strip()
+        if line.startswith("{"):
+            dumps.append(json.loads(line))
+    return p.returncode, dumps, p.stderr
+
+
+def probe_level(binary):
+    """The first antonym level's board and answer, from the headless driver with the same seed."""
+    p = subprocess.run([binary, "--script", "-"] + COMMON,
+                       input="load GameScene\ndump\n", capture_output=True, text=True, timeout=60)
+    d = json.loads(p.stdout.strip().splitlines()[-1])
+    path = [tuple(x) for x in d["answerPath"]]
+    word = "".join(d["board"][r][c] for r, c in path)
+    return d["board"], path, word
+
+
+def neighbours(r, c):
+    return [(r + dr, c + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1)
+            if (dr or dc) and 0 <= r + dr < 5 and 0 <= c + dc < 5]
+
+
+def wrong_chain(path):
+    """Three adjacent cells from the answer's first cell that do not spell the answer."""
+    a = path[0]
+    for b in neighbours(*a):
+        if b in path:
+            continue
+        for c in neighbours(*b):
+            if c != a and c not in path:
+                return [a, b, c]
+    raise AssertionError("no wrong chain found")
+
+
+def cell_name(rc):
+    return f"btn_{rc[0]}_{rc[1]}"
+
+
+TO_LEVEL = ["start", "click StartScene.btnPlay", "click HomeScene.btnAnto"]
+
+
+def scenarios(path, word):
+    wrong = wrong_chain(path)
+    return {
+        "title": ["start"],
+        "home": ["start", "click StartScene.btnPlay"],
+        "level": TO_LEVEL,
+        "trace": TO_LEVEL + ["click Requests.btnOK", "press " + cell_name(path[0])]
+                 + ["slide " + cell_name(rc) for rc in path[1:4]],
+        "wrong": TO_LEVEL + ["click Requests.btnOK", "press " + cell_name(wrong[0])]
+                 + ["slide " + cell_name(rc) for rc in wrong[1:]] + ["release"],
+        "solved": TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3"],
+        "settings": TO_LEVEL + ["click Requests.btnOK", "click GameFace.btnSettings"],
+        "hint": TO_LEVEL + ["set TOTAL_COIN 100", "click Requests.btnOK", "click GameFace.btnHint",
+                            "click Requests.btnOK", "wait 0.5"],
+    }
+
+
+def check_board(ck, img, lay, state, special):
+    """Every cell shows the tile it should: `special` maps cells to their colour, the rest normal."""
+    for r in range(5):
+        for c in range(5):
+            want = special.get((r, c), TILE)
+            ck.tile(img, lay, r, c, want, "highlighted" if want == HIGHLIGHT else "hinted" if want == HINT else "normal")
+
+
+def check_dimmed(ck, img, lay):
+    # The strip below the board is bare background; a dialog's dim lies over it.
+    x, y = lay.at(0, -600)
+    ck.near("background under the dim", img.pixel(x, y), dimmed(CLEAR), tol=4)
+    # The bottom row of the board is outside every card: dimmed tiles.
+    for c in (0, 4):
+        x, y = lay.cell_samples(4, c)[0]
+        ck.near(f"dimmed tile (4,{c})", img.pixel(x, y), dimmed(TILE), tol=4)
+
+
+def check_screen(name, img, state, path):
+    lay = Layout(img.width, img.height)
+    ck = Checks(name)
+    ck.true("screenshot size", (img.width, img.height) == (W, H), f"{img.width}x{img.height}")
+    shown = state.get("shown", [])
+    if name == "title":
+        ck.near("background", img.pixel(4, 4), CLEAR, tol=2)
+        # The motif: two highlighted tiles, two normal ones, 130 apart at y -20.
+        for i, want in enumerate([HIGHLIGHT, HIGHLIGHT, TILE, TILE]):
+            x, y = lay.at(-195 + i * 130 - 45, -20 + 45)
+            ck.near(f"motif tile {i}", img.pixel(x, y), want)
+        x, y = lay.at(-170, -260)
+        ck.near("PLAY button", img.pixel(x, y), ACCENT)
+        x0, y0 = lay.at(-350, 325)
+        x1, y1 = lay.at(350, 175)
+        ck.area_has(img, (x0, y0, x1, y1), (240, 242, 250), 600, "title letters")
+        x0, y0 = lay.at(-200, -230)
+        x1, y1 = lay.at(200, -290)
+        ck.area_has(img, (x0, y0, x1, y1), (240, 242, 250), 80, "PLAY label")
+    elif name == "home":
+        for y_ref in (180, -60, -300):
+            for x_ref in (-250, 250):
+                x, y = lay.at(x_ref, y_ref)
+                ck.near(f"choice button at {y_ref}", img.pixel(x, y), ACCENT)
+        x0, y0 = lay.at(-350, 485)
+        x1, y1 = lay.at(350, 375)
+        ck.area_has(img, (x0, y0, x1, y1), (240, 242, 250), 300, "header letters")
+    elif name == "level":
+        ck.true("definition dialog in the dump", "GameFace.canvasRequests" in shown, str(shown))
+        for rx, ry in ((-280, 40), (280, 40), (-250, -200), (0, 290)):
+            x, y = lay.at(rx, ry)
+            ck.near(f"card at ({rx},{ry})", img.pixel(x, y), CARD)
+        x, y = lay.at(-120, 40 - 185)
+        ck.near("OK button", img.pixel(x, y), ACCENT)
+        x0, y0 = lay.at(-260, 40 + 235)
+        x1, y1 = lay.at(200, 40 + 145)
+        ck.area_has(img, (x0, y0, x1, y1), (28, 32, 48), 150, "dialog title letters")
+        check_dimmed(ck, img, lay)
+    elif name == "trace":
+        trace = [tuple(x) for x in state["trace"]]
+        ck.true("the dump's trace is the first four answer cells", trace == path[:4], str(trace))
+        ck.true("three segments in the dump", state["segments"] == 3, str(state["segments"]))
+        check_board(ck, img, lay, state, {rc: HIGHLIGHT for rc in trace})
+        # Each segment runs between cell centres; its middle lies on the frame between tiles.
+        seg = blend(SEGMENT[:3], SEGMENT[3], FRAME)
+        for a, b in zip(trace, trace[1:]):
+            (ax, ay), (bx, by) = lay.cell(*a), lay.cell(*b)
+            ck.near(f"segment {a}-{b}", img.pixel((ax + bx) / 2, (ay + by) / 2), seg, tol=10)
+        # The pressed cells show black letters on yellow: dark pixels near the centre.
+        for rc in trace:
+            cx, cy = lay.cell(*rc)
+            ck.area_has(img, (cx - 20, cy - 20, cx + 20, cy + 20), (0, 0, 0), 20, f"black letter in {rc}", tol=30)
+        # An untouched cell keeps its white letter.
+        other = next((r, c) for r in range(5) for c in range(5) if (r, c) not in trace)
+        cx, cy = lay.cell(*other)
+        ck.area_has(img, (cx - 20, cy - 20, cx + 20, cy + 20), (255, 255, 255), 20, f"white letter in {other}", tol=30)
+    elif name == "wrong":
+        ck.true("the trace is dropped after a wrong release", state["trace"] == [], str(state["trace"]))
+        ck.true("no segments after a wrong release", state["segments"] == 0, str(state["segments"]))
+        check_board(ck, img, lay, state, {})
+        wrong = wrong_chain(path)
+        for a, b in zip(wrong, wrong[1:]):
+            (ax, ay), (bx, by) = lay.cell(*a), lay.cell(*b)
+            ck.near(f"no segment left at {a}-{b}", img.pixel((ax + bx) / 2, (ay + by) / 2), FRAME, tol=6)
+    elif name == "solved":
+        ck.true("success panel in the dump", "GameFace.canvasSuccess" in shown, str(shown))
+        for rx, ry in ((-280, 40), (280, 40), (0, 40 + 290)):
+            x, y = lay.at(rx, ry)
+            ck.near(f"card at ({rx},{ry})", img.pixel(x, y), CARD)
+        x, y = lay.at(-180, 40 - 140)
+        ck.near("NEXT button", img.pixel(x, y), ACCENT)
+        x, y = lay.at(-115 - 80, 40 - 255)
+        ck.near("HOME button", img.pixel(x, y), SECONDARY)
+        check_dimmed(ck, img, lay)
+    elif name == "settings":
+        ck.true("settings panel in the dump", "GameFace.canvasSettings" in shown, str(shown))
+        for y_ref, colour in ((170, ACCENT), (55, ACCENT), (-60, SECONDARY), (-175, SECONDARY), (-290, SECONDARY)):
+            x, y = lay.at(-200, 40 + y_ref)
+            ck.near(f"settings button at {y_ref}", img.pixel(x, y), colour)
+        x, y = lay.at(-280, 40 + 420)
+        ck.near("settings card", img.pixel(x, y), CARD)
+        x, y = lay.at(0, -600)
+        ck.near("background under the dim", img.pixel(x, y), dimmed(CLEAR), tol=4)
+    elif name == "hint":
+        hinted = [tuple(x) for x in state["hinted"]]
+        ck.true("one hinted cell in the dump", len(hinted) == 1 and hinted[0] in path, str(hinted))
+        ck.true("no dialog left open", not any(s.startswith("GameFace.canvas") for s in shown), str(shown))
+        check_board(ck, img, lay, state, {rc: HINT for rc in hinted})
+    return ck
+
+
+def mode_screens(binary, outdir):
+    os.makedirs(outdir, exist_ok=True)
+    _, path, word = probe_level(binary)
+    failures, total = [], 0
+    for name, lines in scenarios(path, word).items():
+        shot = os.path.join(outdir, name + ".png")
+        if os.path.exists(shot):
+            os.unlink(shot)
+        status, dumps, err = run(binary, lines + ["dump"], screenshot=shot)
+        if status != 0 or not dumps or not os.path.exists(shot):
+            failures.append(f"{name}: status {status}, {len(dumps)} dumps, screenshot "
+                            f"{'written' if os.path.exists(shot) else 'missing'}; stderr: {err.strip()[-400:]}")
+            continue
+        with open(shot, "rb") as f:
+            img = pngtool.decode(f.read())
+        ck = check_screen(name, img, dumps[-1], path)
+        total += ck.count
+        failures += ck.failures
+        print(f"{name}: {ck.count} checks, {len(ck.failures)} failed -> {shot}")
+    return failures, total
+
+
+def mode_progress(binary, workdir):
+    os.makedirs(workdir, exist_ok=True)
+    store = os.path.join(workdir, "progress.store")
+    if os.path.exists(store):
+        os.unlink(store)
+    _, _, word = probe_level(binary)
+    ck = Checks("progress")
+    status, dumps, err = run(binary, TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3", "dump"],
+                             extra=["--store", store])
+    ck.true("first run succeeds", status == 0 and dumps, f"status {status}: {err.strip()[-300:]}")
+    ck.true("the store file exists after the first run", os.path.exists(store))
+    if dumps:
+        ck.true("first run solved level 1", dumps[-1]["store"].get("CURRENT_LEVEL_0") == 1, str(dumps[-1]["store"]))
+    status, dumps, err = run(binary, TO_LEVEL + ["dump"], extra=["--store", store])
+    ck.true("second run succeeds", status == 0 and dumps, f"status {status}: {err.strip()[-300:]}")
+    if dumps:
+        d = dumps[-1]
+        ck.true("second run reads CURRENT_LEVEL_0 = 1", d["store"].get("CURRENT_LEVEL_0") == 1, str(d["store"]))
+        title = d["texts"].get("GameFace.txtGType", "")
+        ck.true("second run opens level 2", title.startswith("ANTONYMS-LEVEL 2/"), repr(title))
+    # Without --store a script keeps to memory: the same two runs start over.
+    status, dumps, err = run(binary, TO_LEVEL + ["dump"])
+    if dumps:
+        ck.true("a script without --store starts from level 1",
+                dumps[-1]["texts"].get("GameFace.txtGType", "").startswith("ANTONYMS-LEVEL 1/"))
+    return ck.failures, ck.count
+
+
+def mode_play(binary, workdir):
+    """Plays without a script until asked to quit: the window must draw the title, create the
+    data folder, stay idle and leave cleanly on SIGTERM."""
+    data = os.path.join(workdir, "xdg-data")
+    shutil.rmtree(data, ignore_errors=True)
+    shot = os.path.join(workdir, "play.png")
+    if os.path.exists(shot):
+        os.unlink(shot)
+    env = dict(os.environ, XDG_DATA_HOME=data, PAIRTRACE_FRAME_STATS="1")
+    p = subprocess.Popen([binary, "--window", "--ads", "off", "--screenshot", shot], env=env,
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    time.sleep(2.0)
+    p.send_signal(signal.SIGTERM)
+    try:
+        out, err = p.communicate(timeout=20)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        out, err = p.communicate()
+    ck = Checks("play")
+    ck.true("exits with status 0 on SIGTERM", p.returncode == 0, f"status {p.returncode}: {err.strip()[-300:]}")
+    ck.true("the data folder is created", os.path.isdir(os.path.join(data, "pairtrace")))
+    frames = [ln for ln in err.splitlines() if ln.startswith("frame ")]
+    # The title is drawn when shown, plus the screenshot's frame and perhaps an expose:
+    # not one frame per tick of a clock.
+    ck.true("a few frames only while idle", 1 <= len(frames) <= 8, f"{len(frames)} frames")
+    if os.path.exists(shot):
+        with open(shot, "rb") as f:
+            img = pngtool.decode(f.read())
+        lay = Layout(img.width, img.height)
+        x, y = lay.at(-170, -260)
+        ck.near("the title's PLAY button", img.pixel(x, y), ACCENT)
+    else:
+        ck.true("screenshot written at quit", False)
+    return ck.failures, ck.count
+
+
+def mode_no_display(binary):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+    p = subprocess.run([binary, "--window"], capture_output=True, text=True, timeout=30, env=env)
+    ck = Checks("no-display")
+    ck.true("status 2", p.returncode == 2, str(p.returncode))
+    lines = [ln for ln in p.stderr.splitlines() if ln.startswith("pairtrace:")]
+    ck.true("one error line", len(lines) == 1, repr(p.stderr))
+    if lines:
+        ck.true("says what to do", lines[0].startswith("pairtrace: cannot open a window: ")
+                and "set DISPLAY or use --script FILE for the headless driver" in lines[0], repr(lines[0]))
+    return ck.failures, ck.count
+
+
+def mode_docs(binary, outdir):
+    os.makedirs(outdir, exist_ok=True)
+    _, path, word = probe_level(binary)
+    sc = scenarios(path, word)
+    for name, lines in (("title", sc["title"]), ("level", sc["trace"])):
+        with tempfile.TemporaryDirectory() as tmp:
+            shot = os.path.join(tmp, "shot.png")
+            status, _, err = run(binary, lines, screenshot=shot)
+            if status != 0:
+                return [f"docs {name}: status {status}: {err}"], 1
+            with open(shot, "rb") as f:
+                img = pngtool.decode(f.read())
+        with open(os.path.join(outdir, name + ".png"), "wb") as f:
+            f.write(pngtool.encode(img))
+        print("wrote", os.path.join(outdir, name + ".png"))
+    return [], 2
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__)
+        return 2
+    binary, mode = os.path.abspath(sys.argv[1]), sys.argv[2]
+    if mode != "no-display" and not os.environ.get("PAIRTRACE_UNDER_XVFB"):
+        xvfb = shutil.which("xvfb-run")
+        if not xvfb:
+            print("FAIL: xvfb-run not found: install the packages xvfb and xauth to run the window tests")
+            return 1
+        env = dict(os.environ, PAIRTRACE_UNDER_XVFB="1")
+        return subprocess.call([xvfb, "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
+                                os.path.abspath(__file__)] + sys.argv[1:], env=env)
+    modes = {
+        "screens": lambda: mode_screens(binary, sys.argv[3]),
+        "progress": lambda: mode_progress(binary, sys.argv[3]),
+        "play": lambda: mode_play(binary, sys.argv[3]),
+        "no-display": lambda: mode_no_display(binary),
+        "docs": lambda: mode_docs(binary, sys.argv[3]),
+    }
+    if mode not in modes:
+        print(f"unknown mode {mode}")
+        return 2
+    failures, total = modes[mode]()
+    for f in failures:
+        print("FAIL:", f)
+    print(f"{mode}: {total} checks, {len(failures)} failed")
+    return 1 if failures or total == 0 else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
