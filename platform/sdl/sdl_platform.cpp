@@ -117,6 +117,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
     }
     SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
     p->UpdateSize();
+    if (p->frameStats_) {
+        // Where the window is, for tools that drive it with a synthetic mouse.
+        int x = 0, y = 0, ww = 0, wh = 0;
+        SDL_GetWindowPosition(p->window_, &x, &y);
+        SDL_GetWindowSize(p->window_, &ww, &wh);
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(p->renderer_, &info);
+        std::fprintf(stderr, "window at %d,%d size %dx%d pixels %dx%d renderer %s\n", x, y, ww, wh, p->pixelW_,
+                     p->pixelH_, info.name ? info.name : "?");
+    }
 
     p->clockStart_ = SDL_GetPerformanceCounter();
     p->clockFreq_ = static_cast<double>(SDL_GetPerformanceFrequency());

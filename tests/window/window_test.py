@@ -4,6 +4,7 @@
     window_test.py BINARY screens OUTDIR    screenshots of each screen, checked pixel by pixel
     window_test.py BINARY progress WORKDIR  progress written by one run is read by the next
     window_test.py BINARY play WORKDIR      the window played without a script: the data folder, a clean quit
+    window_test.py BINARY mouse WORKDIR     a level solved with a synthetic mouse, on the real clock
     window_test.py BINARY no-display        no display: one clear error line and status 2
     window_test.py BINARY docs OUTDIR       the README's screenshots (compressed)
 
@@ -374,6 +375,76 @@ def mode_play(binary, workdir):
     return ck.failures, ck.count
 
 
+def start_playing(binary, extra, env):
+    """Starts the window without a script; returns the process and where the window sits."""
+    p = subprocess.Popen([binary, "--window"] + list(extra), env=dict(env, PAIRTRACE_FRAME_STATS="1"),
+                         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    line = p.stderr.readline()
+    if not line.startswith("window at "):
+        p.kill()
+        raise RuntimeError(f"the window did not report its place: {line!r} {p.stderr.read()[-300:]!r}")
+    pos, size = line.split()[2], line.split()[4]
+    x, y = (int(v) for v in pos.split(","))
+    w, h = (int(v) for v in size.split("x"))
+    return p, (x, y, w, h)
+
+
+def stop_playing(p):
+    p.send_signal(signal.SIGTERM)
+    try:
+        out, err = p.communicate(timeout=20)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        out, err = p.communicate()
+    return p.returncode, out, err
+
+
+def mode_mouse(binary, workdir):
+    """A player's session: title, home, the definition, then the answer traced with the mouse;
+    the level completes on the real clock and the progress is in the store file."""
+    import xtest
+    os.makedirs(workdir, exist_ok=True)
+    store = os.path.join(workdir, "mouse.store")
+    shot = os.path.join(workdir, "mouse.png")
+    for f in (store, shot):
+        if os.path.exists(f):
+            os.unlink(f)
+    _, path, _ = probe_level(binary)
+    ck = Checks("mouse")
+    p, (wx, wy, ww, wh) = start_playing(binary, COMMON + ["--store", store, "--screenshot", shot], os.environ)
+    lay = Layout(ww, wh)
+    on_screen = lambda pt: (wx + pt[0], wy + pt[1])  # noqa: E731
+    try:
+        mouse = xtest.Pointer()
+        time.sleep(0.5)
+        mouse.click(*on_screen(lay.at(0, -260)))            # PLAY
+        time.sleep(0.5)
+        mouse.click(*on_screen(lay.at(0, 180)))             # ANTONYMS
+        time.sleep(0.5)
+        mouse.click(*on_screen(lay.at(0, 40 - 185)))        # OK on the definition
+        time.sleep(0.5)
+        # The answer, with a stop halfway between cells so each one is entered on its own.
+        pts = []
+        for a, b in zip(path, path[1:]):
+            pts.append(on_screen(lay.cell(*a)))
+        pts.append(on_screen(lay.cell(*path[-1])))
+        mouse.drag(pts, pause=0.08)
+        time.sleep(3.5)  # the level completes 2.5 s after the release
+    finally:
+        status, _, err = stop_playing(p)
+    ck.true("exits with status 0", status == 0, f"status {status}: {err.strip()[-300:]}")
+    text = open(store).read() if os.path.exists(store) else ""
+    ck.true("the store records level 1 as solved", "CURRENT_LEVEL_0=1" in text, repr(text[-300:]))
+    if os.path.exists(shot):
+        with open(shot, "rb") as f:
+            img = pngtool.decode(f.read())
+        x, y = Layout(img.width, img.height).at(-180, 40 - 140)
+        ck.near("the success panel's NEXT button", img.pixel(x, y), ACCENT)
+    else:
+        ck.true("screenshot written at quit", False)
+    return ck.failures, ck.count
+
+
 def mode_no_display(binary):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     p = subprocess.run([binary, "--window"], capture_output=True, text=True, timeout=30, env=env)
@@ -422,6 +493,7 @@ def main():
         "screens": lambda: mode_screens(binary, sys.argv[3]),
         "progress": lambda: mode_progress(binary, sys.argv[3]),
         "play": lambda: mode_play(binary, sys.argv[3]),
+        "mouse": lambda: mode_mouse(binary, sys.argv[3]),
         "no-display": lambda: mode_no_display(binary),
         "docs": lambda: mode_docs(binary, sys.argv[3]),
     }
