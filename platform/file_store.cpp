@@ -35,6 +35,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 }  // namespace
 
 StoreBackend::ReadResult FileStoreBackend::Read(std::string& bytes, std::string& error) {
+    readCut_ = false;
     int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
@@ -62,6 +63,7 @@ StoreBackend::ReadResult FileStoreBackend::Read(std::string& bytes, std::string&
             // Keep what was read so it can be kept aside; the parser reports it as damaged.
             bytes.append(buf, static_cast<size_t>(n));
             bytes += "\n<too large>";
+            readCut_ = true;
             break;
         }
         bytes.append(buf, static_cast<size_t>(n));
@@ -106,6 +108,16 @@ bool FileStoreBackend::KeepAside(const std::string& bytes, std::string& where, s
     for (int i = 1; i < 1000; ++i) {
         std::string cand = path_ + ".damaged";
         if (i > 1) cand += "." + std::to_string(i);
+        if (readCut_) {
+            // Only part of a large file was read: keep the file itself, not that part.
+            if (::link(path_.c_str(), cand.c_str()) == 0) {
+                where = cand;
+                return true;
+            }
+            if (errno == EEXIST) continue;
+            error = Errno();
+            return false;
+        }
         int fd = ::open(cand.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;

@@ -20,6 +20,8 @@ public:
 
 private:
     std::string path_;
+    // The last Read stopped at kMaxBytes: the bytes in hand are not the whole file.
+    bool readCut_ = false;
 };
 
 // The user's data folder for the store: $XDG_DATA_HOME/pairtrace, else ~/.local/share/pairtrace.
