@@ -473,7 +473,7 @@ def mode_docs(binary, outdir):
         with open(os.path.join(outdir, name + ".png"), "wb") as f:
             f.write(pngtool.encode(img))
         print("wrote", os.path.join(outdir, name + ".png"))
-    return [], 2
+    return [], None
 
 
 def main():
@@ -501,6 +501,8 @@ def main():
         print(f"unknown mode {mode}")
         return 2
     failures, total = modes[mode]()
+    if total is None:  # a tool, not a test
+        return 1 if failures else 0
     for f in failures:
         print("FAIL:", f)
     print(f"{mode}: {total} checks, {len(failures)} failed")
