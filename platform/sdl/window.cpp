@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <thread>
 
 #include "platform/file_store.h"
@@ -27,42 +28,61 @@ std::string DirOf(const std::string& path) {
 // (expose, close) while a slow pipe or a person at a terminal takes its time.
 class LineFeeder {
 public:
-    LineFeeder(std::istream& in, std::uint32_t eventType) : in_(in), type_(eventType) {
-        thread_ = std::thread([this] { Run(); });
+    LineFeeder(std::istream& in, bool isStdin, std::uint32_t eventType)
+        : state_(std::make_shared<State>(in, eventType)), isStdin_(isStdin) {
+        thread_ = std::thread([st = state_] { Run(*st); });
     }
     ~LineFeeder() {
-        stop_ = true;
-        thread_.detach();  // it may be blocked in a read of standard input
+        state_->stop = true;
+        // A file ends soon; standard input may never, and outlives us anyway.
+        if (isStdin_)
+            thread_.detach();
+        else
+            thread_.join();
+        SDL_Event ev;
+        while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, state_->type, state_->type) == 1) delete Take(ev);
     }
     LineFeeder(const LineFeeder&) = delete;
     LineFeeder& operator=(const LineFeeder&) = delete;
 
-    // The payload of a line event: the line, or null at the end of the script.
+    // The payload of a line event: the line, or null at the end of the script. The caller owns it.
     static std::string* Take(const SDL_Event& ev) { return static_cast<std::string*>(ev.user.data1); }
 
 private:
-    void Run() {
+    struct State {
+        State(std::istream& i, std::uint32_t t) : in(i), type(t) {}
+        std::istream& in;
+        std::uint32_t type;
+        std::atomic<bool> stop{false};
+    };
+    static void Run(State& st) {
         std::string line;
-        while (!stop_ && std::getline(in_, line)) Push(new std::string(line));
-        Push(nullptr);
+        while (!st.stop && std::getline(st.in, line))
+            if (!Push(st, std::make_unique<std::string>(line))) return;
+        Push(st, nullptr);
     }
-    void Push(std::string* line) {
+    static bool Push(State& st, std::unique_ptr<std::string> line) {
         SDL_Event ev{};
-        ev.type = type_;
-        ev.user.data1 = line;
+        ev.type = st.type;
+        ev.user.data1 = line.get();
         // A full queue drains as the main thread runs lines; wait for room.
-        while (!stop_ && SDL_PushEvent(&ev) < 0) SDL_Delay(2);
+        while (!st.stop) {
+            if (SDL_PushEvent(&ev) == 1) {
+                (void)line.release();  // the event owns it now
+                return true;
+            }
+            SDL_Delay(2);
+        }
+        return false;
     }
-    std::istream& in_;
-    std::uint32_t type_;
-    std::atomic<bool> stop_{false};
+    std::shared_ptr<State> state_;
+    bool isStdin_;
     std::thread thread_;
 };
 
 class WindowRun {
 public:
-    WindowRun(ScriptSession& s, SdlPlatform& p, bool scripted)
-        : s_(s), p_(p), e_(s.engine()), scripted_(scripted) {}
+    WindowRun(ScriptSession& s, SdlPlatform& p, bool scripted) : p_(p), e_(s.engine()), scripted_(scripted) {}
 
     // Returns false when the window was closed.
     bool Handle(const SDL_Event& ev) {
@@ -171,7 +191,6 @@ public:
     void set_dpiOverride(float d) { dpiOverride_ = d; }
 
 private:
-    ScriptSession& s_;
     SdlPlatform& p_;
     Engine& e_;
     bool scripted_;
@@ -201,11 +220,11 @@ void FollowScriptScreen(SdlPlatform& p, Engine& e) {
     e.MarkDirty();
 }
 
-int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std::istream& in) {
+int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std::istream& in, bool isStdin) {
     Engine& e = session.engine();
     WindowRun run(session, p, true);
     const std::uint32_t lineEvent = SDL_RegisterEvents(1);
-    LineFeeder feeder(in, lineEvent);
+    LineFeeder feeder(in, isStdin, lineEvent);
     int exitCode = 0;
     long lineNo = 0;
     bool done = false;
@@ -342,7 +361,7 @@ int RunWindowed(const Options& opts) {
     if (!p->audioNote().empty()) session.engine().log().Info(p->audioNote());
     if (opts.script) {
         p->FollowEngineClock(&session.engine());
-        return RunScripted(session, *p, opts, *scriptIn);
+        return RunScripted(session, *p, opts, *scriptIn, scriptIn == &std::cin);
     }
     return Play(session, *p, opts);
 }
