@@ -13,6 +13,7 @@
 #include "ads/AdmobRewardAds.h"
 #include "ads/InterAdsDouble.h"
 #include "ads/RewardAds.h"
+#include "ads/TestAd.h"
 #include "ads/sdk.h"
 #include "core/Common.h"
 #include "platform/options.h"
@@ -47,13 +48,27 @@ public:
         for (auto& l : engine().log().TakeNew()) out.push_back(l.text);
         return out;
     }
+    // Whether the line was written at any time so far (Log and Logged share the lines).
+    bool Logged(const std::string& text) {
+        for (auto& l : engine().log().TakeNew()) seen_.push_back(l.text);
+        return std::find(seen_.begin(), seen_.end(), text) != seen_.end();
+    }
     Engine& engine() { return session_->engine(); }
     Random& rnd() { return engine().random(); }
     std::int32_t Coins() { return engine().store().GetInt("TOTAL_COIN"); }
 
 private:
     std::unique_ptr<ScriptSession> session_;
+    std::vector<std::string> seen_;
 };
+
+std::string CountdownText(Engine& e) {
+    std::string text;
+    e.ForEachBehaviour([&](Behaviour& b) {
+        if (auto* ad = dynamic_cast<ads::TestAd*>(&b)) text = ad->txtCountdown->text();
+    });
+    return text;
+}
 
 size_t Count(const std::vector<std::string>& lines, const std::string& text) {
     return static_cast<size_t>(std::count(lines.begin(), lines.end(), text));
@@ -181,20 +196,55 @@ TEST(adsNetwork, EventsComeFromAWorkerAndAreRaisedByTheDueFrame) {
     EXPECT_TRUE(ad->IsLoaded());
 }
 
-TEST(adsNetwork, HoldersActOnTheMainLoopAFrameAfterTheEvent) {
-    AdRun r;
-    r.Line("set CURRENT_LEVEL_0 1");
-    r.Line("load GameScene");
-    r.Log();
-    int frames = 0;
-    while (!AdmobRewardAds::Inst->rewardedAd->IsLoaded() && frames < 120) {
+TEST(adsHolders, GameCodeRunsOnTheMainLoopAFrameAfterTheSdkEvent) {
+    // The worker raises each event while the main loop waits, so a holder that ran game
+    // code straight from the event would show its effect in the same frame, and no race
+    // detector would see it. A holder that posts shows it one frame later.
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        bool request;
+        std::function<bool(AdRun&)> raised;
+        std::function<bool(AdRun&)> acted;
+    };
+    const Case cases[] = {
+        {"first network loaded", {}, false,
+         [](AdRun&) { return AdmobRewardAds::Inst->rewardedAd && AdmobRewardAds::Inst->rewardedAd->IsLoaded(); },
+         [](AdRun& r) { return r.Logged("HandleRewardedAdLoaded event received"); }},
+        {"second network ready", {}, false, [](AdRun&) { return RewardAds::Inst->IsRewardAvailable(); },
+         [](AdRun& r) { return r.Logged("RewardAds: rewarded placement is ready"); }},
+        {"first network reward", {"ads fill second 0"}, true,
+         [](AdRun& r) { return CountdownText(r.engine()) == "Reward earned"; },
+         [](AdRun& r) { return r.Coins() == Common::COIN_PER_REWARD; }},
+        {"first network failed show", {"ads fill second 0", "ads fail-show first"}, true, [](AdRun&) { return true; },
+         [](AdRun& r) { return r.Logged("Reward Failed"); }},
+        {"second network finished", {"ads fill first 0"}, true,
+         [](AdRun&) { return ads::Network().AdShowing().empty(); },
+         [](AdRun& r) { return r.Coins() == Common::COIN_PER_REWARD; }},
+        {"second network skipped", {"ads fill first 0", "ads result Skipped"}, true,
+         [](AdRun&) { return ads::Network().AdShowing().empty(); },
+         [](AdRun& r) { return r.Logged("Reward Failed"); }},
+    };
+    for (const auto& c : cases) {
+        AdRun r;
+        for (auto& l : c.lines) r.Line(l);
+        r.Line("set CURRENT_LEVEL_0 1");
+        r.Line("set TOTAL_COIN 0");
+        r.Line("load GameScene");
+        if (c.request) {
+            r.Line("wait 1");
+            Common::CallReward();
+        }
+        int frames = 0;
+        while (!c.raised(r) && frames < 600) {
+            r.Line("wait 0.0167");
+            ++frames;
+        }
+        ASSERT_LT(frames, 600) << c.name;
+        EXPECT_FALSE(c.acted(r)) << c.name;
         r.Line("wait 0.0167");
-        ++frames;
+        EXPECT_TRUE(c.acted(r)) << c.name;
     }
-    ASSERT_LT(frames, 120);
-    EXPECT_EQ(Count(r.Log(), "HandleRewardedAdLoaded event received"), 0u);
-    r.Line("wait 0.0167");
-    EXPECT_GE(Count(r.Log(), "HandleRewardedAdLoaded event received"), 1u);
 }
 
 TEST(adsNetwork, SpentHandlesReportNotLoaded) {
