@@ -153,9 +153,13 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
         for (size_t i = 0; i < want.size() && ok; ++i) ok = shown(gs->answerPath[i].row, gs->answerPath[i].col) == want[i];
         if (ok) chain = gs->answerPath;
     }
-    if (chain.empty()) {
+    // Boards of one repeated letter have more chains than can be searched: cap the search.
+    constexpr long kMaxSteps = 200000;
+    long steps = 0;
+    if (chain.empty() && want.size() <= 25) {
         bool used[5][5] = {};
         std::function<bool(int, int, size_t)> dfs = [&](int r, int c, size_t i) -> bool {
+            if (++steps > kMaxSteps) return false;
             if (shown(r, c) != want[i]) return false;
             used[r][c] = true;
             chain.emplace_back(r, c);
@@ -173,10 +177,14 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
         bool found = false;
         for (int r = 0; r < 5 && !found; ++r)
             for (int c = 0; c < 5 && !found; ++c) found = dfs(r, c, 0);
-        if (!found) {
-            error = "no chain of adjacent cells spells " + word;
+        if (!found && steps > kMaxSteps) {
+            error = "too many chains to search for " + word + "; use press and slide";
             return false;
         }
+    }
+    if (chain.empty()) {
+        error = "no chain of adjacent cells spells " + word;
+        return false;
     }
     auto centre = [&](const CellIndex& ci) {
         return CentreOf(gs->board[static_cast<size_t>(ci.row)][static_cast<size_t>(ci.col)].cellObject);
@@ -230,9 +238,11 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
         if (ok) Common::SetInt(w[1], v);
     } else if (cmd == "start") {
         if ((ok = args(0))) e_.LoadScene(kTitleSceneName);
+        if (ok && originFrame_ < 0) originFrame_ = frame_;
     } else if (cmd == "load") {
         if ((ok = args(1)) && !(ok = e_.HasScene(w[1]))) error = "no scene named " + w[1];
         if (ok) e_.LoadScene(w[1]);
+        if (ok && originFrame_ < 0) originFrame_ = frame_;
     } else if (cmd == "click" || cmd == "press" || cmd == "slide") {
         if ((ok = args(1))) {
             TargetInfo t = FindTarget(w[1]);
@@ -291,9 +301,11 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
 std::string ScriptDriver::Dump() {
     json j;
     j["scene"] = e_.currentScene();
-    const double t = static_cast<double>(frame_) / kFramesPerSecond;
-    if (frame_ % kFramesPerSecond == 0)
-        j["time"] = frame_ / kFramesPerSecond;
+    // The clock as the game sees it: seconds since start or the first load.
+    const long long frames = originFrame_ < 0 ? 0 : frame_ - originFrame_;
+    const double t = static_cast<double>(frames) / kFramesPerSecond;
+    if (frames % kFramesPerSecond == 0)
+        j["time"] = frames / kFramesPerSecond;
     else
         j["time"] = t;
     json store = json::object();

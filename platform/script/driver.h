@@ -47,6 +47,7 @@ private:
     std::function<std::uint64_t()> clicks_;
     std::function<void(double)> setClock_;
     long long frame_ = 0;
+    long long originFrame_ = -1;  // frame of the first start or load
     Vec2 pointer_{};
 };
 
