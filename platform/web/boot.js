@@ -1,0 +1,99 @@
+// Starts the game (or, with ?driver, the scripted driver) and registers the offline cache.
+(function () {
+  'use strict';
+  var query = new URLSearchParams(location.search);
+  var note = document.getElementById('note');
+
+  function say(text) {
+    note.textContent = text;
+  }
+
+  function load(src, done) {
+    var s = document.createElement('script');
+    s.src = src;
+    s.onload = done;
+    s.onerror = function () {
+      say('pairtrace could not load ' + src + '. Check the connection and reload.');
+    };
+    document.body.appendChild(s);
+  }
+
+  if (!window.WebAssembly) {
+    say('This browser cannot run pairtrace: it has no WebAssembly.');
+    return;
+  }
+
+  if (query.has('driver')) {
+    startDriver();
+    return;
+  }
+
+  load('pairtrace.js', function () {
+    window.PairtraceGame({
+      canvas: document.getElementById('game'),
+      onAbort: function (what) {
+        say('pairtrace stopped: ' + what + '. Reload to play on; progress is kept.');
+      }
+    }).then(function (m) {
+      // Cell centres in CSS pixels from the top-left, for tests and for checking a layout by hand.
+      window.pairtraceState = function () {
+        var s = JSON.parse(m.UTF8ToString(m._pt_debug_state()));
+        var dpr = window.devicePixelRatio || 1;
+        var h = s.screen ? s.screen[1] : 0;
+        (s.cells || []).forEach(function (c) {
+          c.cssX = (c.x + c.w / 2) / dpr;
+          c.cssY = (h - (c.y + c.h / 2)) / dpr;
+        });
+        return s;
+      };
+      window.pairtraceCells = function () {
+        return window.pairtraceState().cells;
+      };
+    });
+  });
+
+  // The cache is filled once the game is up, so it never competes with the first frame.
+  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' ||
+      location.hostname === '127.0.0.1')) {
+    window.addEventListener('load', function () {
+      navigator.serviceWorker.register('sw.js').catch(function (e) {
+        console.warn('pairtrace: no offline copy: ' + e);
+      });
+    });
+  }
+
+  // ?driver[&seed=N][&ads=off|test][&screen=WxH][&dpi=D]: the scripted driver, one line per
+  // call of pairtraceDriver(line[, lineNo]), answering what the command line prints.
+  function startDriver() {
+    document.title = 'pairtrace scripted driver';
+    var args = [];
+    [['seed', '--seed'], ['ads', '--ads'], ['screen', '--screen'], ['dpi', '--dpi']].forEach(function (p) {
+      if (query.has(p[0])) args.push(p[1], query.get(p[0]));
+    });
+    window.pairtraceDriverReady = new Promise(function (resolve, reject) {
+      load('pairtrace-driver.js', function () {
+        window.PairtraceDriver({
+          print: function (t) { console.log(t); },
+          printErr: function (t) { console.warn(t); }
+        }).then(function (m) {
+          window.pairtraceDriverOpen = function (options) {
+            var text = Array.isArray(options) ? options.join(' ') : String(options || '');
+            return m.ccall('pt_driver_open', 'string', ['string'], [text]);
+          };
+          window.pairtraceDriver = function (line, lineNo) {
+            return m.ccall('pt_driver_line', 'string', ['string', 'number'], [String(line), lineNo | 0]);
+          };
+          window.pairtraceDriverWriteFile = function (path, text) {
+            var bytes = new TextEncoder().encode(String(text));
+            return m.ccall('pt_driver_write_file', 'string', ['string', 'array', 'number'],
+                           [String(path), bytes, bytes.length]);
+          };
+          var why = window.pairtraceDriverOpen(args);
+          say(why ? 'pairtrace driver: ' + why
+                  : 'pairtrace scripted driver (' + (args.join(' ') || 'defaults') + '): call pairtraceDriver(line)');
+          resolve(why);
+        }, reject);
+      });
+    });
+  }
+})();

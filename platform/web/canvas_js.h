@@ -1,0 +1,35 @@
+// The functions canvas.js gives the program (linked with --js-library).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" {
+// Drawing; coordinates in backing-store pixels with the origin bottom-left, colours 0xRRGGBBAA.
+void ptjs_begin_frame(std::uint32_t rgba);
+void ptjs_round_rect(float x, float y, float w, float h, float radius, std::uint32_t rgba);
+void ptjs_text(float cx, float cy, const char* utf8, std::size_t len, float size, std::uint32_t rgba, int bold);
+float ptjs_measure(const char* utf8, std::size_t len, float size, int bold);
+void ptjs_polyline(const float* xy, int count, float width, std::uint32_t rgba);
+void ptjs_present();
+
+double ptjs_now();
+double ptjs_seed();
+void ptjs_click();
+void ptjs_open_url(const char* utf8, std::size_t len);
+void ptjs_log(int level, const char* utf8, std::size_t len);
+
+// The store. Get: 0 found (*out malloc'ed), 1 missing, 2 failed (*out the reason).
+int ptjs_store_get(const char* key, char** out, std::size_t* outLen);
+// Set: null when written, else a malloc'ed reason.
+char* ptjs_store_set(const char* key, const char* bytes, std::size_t len);
+// A key not used yet: key + ".damaged." + the first free number (malloc'ed).
+char* ptjs_store_free_key(const char* key);
+
+// The page: canvas size and density, input listeners, the loop's wake-ups.
+void ptjs_screen(int* width, int* height, float* dpi);
+void ptjs_install_page();
+void ptjs_request_frame();
+// Wakes the loop after `ms` milliseconds; a negative value cancels the wake-up.
+void ptjs_wake_after(double ms);
+}

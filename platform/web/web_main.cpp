@@ -1,0 +1,158 @@
+// The game in a browser tab. The page's events become the same engine calls the desktop
+// makes; the loop runs only when something is due: an input, a timed task or a post.
+#include <emscripten/emscripten.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ads/sdk.h"
+#include "engine/engine.h"
+#include "platform/levels.h"
+#include "platform/web/canvas_js.h"
+#include "platform/web/web_platform.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr const char* kStoreKey = "pairtrace.store";
+
+struct Game {
+    pt::LevelAssets levels = pt::BuiltInLevels();
+    pt::WebPlatform platform{kStoreKey};
+    std::unique_ptr<pt::Engine> engine;
+};
+
+Game* game = nullptr;
+
+pt::Screen ReadScreen() {
+    pt::Screen s;
+    float dpi = 160;
+    ptjs_screen(&s.width, &s.height, &dpi);
+    s.dpi = dpi;
+    return s;
+}
+
+// Asks for the next frame when one is needed now, else a wake-up at the next due task.
+void Schedule() {
+    pt::Engine& e = *game->engine;
+    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene()) {
+        ptjs_request_frame();
+        return;
+    }
+    const double due = e.NextDueTime();
+    ptjs_wake_after(due < 0 ? -1 : std::max(0.0, (due - game->platform.Now()) * 1000.0));
+}
+
+void AppendJsonString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+// Board cells by name (btn_R_C), for the page's debug hook.
+void CollectCells(const pt::GameObject& o, std::string& out, bool& first) {
+    int r = -1, c = -1;
+    if (o.activeInHierarchy() && std::sscanf(o.name.c_str(), "btn_%d_%d", &r, &c) == 2) {
+        if (const pt::RectTransform* rt = o.rect()) {
+            const pt::Rect& rect = rt->rect;
+            const pt::Text* t = o.GetInChildren<pt::Text>();
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "%s{\"row\":%d,\"col\":%d,\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f,\"letter\":",
+                          first ? "" : ",", r, c, rect.x, rect.y, rect.w, rect.h);
+            out += buf;
+            AppendJsonString(out, t ? t->text() : std::string());
+            out += '}';
+            first = false;
+        }
+    }
+    for (const auto& ch : o.children) CollectCells(*ch, out, first);
+}
+
+}  // namespace
+
+extern "C" {
+
+// kind: 0 down, 1 move, 2 up; screen pixels, origin bottom-left.
+EMSCRIPTEN_KEEPALIVE void pt_pointer(int kind, float x, float y) {
+    if (!game) return;
+    pt::Engine& e = *game->engine;
+    if (kind == 0) e.PointerDown(x, y);
+    else if (kind == 1) e.PointerMove(x, y);
+    else e.PointerUp(x, y);
+    Schedule();
+}
+
+EMSCRIPTEN_KEEPALIVE void pt_resize(int width, int height, float dpi) {
+    if (!game || width <= 0 || height <= 0) return;
+    game->engine->SetScreenNow({width, height, dpi});
+    Schedule();
+}
+
+// The page lost its pixels (a context reset, a restore from the back-forward cache).
+EMSCRIPTEN_KEEPALIVE void pt_redraw() {
+    if (!game) return;
+    game->engine->MarkDirty();
+    Schedule();
+}
+
+// One frame: posts, due tasks, the end of frame, and a drawing if anything changed.
+EMSCRIPTEN_KEEPALIVE void pt_frame() {
+    if (!game) return;
+    pt::Engine& e = *game->engine;
+    e.Tick(game->platform.Now());
+    if (e.needsRedraw()) e.Render();
+    // Lines go to the console as they are written; nothing reads them back here.
+    e.log().TakeNew();
+    Schedule();
+}
+
+// JSON for tests and curious players: scene, frames drawn, pending tasks, the cells.
+EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
+    static std::string out;
+    out = "{\"scene\":";
+    if (!game) return "{}";
+    pt::Engine& e = *game->engine;
+    AppendJsonString(out, e.currentScene());
+    out += ",\"frames\":" + std::to_string(e.framesDrawn());
+    out += ",\"tasks\":" + std::to_string(e.pendingTasks());
+    out += ",\"screen\":[" + std::to_string(e.screen().width) + "," + std::to_string(e.screen().height) + "]";
+    out += ",\"cells\":[";
+    bool first = true;
+    for (const auto& r : e.roots()) CollectCells(*r, out, first);
+    out += "]}";
+    return out.c_str();
+}
+
+}  // extern "C"
+
+int main() {
+    game = new Game();
+    pt::Engine& e = *(game->engine = std::make_unique<pt::Engine>(game->platform));
+    e.log().sink = [](const pt::LogLine& l) {
+        ptjs_log(static_cast<int>(l.level), l.text.data(), l.text.size());
+    };
+    e.SetScreenNow(ReadScreen());
+    // A player gets a fresh board order each visit.
+    e.random().Seed(static_cast<std::uint64_t>(ptjs_seed()));
+    e.store().Load();
+    pt::ads::SetNetwork(pt::ads::MakeNetwork("off"));
+    pt::RegisterGameScenes(e, game->levels);
+    e.LoadScene(pt::kTitleSceneName);
+    ptjs_install_page();
+    Schedule();
+    return 0;
+}

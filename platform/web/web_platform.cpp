@@ -1,0 +1,87 @@
+#include "platform/web/web_platform.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/web/canvas_js.h"
+
+namespace pt {
+
+namespace {
+
+std::uint32_t Pack(Color c) {
+    return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
+}
+
+// Takes a string malloc'ed by canvas.js.
+std::string Adopt(char* p, std::size_t len) {
+    if (!p) return {};
+    std::string s(p, len);
+    std::free(p);
+    return s;
+}
+
+std::string Adopt(char* p) { return p ? Adopt(p, std::char_traits<char>::length(p)) : std::string(); }
+
+}  // namespace
+
+StoreBackend::ReadResult LocalStorageBackend::Read(std::string& bytes, std::string& error) {
+    char* out = nullptr;
+    std::size_t len = 0;
+    const int r = ptjs_store_get(key_.c_str(), &out, &len);
+    if (r == 0) {
+        bytes = Adopt(out, len);
+        return ReadResult::Ok;
+    }
+    if (r == 1) return ReadResult::Missing;
+    error = Adopt(out);
+    return ReadResult::Error;
+}
+
+bool LocalStorageBackend::Write(const std::string& bytes, std::string& error) {
+    // One setItem replaces the value whole: the old text or the new, never a mix.
+    if (char* why = ptjs_store_set(key_.c_str(), bytes.data(), bytes.size())) {
+        error = Adopt(why);
+        return false;
+    }
+    return true;
+}
+
+bool LocalStorageBackend::KeepAside(const std::string& bytes, std::string& where, std::string& error) {
+    const std::string aside = Adopt(ptjs_store_free_key(key_.c_str()));
+    if (char* why = ptjs_store_set(aside.c_str(), bytes.data(), bytes.size())) {
+        error = Adopt(why);
+        return false;
+    }
+    where = "localStorage[\"" + aside + "\"]";
+    return true;
+}
+
+void WebPlatform::BeginFrame(Color clear) { ptjs_begin_frame(Pack(clear)); }
+
+void WebPlatform::FillRoundRect(const Rect& r, float radius, Color c) {
+    ptjs_round_rect(r.x, r.y, r.w, r.h, radius, Pack(c));
+}
+
+void WebPlatform::DrawTextLine(Vec2 centre, const std::string& utf8, float size, Color c, bool bold) {
+    ptjs_text(centre.x, centre.y, utf8.data(), utf8.size(), size, Pack(c), bold ? 1 : 0);
+}
+
+float WebPlatform::MeasureText(const std::string& utf8, float size, bool bold) {
+    return ptjs_measure(utf8.data(), utf8.size(), size, bold ? 1 : 0);
+}
+
+void WebPlatform::DrawPolyline(const Vec2* points, int count, float width, Color c) {
+    static_assert(sizeof(Vec2) == 2 * sizeof(float), "points are passed as a float array");
+    ptjs_polyline(&points->x, count, width, Pack(c));
+}
+
+void WebPlatform::Present() { ptjs_present(); }
+
+double WebPlatform::Now() { return ptjs_now(); }
+
+void WebPlatform::PlayClick() { ptjs_click(); }
+
+void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
+
+}  // namespace pt

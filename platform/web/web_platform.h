@@ -1,0 +1,47 @@
+// The seam in a browser: a 2D canvas drawn through canvas.js, Web Audio for the click,
+// localStorage for the store. The page's events reach the engine through web_main.cpp.
+#pragma once
+
+#include <string>
+
+#include "engine/platform.h"
+
+namespace pt {
+
+// The whole store text under one localStorage key; a damaged value is copied to the first
+// free "<key>.damaged.N" before anything overwrites it.
+class LocalStorageBackend final : public StoreBackend {
+public:
+    explicit LocalStorageBackend(std::string key) : key_(std::move(key)) {}
+    ReadResult Read(std::string& bytes, std::string& error) override;
+    bool Write(const std::string& bytes, std::string& error) override;
+    bool KeepAside(const std::string& bytes, std::string& where, std::string& error) override;
+    std::string Describe() const override { return "localStorage[\"" + key_ + "\"]"; }
+
+private:
+    std::string key_;
+};
+
+class WebPlatform final : public Platform {
+public:
+    explicit WebPlatform(std::string storeKey) : store_(std::move(storeKey)) {}
+
+    void BeginFrame(Color clear) override;
+    void FillRoundRect(const Rect& r, float radius, Color c) override;
+    void DrawTextLine(Vec2 centre, const std::string& utf8, float size, Color c, bool bold) override;
+    float MeasureText(const std::string& utf8, float size, bool bold) override;
+    void DrawPolyline(const Vec2* points, int count, float width, Color c) override;
+    void Present() override;
+
+    double Now() override;
+    // The page's loop asks the engine for its next due time after every frame instead.
+    void WakeAt(double) override {}
+    void PlayClick() override;
+    void OpenURL(const std::string& url) override;
+    StoreBackend& Store() override { return store_; }
+
+private:
+    LocalStorageBackend store_;
+};
+
+}  // namespace pt
