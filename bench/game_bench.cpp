@@ -89,8 +89,11 @@ void StartupLoop(benchmark::State& state, ScriptSession& s, int levelCount) {
         std::string out;
         s.RunLine("load GameScene", 1, out);
         samples.Stop(state);
+        // Untimed: let the ad round trips this load started fall due, as they would while
+        // the player looks at the board, and take the log lines a dump would take.
         state.PauseTiming();
-        e.log().TakeNew();  // a dump would take them; do not let them pile up
+        s.RunLine("wait 1", 1, out);
+        e.log().TakeNew();
         state.ResumeTiming();
         ++frames;
     }

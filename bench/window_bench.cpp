@@ -61,7 +61,8 @@ void BM_TraceStepWindow(benchmark::State& state) {
     samples.Report(state);
     e.PointerUp(a.x, a.y);
 }
-BENCHMARK(BM_TraceStepWindow)->UseManualTime();
+// The window system and a software GL draw on other threads: count the whole process.
+BENCHMARK(BM_TraceStepWindow)->UseManualTime()->MeasureProcessCPUTime();
 
 }  // namespace
 }  // namespace pt::bench

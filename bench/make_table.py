@@ -1,0 +1,216 @@
+#!/usr/bin/env python3
+"""Writes bench/RESULTS.md from one run: Google Benchmark's JSON and the scripts' RESULT lines.
+
+usage: make_table.py BENCH_JSON RESULTS_TXT OUT_MD
+"""
+import json
+import math
+import os
+import platform
+import subprocess
+import sys
+import time
+
+
+def load_results(path):
+    out = {}
+    for line in open(path):
+        parts = line.split()
+        if len(parts) == 3 and parts[0] == "RESULT":
+            try:
+                out[parts[1]] = float(parts[2])
+            except ValueError:
+                out[parts[1]] = parts[2]
+    return out
+
+
+def load_bench(path):
+    if not os.path.exists(path):
+        return {}, {}
+    j = json.load(open(path))
+    by = {}
+    for b in j.get("benchmarks", []):
+        if b.get("error_occurred"):
+            by[b["name"]] = {"error": b.get("error_message", "error")}
+        else:
+            by[b["name"]] = b
+    return by, j.get("context", {})
+
+
+def ns_of(b, key):
+    unit = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b.get("time_unit", "ns")]
+    return b[key] * unit
+
+
+def machine():
+    model = "unknown CPU"
+    try:
+        for line in open("/proc/cpuinfo"):
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    mem = ""
+    try:
+        for line in open("/proc/meminfo"):
+            if line.startswith("MemTotal"):
+                mem = "%.0f GB RAM" % (int(line.split()[1]) / 1024 / 1024)
+    except OSError:
+        pass
+    load = os.getloadavg()[0]
+    return "%s, nproc %d, %s, %s %s; load average %.1f during the run" % (
+        model, os.cpu_count(), mem, platform.system(), platform.release(), load)
+
+
+def fmt(v, unit):
+    if v is None or (isinstance(v, float) and math.isnan(v)):
+        return "—"
+    if unit == "ms":
+        return "%.2f ms" % v if v < 100 else "%.0f ms" % v
+    if unit == "us":
+        return "%.1f µs" % v
+    if unit == "MB":
+        return "%.1f MB" % v
+    if unit == "%":
+        return "%.2f %%" % v
+    if unit == "KB":
+        return "%.1f KB" % v
+    return "%g %s" % (v, unit)
+
+
+def main():
+    bench, ctx = load_bench(sys.argv[1])
+    res = load_results(sys.argv[2])
+    out = sys.argv[3]
+
+    def counter(name, key):
+        b = bench.get(name)
+        if not b or "error" in b:
+            return None
+        return b.get(key)
+
+    def cpu_ms(name):
+        b = bench.get(name)
+        if not b or "error" in b:
+            return None
+        return ns_of(b, "cpu_time") / 1e6
+
+    rows = []
+
+    def row(what, ours, peer, budget, unit, passed, how):
+        ratio = "—"
+        if isinstance(ours, (int, float)) and isinstance(peer, (int, float)) and peer:
+            ratio = "%.2f×" % (ours / peer)
+        verdict = "—" if passed is None else ("pass" if passed else "**miss**")
+        rows.append("| %s | %s | %s | %s | %s | %s | %s |" % (
+            what, fmt(ours, unit), fmt(peer, unit), budget, ratio, verdict, how))
+
+    def le(v, limit):
+        return None if v is None else v <= limit
+
+    g = res.get
+    row("Desktop window: cold start to first presented frame", g("window_first_frame_ms"), None, "≤ 100 ms", "ms",
+        le(g("window_first_frame_ms"), 100), "exec to the first `frame 1` line (PAIRTRACE_FRAME_STATS), Xvfb, median")
+    row("Scripted driver: `load GameScene` + `dump`, whole process", g("driver_load_dump_ms"),
+        g("peer_screenshot_ms"), "≤ 10 ms", "ms", le(g("driver_load_dump_ms"), 10),
+        "hyperfine median; peer: `sgt-net --screenshot` (headless render to PNG)")
+    row("Screenshot run, whole process", g("window_screenshot_ms"), g("peer_screenshot_ms"), "—", "ms", None,
+        "ours: `--script … --screenshot` (opens the window); peer: headless `--screenshot`")
+    p50 = counter("BM_GameSceneStartupShipped/manual_time", "p50_us")
+    row("GameScene start-up (every shipped antonym level in turn)", None if p50 is None else p50 / 1000, None,
+        "median ≤ 0.5 ms", "ms", le(None if p50 is None else p50 / 1000, 0.5),
+        "in-process `load GameScene`, p50 of per-load samples")
+    m25 = counter("BM_GameSceneStartupByLength/25/manual_time", "max_us")
+    p25 = counter("BM_GameSceneStartupByLength/25/manual_time", "p50_us")
+    row("GameScene start-up, 25-letter answer (slowest load seen)", None if m25 is None else m25 / 1000, None,
+        "≤ 5 ms", "ms", le(None if m25 is None else m25 / 1000, 5),
+        "max of per-load samples; median %s" % fmt(None if p25 is None else p25 / 1000, "ms"))
+    ts = cpu_ms("BM_TraceStep/manual_time")
+    row("Pointer event on the board + its redraw, headless", ts, None, "≤ 2 ms CPU", "ms", le(ts, 2),
+        "%s draw calls and %s text measures per frame" % (
+            fmt(counter("BM_TraceStep/manual_time", "draw_calls_per_frame"), ""),
+            fmt(counter("BM_TraceStep/manual_time", "text_measures_per_frame"), "")))
+    tw = cpu_ms("BM_TraceStepWindow/process_time/manual_time")
+    tw_note = bench.get("BM_TraceStepWindow/process_time/manual_time", {}).get("error", "")
+    row("Pointer event on the board + its redraw, in the window", tw, None, "≤ 2 ms CPU", "ms", le(tw, 2),
+        "CPU of the whole process (the renderer's threads too), Xvfb, SDL renderer as the window picks it"
+        + (" — " + tw_note if tw_note else ""))
+    for ads in ("off", "test"):
+        cpu = g("idle_cpu_%s_pct" % ads)
+        frames = g("idle_frames_%s" % ads)
+        ok = None if cpu is None else (cpu < 1 and frames == 0)
+        row("Idle puzzle screen (ads %s): CPU, frames drawn in the span" % ads, cpu, g("peer_idle_cpu_pct"),
+            "< 1 %, no frame", "%", ok, "bench/idle_cpu.sh; %s frames drawn; peer: bench/peer.sh" %
+            ("—" if frames is None else "%d" % frames))
+    row("Peak memory, desktop window", g("window_peak_rss_mb"), g("peer_window_peak_rss_mb"), "≤ 40 MB", "MB",
+        le(g("window_peak_rss_mb"), 40), "max RSS (GNU time); ours: puzzle screen, 3 s; peer: its window, 3 s")
+    row("Peak memory, scripted driver", g("driver_peak_rss_mb"), g("peer_screenshot_peak_rss_mb"), "—", "MB", None,
+        "max RSS; peer: headless `--screenshot`")
+    row("Browser: first visit download, gzip", g("web_download_gzip_kb"), None, "≤ 150 KB", "KB",
+        le(g("web_download_gzip_kb"), 150), "bench/web_size.*" if "web_download_gzip_kb" in res else
+        "not measured: bench/web_size.* is not in the tree yet")
+    row("Browser: first frame after navigation", g("web_first_frame_ms"), None, "≤ 300 ms", "ms",
+        le(g("web_first_frame_ms"), 300), "bench/web_size.*" if "web_first_frame_ms" in res else
+        "not measured: bench/web_size.* is not in the tree yet")
+
+    # Figures without a budget, for the record.
+    extra = []
+
+    def add(label, name, key="p50_us", unit="us"):
+        v = counter(name, key)
+        if v is None and key == "cpu":
+            v = cpu_ms(name)
+        extra.append("| %s | %s |" % (label, fmt(v, unit)))
+
+    for n in (1, 4, 8, 12, 16, 20, 25):
+        add("GameScene start-up, %d-letter answer (median)" % n, "BM_GameSceneStartupByLength/%d/manual_time" % n)
+    add("Board build (25 cells, median)", "BM_BoardBuild/manual_time")
+    add("Full redraw of the puzzle screen, headless (CPU)", "BM_RenderPuzzle", "cpu", "ms")
+    add("Pointer move within one cell (hit-test only, CPU)", "BM_PointerMoveSameCell", "cpu", "ms")
+    add("Store save to a file in /tmp, fsync + rename (median)", "BM_StoreSaveFile/manual_time")
+    add("Store save to memory (median)", "BM_StoreSaveMemory/manual_time")
+    add("`dump` of the puzzle screen (CPU)", "BM_Dump", "cpu", "ms")
+
+    paths = []
+    for n in range(1, 26):
+        one = bench.get("BM_AnswerPathOneAttempt/%d" % n)
+        rr = bench.get("BM_AnswerPathWithRerolls/%d/manual_time" % n)
+        if not one or not rr or "error" in one or "error" in rr:
+            continue
+        paths.append("| %d | %.0f ns | %.1f %% | %.1f | %s | %s |" % (
+            n, ns_of(one, "real_time"), 100 * one.get("full_share", 0), rr.get("attempts", 0),
+            fmt(rr.get("p50_us"), "us"), fmt(rr.get("max_us"), "us")))
+
+    lines = [
+        "# Benchmark results",
+        "",
+        "Written by `bench/run_all.sh` on %s. Machine: %s." % (time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()),
+                                                             machine()),
+        "No GPU: the window runs under Xvfb and draws through Mesa's software GL (llvmpipe), so its",
+        "drawing costs CPU that a GPU would take. Peer: Net from Simon Tatham's puzzles (Debian's",
+        "`sgt-puzzles`), game `%s`. Ratio is ours ÷ peer's (below 1: we use less)." % os.environ.get(
+            "PEER_GAME", "5x5#1"),
+        "",
+        "| Figure | Ours | Peer | Budget | Ratio | Verdict | How |",
+        "|---|---|---|---|---|---|---|",
+    ] + rows + [
+        "",
+        "## Other in-process figures",
+        "",
+        "| Figure | Value |",
+        "|---|---|",
+    ] + extra + [
+        "",
+        "## Answer path by length",
+        "",
+        "One walk, and walks until one is long enough (the start-up's bound is 5002).",
+        "",
+        "| Letters | One walk | Walks that fit | Walks needed (mean) | Median with re-rolls | Slowest |",
+        "|---|---|---|---|---|---|",
+    ] + paths + [""]
+    open(out, "w").write("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()
