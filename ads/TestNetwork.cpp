@@ -38,6 +38,22 @@ constexpr auto kHandOffLimit = std::chrono::seconds(5);
 enum Net { kFirst = 0, kSecond = 1 };
 enum class State { Idle, Loading, Loaded, Failed, Shown, Destroyed };
 
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// A browser build without threads: each event is raised at once on the hand-off, which
+// is the order the worker below keeps too.
+class Worker {
+public:
+    bool RunAndWait(std::function<void()> job) {
+        if (stopped_) return false;
+        job();
+        return true;
+    }
+    void Stop() { stopped_ = true; }
+
+private:
+    bool stopped_ = false;
+};
+#else
 // The thread that raises the SDK events. The main loop hands it one event at a time and
 // waits until it has been raised, so the holders' posts land in the main-loop queue in
 // the order the events fell due: scripted runs stay reproducible.
@@ -96,6 +112,7 @@ private:
     bool stopped_ = false;
     std::thread thread_;  // last: starts once the rest is built
 };
+#endif
 
 }  // namespace
 
