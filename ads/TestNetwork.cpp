@@ -33,7 +33,7 @@ const char* const kRewardType = "coins";
 const char* const kPlacement = "rewardedVideo";
 const char* const kNoFill = "No fill";
 // A hand-off the worker cannot finish within this is reported, not waited out.
-constexpr auto kHandOffLimit = std::chrono::seconds(5);
+[[maybe_unused]] constexpr auto kHandOffLimit = std::chrono::seconds(5);
 
 enum Net { kFirst = 0, kSecond = 1 };
 enum class State { Idle, Loading, Loaded, Failed, Shown, Destroyed };
