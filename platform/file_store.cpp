@@ -36,7 +36,8 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 StoreBackend::ReadResult FileStoreBackend::Read(std::string& bytes, std::string& error) {
     readCut_ = false;
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO in the store's place is refused rather than waited on.
+    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return ReadResult::Missing;
         error = Errno();

@@ -21,7 +21,8 @@ LevelAssets BuiltInLevels() {
 }
 
 bool ReadSmallFile(const std::string& path, long maxBytes, std::string& out, std::string& error) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a FIFO in the file's place is refused rather than waited on.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         error = std::strerror(errno);
         return false;

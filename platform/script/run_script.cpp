@@ -8,6 +8,26 @@
 
 namespace pt {
 
+namespace {
+// std::getline, but a line longer than the session takes is cut just past the limit
+// and the rest skipped: a gigabyte without a line feed must not be held in memory.
+bool GetCappedLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* sb = in.rdbuf();
+    bool any = false;
+    for (;;) {
+        const int c = sb->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return any;
+        }
+        any = true;
+        if (c == '\n') return true;
+        if (line.size() <= ScriptSession::kMaxLineBytes) line += static_cast<char>(c);
+    }
+}
+}  // namespace
+
 int RunScriptHeadless(const Options& opts) {
     std::istream* in = &std::cin;
     std::ifstream file;
@@ -23,7 +43,7 @@ int RunScriptHeadless(const Options& opts) {
     int exitCode = 0;
     std::string line, out;
     long lineNo = 0;
-    while (std::getline(*in, line)) {
+    while (GetCappedLine(*in, line)) {
         ++lineNo;
         out.clear();
         if (!session.RunLine(line, lineNo, out)) exitCode = 1;
