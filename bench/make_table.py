@@ -76,7 +76,7 @@ def fmt(v, unit):
         return "%.2f %%" % v
     if unit == "KB":
         return "%.1f KB" % v
-    return "%g %s" % (v, unit)
+    return ("%g %s" % (v, unit)).strip()
 
 
 def main():
@@ -182,6 +182,25 @@ def main():
             n, ns_of(one, "real_time"), 100 * one.get("full_share", 0), rr.get("attempts", 0),
             fmt(rr.get("p50_us"), "us"), fmt(rr.get("max_us"), "us")))
 
+    diag = []
+
+    def d(label, key, unit, against):
+        if key in res:
+            diag.append("| %s | %s | %s |" % (label, fmt(res[key], unit), against))
+
+    d("Scripted driver, built without the window linked in", "diag_driver_nowindow_ms", "ms",
+      "%s with it (budget 10 ms)" % fmt(g("driver_load_dump_ms"), "ms"))
+    d("Window first frame, no sound device opened", "diag_first_frame_noaudio_ms", "ms",
+      "%s as built (budget 100 ms)" % fmt(g("window_first_frame_ms"), "ms"))
+    d("Window first frame, SDL software renderer, no GL", "diag_first_frame_softrender_ms", "ms",
+      "%s as built" % fmt(g("window_first_frame_ms"), "ms"))
+    d("Window first frame, both of the above", "diag_first_frame_both_ms", "ms",
+      "%s as built" % fmt(g("window_first_frame_ms"), "ms"))
+    d("Window peak memory, SDL software renderer, no GL", "diag_window_rss_softrender_mb", "MB",
+      "%s as built (budget 40 MB)" % fmt(g("window_peak_rss_mb"), "MB"))
+    d("Window pointer event + redraw, SDL software renderer (process CPU)", "diag_trace_window_softrender_ms", "ms",
+      "%s as built (budget 2 ms)" % fmt(tw, "ms"))
+
     lines = [
         "# Benchmark results",
         "",
@@ -200,7 +219,16 @@ def main():
         "",
         "| Figure | Value |",
         "|---|---|",
-    ] + extra + [
+    ] + extra + ([
+        "",
+        "## Where the misses come from",
+        "",
+        "`bench/diagnose.sh`: the same figures with one cause taken away at a time (build options",
+        "and SDL's own environment variables; nothing in the game changed).",
+        "",
+        "| Figure | Value | Against |",
+        "|---|---|---|",
+    ] + diag if diag else []) + [
         "",
         "## Answer path by length",
         "",

@@ -44,6 +44,9 @@ else
     echo "== no bench/idle_cpu.sh yet: the window's idle figure is left out" >&2
 fi
 
+echo "== where the misses come from" >&2
+sh "$root/bench/diagnose.sh" >>"$out/results.txt" || echo "diagnose failed" >&2
+
 for w in "$root"/bench/web_size.*; do
     [ -f "$w" ] || continue
     echo "== browser ($w)" >&2
