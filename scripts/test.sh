@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test: the normal build and the
-# address+undefined sanitizer build.
+# Installs what is missing, builds, and runs every test: the normal build, the
+# address+undefined sanitizer build, and the thread sanitizer build on the tests that
+# involve threads (ad networks, engine posts, driver scenarios).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 jobs=$(nproc)
 status=0
-for preset in debug asan; do
+run() {  # preset, extra ctest arguments
+    local preset=$1
+    shift
     echo "== $preset"
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j"$jobs"
-    ctest --preset "$preset" -j"$jobs" || status=1
-done
+    ctest --preset "$preset" -j"$jobs" "$@" || status=1
+}
+run debug
+run asan
+run tsan -R 'ads|Engine|scenario'
 exit $status
