@@ -35,12 +35,13 @@
         say('pairtrace stopped: ' + what + '. Reload to play on; progress is kept.');
       }
     }).then(function (m) {
-      // Cell centres in CSS pixels from the top-left, for tests and for checking a layout by hand.
+      // What is on screen, with centres in CSS pixels from the top-left: for tests, and
+      // for checking a layout by hand.
       window.pairtraceState = function () {
         var s = JSON.parse(m.UTF8ToString(m._pt_debug_state()));
         var dpr = window.devicePixelRatio || 1;
         var h = s.screen ? s.screen[1] : 0;
-        (s.cells || []).forEach(function (c) {
+        (s.cells || []).concat(s.buttons || []).forEach(function (c) {
           c.cssX = (c.x + c.w / 2) / dpr;
           c.cssY = (h - (c.y + c.h / 2)) / dpr;
         });
@@ -82,6 +83,9 @@
           };
           window.pairtraceDriver = function (line, lineNo) {
             return m.ccall('pt_driver_line', 'string', ['string', 'number'], [String(line), lineNo | 0]);
+          };
+          window.pairtraceDriverRefused = function () {
+            return m._pt_driver_refused() !== 0;
           };
           window.pairtraceDriverWriteFile = function (path, text) {
             var bytes = new TextEncoder().encode(String(text));

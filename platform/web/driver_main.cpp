@@ -18,6 +18,7 @@ namespace {
 
 std::unique_ptr<pt::ScriptSession> session;
 long linesRead = 0;
+bool lastRefused = false;
 std::string result;
 
 std::string DirOf(const std::string& path) {
@@ -58,6 +59,7 @@ EMSCRIPTEN_KEEPALIVE const char* pt_driver_line(const char* line, int lineNo) {
     const long n = lineNo > 0 ? lineNo : linesRead + 1;
     linesRead = n;
     result.clear();
+    lastRefused = true;
     if (!session) {
         result = "{\"error\":\"no session: the driver's options were refused\",\"line\":" + std::to_string(n) + "}\n";
         return result.c_str();
@@ -65,9 +67,12 @@ EMSCRIPTEN_KEEPALIVE const char* pt_driver_line(const char* line, int lineNo) {
     std::string text = line ? line : "";
     // One call is one line, as getline would hand it over.
     if (const size_t nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
-    session->RunLine(text, n, result);
+    lastRefused = !session->RunLine(text, n, result);
     return result.c_str();
 }
+
+// Whether the last line was refused (the command line's exit status would say 1).
+EMSCRIPTEN_KEEPALIVE int pt_driver_refused() { return lastRefused ? 1 : 0; }
 
 // Writes a file into memory (folders made as needed). Returns "" or why it could not.
 EMSCRIPTEN_KEEPALIVE const char* pt_driver_write_file(const char* path, const char* bytes, int len) {

@@ -63,23 +63,43 @@ void AppendJsonString(std::string& out, const std::string& s) {
     out += '"';
 }
 
-// Board cells by name (btn_R_C), for the page's debug hook.
-void CollectCells(const pt::GameObject& o, std::string& out, bool& first) {
+void AppendRect(std::string& out, const pt::Rect& r) {
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f", r.x, r.y, r.w, r.h);
+    out += buf;
+}
+
+// What is on screen by name, for the page's debug hook: board cells (btn_R_C) with their
+// letters, buttons by their path from the root with their labels, and the texts shown.
+void Collect(const pt::GameObject& o, const std::string& parentPath, std::string& cells, std::string& buttons,
+             std::string& texts) {
+    if (!o.activeInHierarchy()) return;
+    const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
     int r = -1, c = -1;
-    if (o.activeInHierarchy() && std::sscanf(o.name.c_str(), "btn_%d_%d", &r, &c) == 2) {
-        if (const pt::RectTransform* rt = o.rect()) {
-            const pt::Rect& rect = rt->rect;
-            const pt::Text* t = o.GetInChildren<pt::Text>();
-            char buf[160];
-            std::snprintf(buf, sizeof buf, "%s{\"row\":%d,\"col\":%d,\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f,\"letter\":",
-                          first ? "" : ",", r, c, rect.x, rect.y, rect.w, rect.h);
-            out += buf;
-            AppendJsonString(out, t ? t->text() : std::string());
-            out += '}';
-            first = false;
-        }
+    const pt::RectTransform* rt = o.rect();
+    const pt::Text* t = o.GetInChildren<pt::Text>();
+    if (rt && std::sscanf(o.name.c_str(), "btn_%d_%d", &r, &c) == 2) {
+        if (!cells.empty()) cells += ',';
+        cells += "{\"row\":" + std::to_string(r) + ",\"col\":" + std::to_string(c) + ",";
+        AppendRect(cells, rt->rect);
+        cells += ",\"letter\":";
+        AppendJsonString(cells, t ? t->text() : std::string());
+        cells += '}';
+    } else if (rt && o.Get<pt::Button>()) {
+        if (!buttons.empty()) buttons += ',';
+        buttons += "{\"path\":";
+        AppendJsonString(buttons, path);
+        buttons += ',';
+        AppendRect(buttons, rt->rect);
+        buttons += ",\"label\":";
+        AppendJsonString(buttons, t ? t->text() : std::string());
+        buttons += '}';
     }
-    for (const auto& ch : o.children) CollectCells(*ch, out, first);
+    if (const pt::Text* own = o.Get<pt::Text>(); own && !own->text().empty()) {
+        if (!texts.empty()) texts += ',';
+        AppendJsonString(texts, own->text());
+    }
+    for (const auto& ch : o.children) Collect(*ch, path, cells, buttons, texts);
 }
 
 }  // namespace
@@ -120,7 +140,7 @@ EMSCRIPTEN_KEEPALIVE void pt_frame() {
     Schedule();
 }
 
-// JSON for tests and curious players: scene, frames drawn, pending tasks, the cells.
+// JSON for tests and curious players: scene, frames drawn, pending tasks, what is shown.
 EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     static std::string out;
     out = "{\"scene\":";
@@ -130,10 +150,9 @@ EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     out += ",\"frames\":" + std::to_string(e.framesDrawn());
     out += ",\"tasks\":" + std::to_string(e.pendingTasks());
     out += ",\"screen\":[" + std::to_string(e.screen().width) + "," + std::to_string(e.screen().height) + "]";
-    out += ",\"cells\":[";
-    bool first = true;
-    for (const auto& r : e.roots()) CollectCells(*r, out, first);
-    out += "]}";
+    std::string cells, buttons, texts;
+    for (const auto& r : e.roots()) Collect(*r, "", cells, buttons, texts);
+    out += ",\"cells\":[" + cells + "],\"buttons\":[" + buttons + "],\"texts\":[" + texts + "]}";
     return out.c_str();
 }
 
