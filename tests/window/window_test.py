@@ -175,6 +175,8 @@ def scenarios(path, word):
                  + ["slide " + cell_name(rc) for rc in wrong[1:]] + ["release"],
         "solved": TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3"],
         "settings": TO_LEVEL + ["click Requests.btnOK", "click GameFace.btnSettings"],
+        # A new screen takes effect at the next load; the window follows it.
+        "resized": ["screen 600 900 160", "load GameScene", "click Requests.btnOK"],
         "hint": TO_LEVEL + ["set TOTAL_COIN 100", "click Requests.btnOK", "click GameFace.btnHint",
                             "click Requests.btnOK", "wait 0.5"],
     }
@@ -201,7 +203,8 @@ def check_dimmed(ck, img, lay):
 def check_screen(name, img, state, path):
     lay = Layout(img.width, img.height)
     ck = Checks(name)
-    ck.true("screenshot size", (img.width, img.height) == (W, H), f"{img.width}x{img.height}")
+    want_size = (600, 900) if name == "resized" else (W, H)
+    ck.true("screenshot size", (img.width, img.height) == want_size, f"{img.width}x{img.height}")
     shown = state.get("shown", [])
     if name == "title":
         ck.near("background", img.pixel(4, 4), CLEAR, tol=2)
@@ -281,6 +284,9 @@ def check_screen(name, img, state, path):
         ck.near("settings card", img.pixel(x, y), CARD)
         x, y = lay.at(0, -600)
         ck.near("background under the dim", img.pixel(x, y), dimmed(CLEAR), tol=4)
+    elif name == "resized":
+        check_board(ck, img, lay, state, {})
+        ck.near("background below the board", img.pixel(*lay.at(0, -600)), CLEAR, tol=2)
     elif name == "hint":
         hinted = [tuple(x) for x in state["hinted"]]
         ck.true("one hinted cell in the dump", len(hinted) == 1 and hinted[0] in path, str(hinted))
