@@ -14,11 +14,12 @@ const { near } = require('./lib/png');
 const { ROOT, palette, blend, expect, expectColour, waitFor, GamePage, findChain, runAll } = require('./lib/harness');
 
 const args = process.argv.slice(2);
-const dist = path.resolve(args[0] || path.join(ROOT, 'build/web/dist'));
 const opt = (name) => {
   const i = args.indexOf(name);
   return i >= 0 ? args[i + 1] : undefined;
 };
+const positional = args.filter((a, i) => !a.startsWith('--') && (i === 0 || !args[i - 1].startsWith('--')));
+const dist = path.resolve(positional[0] || path.join(ROOT, 'build/web/dist'));
 const filter = opt('--filter');
 const native = opt('--native');
 
@@ -200,6 +201,100 @@ async function main() {
     } finally {
       await context.close();
     }
+  });
+
+  // ---- the scripted driver through ?driver ----
+
+  // Files under tests/ go into the driver's memory at the same absolute paths, so $DIR and
+  // the fixture folders mean what they mean to the command line, and so do its messages.
+  const testsDir = path.join(ROOT, 'tests');
+  const fixtureFiles = [];
+  (function walk(dir) {
+    for (const e of fs.readdirSync(dir, { withFileTypes: true })) {
+      const p = path.join(dir, e.name);
+      if (e.isDirectory()) walk(p);
+      else if (fs.statSync(p).size <= 1 << 20) fixtureFiles.push(p);
+    }
+  })(path.join(testsDir, 'fixtures'));
+
+  async function driverPage(context, query = '') {
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (e) => errors.push(e.message));
+    await page.goto(url + '?driver' + query);
+    const opened = await page.evaluate(() => window.pairtraceDriverReady);
+    const files = fixtureFiles.map((f) => [f, fs.readFileSync(f, 'utf8')]);
+    const bad = await page.evaluate((list) => list.map(([p, t]) => window.pairtraceDriverWriteFile(p, t)).filter((x) => x), files);
+    expect(bad.length === 0, 'cannot write fixtures: ' + bad.join('; '));
+    return {
+      page,
+      errors,
+      opened,
+      open: (options) => page.evaluate((o) => window.pairtraceDriverOpen(o), options),
+      line: (text, lineNo) => page.evaluate(([t, n]) => window.pairtraceDriver(t, n), [text, lineNo]),
+      refused: () => page.evaluate(() => window.pairtraceDriverRefused()),
+    };
+  }
+
+  const scenarioDir = path.join(testsDir, 'scenarios');
+  const scenarioFiles = fs.readdirSync(scenarioDir).filter((f) => f.endsWith('.pts')).sort();
+  const driverOutputs = new Map();
+  for (const f of scenarioFiles) {
+    test('driver scenario ' + f, async () => {
+      const context = await browser.newContext();
+      try {
+        const d = await driverPage(context);
+        // The same folder name serves the command line's run when the outputs are compared.
+        const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'pairtrace-web-scenario-'));
+        const made = await d.page.evaluate((p) => window.pairtraceDriverWriteFile(p + '/.made', ''), tmp);
+        expect(!made, 'cannot make the scenario folder: ' + made);
+        const r = await scenario.run(fs.readFileSync(path.join(scenarioDir, f), 'utf8'), { dir: scenarioDir, tmp, driver: d });
+        driverOutputs.set(f, { tmp, outputs: r.outputs });
+        expect(d.errors.length === 0, 'page errors: ' + d.errors.join('; '));
+        expect(r.failures.length === 0, r.failures.length + ' expectation(s) failed:\n    ' + r.failures.join('\n    '));
+        return `${r.outputs.length} lines, ${r.runs} run(s)`;
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
+  // Byte for byte what the command line prints, run by run (#restart starts a new process;
+  // the lines of other runs are blanked so line numbers stay the file's).
+  test('driver: every scenario prints exactly what the command line prints', async () => {
+    if (!native) return { skip: 'no command-line build given (--native PATH)' };
+    expect(driverOutputs.size === scenarioFiles.length, 'not every scenario ran in the browser');
+    let compared = 0;
+    for (const f of scenarioFiles) {
+      const { tmp, outputs } = driverOutputs.get(f);
+      const text = fs.readFileSync(path.join(scenarioDir, f), 'utf8');
+      const { lines, options } = scenario.parse(text, scenarioDir, tmp);
+      fs.rmSync(tmp, { recursive: true, force: true });
+      fs.mkdirSync(tmp);
+      const runs = [[]];
+      lines.forEach((l, i) => (l.startsWith('#restart') ? runs.push([]) : runs[runs.length - 1].push(i)));
+      const byLine = new Map(outputs);
+      for (const run of runs) {
+        const keep = new Set(run);
+        const script = lines.map((l, i) => (keep.has(i) ? l : '')).join('\n') + '\n';
+        let cli;
+        try {
+          cli = execFileSync(native, ['--script', '-', ...options], { input: script, encoding: 'utf8' });
+        } catch (e) {
+          if (typeof e.stdout !== 'string') throw e;
+          cli = e.stdout;  // exit status 1: some line was refused, as scenarios mean to
+        }
+        const web = run.map((i) => byLine.get(i + 1) || '').join('');
+        if (cli !== web) {
+          const a = cli.split('\n'), b = web.split('\n');
+          const k = a.findIndex((x, i) => x !== b[i]);
+          expect(false, `${f}: output differs at output line ${k + 1}:\n  command line: ${a[k]}\n  browser:      ${b[k]}`);
+        }
+        compared += run.length;
+      }
+      fs.rmSync(tmp, { recursive: true, force: true });
+    }
+    return `${scenarioFiles.length} scenarios, ${compared} lines`;
   });
 
   await runAll(tests, { filter }).then(({ passed, failed }) => {

@@ -186,6 +186,10 @@ async function runAll(tests, { filter } = {}) {
     const started = Date.now();
     try {
       const note = await t.fn();
+      if (note && note.skip) {
+        console.log(`SKIP ${t.name}: ${note.skip}`);
+        continue;
+      }
       passed++;
       console.log(`PASS ${t.name} (${((Date.now() - started) / 1000).toFixed(1)} s)${note ? ' - ' + note : ''}`);
     } catch (e) {
