@@ -47,6 +47,7 @@ Engine::Engine(Platform& platform) : platform_(&platform), store_(platform.Store
 Engine::~Engine() {
     // Controllers clear their static instances in OnDestroy.
     for (auto& r : roots_) MarkDestroyed(r.get());
+    DropTasksOfDestroyed();
     roots_.clear();
     if (gCurrent == this) gCurrent = nullptr;
 }
@@ -110,17 +111,23 @@ void Engine::MarkDestroyed(GameObject* o) {
     anyDestroyed_ = true;
     for (auto& c : o->components)
         if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
-    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(), [&](const Task& t) { return t.owner == o; }),
-                 tasks_.end());
     if (pressTarget_ == o) pressTarget_ = nullptr;
     if (pressButton_ == o) pressButton_ = nullptr;
     if (hover_ == o) hover_ = nullptr;
     for (auto& ch : o->children) MarkDestroyed(ch.get());
 }
 
+void Engine::DropTasksOfDestroyed() {
+    // One pass after a whole subtree is marked, not one per object.
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
+                                [](const Task& t) { return t.owner && t.owner->destroyed; }),
+                 tasks_.end());
+}
+
 void Engine::Destroy(GameObject* obj) {
     if (!obj) return;
     MarkDestroyed(obj);
+    DropTasksOfDestroyed();
     MarkLayoutDirty();
 }
 
@@ -188,6 +195,7 @@ void Engine::DoSceneLoad() {
     }
     for (auto& r : roots_)
         if (!r->persistent) MarkDestroyed(r.get());
+    DropTasksOfDestroyed();
     RemoveDestroyed();
     currentScene_ = name;
     building_ = true;

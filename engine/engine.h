@@ -135,6 +135,7 @@ private:
     std::vector<GameObject*> DrawOrder();
     void LayoutChildren(GameObject* o);
     void MarkDestroyed(GameObject* o);
+    void DropTasksOfDestroyed();
     void Dispatch(GameObject* target, void (PointerHandler::*fn)());
 
     Platform* platform_;
