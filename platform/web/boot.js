@@ -82,15 +82,28 @@
             return m.ccall('pt_driver_open', 'string', ['string'], [text]);
           };
           window.pairtraceDriver = function (line, lineNo) {
-            return m.ccall('pt_driver_line', 'string', ['string', 'number'], [String(line), lineNo | 0]);
+            var bytes = new TextEncoder().encode(String(line));
+            var p = m._malloc(bytes.length + 1);
+            m.HEAPU8.set(bytes, p);
+            try {
+              return m.UTF8ToString(m._pt_driver_line(p, bytes.length, lineNo | 0));
+            } finally {
+              m._free(p);
+            }
           };
           window.pairtraceDriverRefused = function () {
             return m._pt_driver_refused() !== 0;
           };
           window.pairtraceDriverWriteFile = function (path, text) {
             var bytes = new TextEncoder().encode(String(text));
-            return m.ccall('pt_driver_write_file', 'string', ['string', 'array', 'number'],
-                           [String(path), bytes, bytes.length]);
+            var p = m._malloc(bytes.length + 1);
+            m.HEAPU8.set(bytes, p);
+            try {
+              return m.ccall('pt_driver_write_file', 'string', ['string', 'number', 'number'],
+                             [String(path), p, bytes.length]);
+            } finally {
+              m._free(p);
+            }
           };
           var why = window.pairtraceDriverOpen(args);
           say(why ? 'pairtrace driver: ' + why

@@ -53,9 +53,9 @@ EMSCRIPTEN_KEEPALIVE const char* pt_driver_open(const char* args) {
     return result.c_str();
 }
 
-// Runs one script line; `lineNo` <= 0 numbers it after the previous one, as a file would.
-// Returns what the command line prints for it (possibly nothing).
-EMSCRIPTEN_KEEPALIVE const char* pt_driver_line(const char* line, int lineNo) {
+// Runs one script line of `len` bytes (any bytes, NUL too); `lineNo` <= 0 numbers it after
+// the previous one, as a file would. Returns what the command line prints for it.
+EMSCRIPTEN_KEEPALIVE const char* pt_driver_line(const char* line, int len, int lineNo) {
     const long n = lineNo > 0 ? lineNo : linesRead + 1;
     linesRead = n;
     result.clear();
@@ -64,7 +64,7 @@ EMSCRIPTEN_KEEPALIVE const char* pt_driver_line(const char* line, int lineNo) {
         result = "{\"error\":\"no session: the driver's options were refused\",\"line\":" + std::to_string(n) + "}\n";
         return result.c_str();
     }
-    std::string text = line ? line : "";
+    std::string text = line && len > 0 ? std::string(line, static_cast<size_t>(len)) : std::string();
     // One call is one line, as getline would hand it over.
     if (const size_t nl = text.find('\n'); nl != std::string::npos) text.resize(nl);
     lastRefused = !session->RunLine(text, n, result);

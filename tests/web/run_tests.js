@@ -203,6 +203,200 @@ async function main() {
     }
   });
 
+  // A damaged stored value is kept under another key, reported once, and the game starts
+  // from what could be read; a second damage does not overwrite the first copy.
+  const damaged = [
+    { name: 'not a store', text: 'hello\n', readable: {} },
+    { name: 'truncated', text: 'pairtrace-store 1\nTOTAL_COIN=12\nCURRENT_LEVEL_0=3', readable: { TOTAL_COIN: 12, CURRENT_LEVEL_0: 3 } },
+    { name: 'a bad value', text: 'pairtrace-store 1\nTOTAL_COIN=lots\nCURRENT_LEVEL_0=4\nend\n', readable: { CURRENT_LEVEL_0: 4 } },
+  ];
+  test('store: damaged values are kept aside and reported; the game starts from what is readable', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const g = await GamePage.open(context, null);
+      await g.page.goto(url + 'manifest.webmanifest');  // same origin, before the game runs
+      for (const [i, c] of damaged.entries()) {
+        await g.page.evaluate(([k, t]) => localStorage.setItem(k, t), [STORE_KEY, c.text]);
+        g.consoleLines.length = 0;
+        await g.goto(url);
+        const aside = STORE_KEY + '.damaged.' + (i + 1);
+        const kept = await g.page.evaluate((k) => localStorage.getItem(k), aside);
+        expect(kept === c.text, `${c.name}: ${aside} holds ${JSON.stringify(kept)}`);
+        const reports = g.consoleLines.filter((l) => l.startsWith('error: pairtrace: store:'));
+        expect(reports.length === 1 && reports[0].includes(aside) && reports[0].includes('damaged'),
+               `${c.name}: reports were ${JSON.stringify(reports)}`);
+        // The first save writes what was read; earlier copies stay as they were.
+        await g.tapButton('btnPlay');
+        await g.waitState('the home screen', (x) => x.scene === 'HomeScene');
+        await g.tapButton('btnAnto');
+        await g.waitState('a level', (x) => x.scene === 'GameScene');
+        const now = storeOf(await g.page.evaluate((k) => localStorage.getItem(k), STORE_KEY));
+        for (const [k, v] of Object.entries(c.readable)) expect(now[k] === v, `${c.name}: ${k} is ${now[k]} after the first save, not ${v}`);
+        for (let j = 0; j < i; j++) {
+          const earlier = await g.page.evaluate((k) => localStorage.getItem(k), STORE_KEY + '.damaged.' + (j + 1));
+          expect(earlier === damaged[j].text, `${c.name}: the copy of ${damaged[j].name} changed`);
+        }
+        await g.page.evaluate((k) => localStorage.removeItem(k), STORE_KEY);
+      }
+      expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
+    } finally {
+      await context.close();
+    }
+  });
+
+  // At rest the page asks for no frames; a timed task wakes it by itself.
+  test('loop: no animation frames while nothing changes; a timed task draws without input', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      await context.addInitScript(() => {
+        window.__frames = 0;
+        const raf = window.requestAnimationFrame.bind(window);
+        window.requestAnimationFrame = (f) => {
+          window.__frames++;
+          return raf(f);
+        };
+      });
+      const g = await GamePage.open(context, url);
+      await g.tapButton('btnPlay');
+      await g.waitState('the home screen', (x) => x.scene === 'HomeScene');
+      await g.tapButton('btnAnto');
+      let s = await g.waitState('a level', (x) => x.scene === 'GameScene' && x.buttons.some((b) => b.path.includes('canvasRequests')));
+      const close = s.buttons.find((b) => b.path.includes('canvasRequests') && b.path.endsWith('/btnClose'));
+      await g.tap(close.cssX, close.cssY);
+      s = await g.waitState('the board', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')) && x.tasks === 0);
+      await g.page.waitForTimeout(300);
+      const rest0 = await g.page.evaluate(() => [window.__frames, window.pairtraceState().frames]);
+      await g.page.waitForTimeout(1500);
+      const rest1 = await g.page.evaluate(() => [window.__frames, window.pairtraceState().frames]);
+      expect(rest1[0] === rest0[0], `${rest1[0] - rest0[0]} animation frames were asked for at rest`);
+      expect(rest1[1] === rest0[1], `${rest1[1] - rest0[1]} frames were drawn at rest`);
+      // Solve, then touch nothing: the panel must still come.
+      const chain = findChain(s.cells, answerOf('antonyms', 1));
+      await g.slide(chain.map((c) => [c.cssX, c.cssY]));
+      const solvedAt = Date.now();
+      s = await g.waitState('the level-complete panel', (x) => x.buttons.some((b) => b.path.endsWith('btnNext')), 8000);
+      const waited = (Date.now() - solvedAt) / 1000;
+      expect(waited > 2.0, `the panel came after ${waited.toFixed(2)} s, before the game's delay`);
+      await g.page.waitForTimeout(300);
+      const done0 = await g.page.evaluate(() => window.__frames);
+      await g.page.waitForTimeout(1000);
+      const done1 = await g.page.evaluate(() => window.__frames);
+      expect(done1 === done0, `${done1 - done0} animation frames were asked for with the panel at rest`);
+      return `panel after ${waited.toFixed(2)} s`;
+    } finally {
+      await context.close();
+    }
+  });
+
+  // Rotation and resizes: the backing store follows at the device's density and the
+  // layout is redone for the new shape.
+  test('screen: the canvas follows rotation and resizes', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const g = await GamePage.open(context, url);
+      for (const [w, h] of [[915, 412], [412, 915], [360, 640]]) {
+        const before = (await g.state()).frames;
+        await g.page.setViewportSize({ width: w, height: h });
+        const want = [Math.round(w * 2.625), Math.round(h * 2.625)];
+        const s = await g.waitState(`a ${w}x${h} screen`, (x) => x.screen[0] === want[0] && x.screen[1] === want[1] && x.frames > before);
+        const img = await g.shot(`10-screen-${w}x${h}`);
+        expect(img.width === want[0] && img.height === want[1], `screenshot is ${img.width}x${img.height}`);
+        const play = s.buttons.find((b) => b.path.endsWith('btnPlay'));
+        expect(play.cssX > 0 && play.cssX < w && play.cssY > 0 && play.cssY < h, `PLAY is off screen at ${w}x${h}`);
+        expectColour(img, play.x + play.w * 0.08, want[1] - (play.y + play.h / 2), C.kAccent, TOL, `PLAY at ${w}x${h}`);
+      }
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The store link opens in a new tab without a reference back; the click sounds through
+  // Web Audio once a tap has started it.
+  test('platform: click sound after the first tap; store link opens with noopener', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      await context.addInitScript(() => {
+        window.__opened = [];
+        window.open = (...a) => {
+          window.__opened.push(a);
+          return null;
+        };
+        window.__tones = 0;
+        const proto = (window.AudioContext || window.webkitAudioContext).prototype;
+        const make = proto.createOscillator;
+        proto.createOscillator = function () {
+          window.__tones++;
+          return make.call(this);
+        };
+      });
+      const g = await GamePage.open(context, url);
+      expect((await g.page.evaluate(() => window.__tones)) === 0, 'a sound was made before any tap');
+      await g.tapButton('btnPlay');
+      await g.waitState('the home screen', (x) => x.scene === 'HomeScene');
+      const tones = await waitFor('a click sound', () => g.page.evaluate(() => window.__tones), 3000);
+      expect(tones >= 1, 'no click sound');
+      await g.tapButton('btnAnto');
+      let s = await g.waitState('a level', (x) => x.buttons.some((b) => b.path.includes('canvasRequests')));
+      const close = s.buttons.find((b) => b.path.includes('canvasRequests') && b.path.endsWith('/btnClose'));
+      await g.tap(close.cssX, close.cssY);
+      await g.waitState('the board', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')));
+      await g.tapButton('btnSettings');
+      await g.waitState('the settings panel', (x) => x.buttons.some((b) => b.path.includes('canvasSettings')));
+      await g.tapButton('canvasSettings/Card/btnRate').catch(async () => {
+        const st = await g.state();
+        const rate = st.buttons.find((b) => b.path.includes('canvasSettings') && b.path.endsWith('/btnRate'));
+        expect(rate, 'no rate button in the settings panel');
+        await g.tap(rate.cssX, rate.cssY);
+      });
+      const opened = await waitFor('the store link', () => g.page.evaluate(() => window.__opened.length && window.__opened), 3000);
+      expect(opened.length === 1, `window.open was called ${opened.length} times`);
+      const [link, target, features] = opened[0];
+      expect(/^https?:\/\//.test(link) && target === '_blank' && features === 'noopener',
+             'window.open(' + opened[0].map((x) => JSON.stringify(x)).join(', ') + ')');
+      return link;
+    } finally {
+      await context.close();
+    }
+  });
+
+  // A new build's service worker replaces the cache of the old one.
+  test('offline: a new build replaces the old cache', async () => {
+    const copy = fs.mkdtempSync(path.join(os.tmpdir(), 'pairtrace-web-dist-'));
+    fs.cpSync(dist, copy, { recursive: true });
+    const own = await server.start(copy);
+    const context = await browser.newContext(PHONE);
+    try {
+      const g = await GamePage.open(context, own.url);
+      const cacheNames = () => g.page.evaluate(() => caches.keys());
+      const first = 'pairtrace-' + fs.readFileSync(path.join(copy, 'build-id.txt'), 'utf8').trim();
+      await waitFor('the first cache', async () => (await cacheNames()).includes(first));
+      const files = await g.page.evaluate(async (n) => (await (await caches.open(n)).keys()).map((r) => new URL(r.url).pathname), first);
+      for (const f of ['/', '/pairtrace.js', '/pairtrace.wasm', '/boot.js', '/manifest.webmanifest', '/icon-192.png']) {
+        expect(files.includes(f), `the cache lacks ${f}: ${files.join(' ')}`);
+      }
+      // A "new build": a changed page and a service worker naming a new cache.
+      const second = 'pairtrace-0123456789abcdef';
+      const sw = fs.readFileSync(path.join(copy, 'sw.js'), 'utf8').replace(first, second);
+      expect(sw.includes(second), 'sw.js does not name its cache as the build writes it');
+      fs.writeFileSync(path.join(copy, 'sw.js'), sw);
+      fs.appendFileSync(path.join(copy, 'index.html'), '<!-- new build -->\n');
+      await g.reload();
+      await g.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r && r.update()));
+      await waitFor('the old cache to go', async () => {
+        const names = (await cacheNames()).filter((n) => n.startsWith('pairtrace-'));
+        return names.length === 1 && names[0] === second;
+      }, 15000);
+      await context.setOffline(true);
+      await g.reload();
+      const page = await g.page.evaluate(() => fetch('./').then((r) => r.text()));
+      expect(page.includes('<!-- new build -->'), 'offline, the page is not the new build\'s');
+    } finally {
+      await context.close();
+      await own.close();
+      fs.rmSync(copy, { recursive: true, force: true });
+    }
+  });
+
   // ---- the scripted driver through ?driver ----
 
   // Files under tests/ go into the driver's memory at the same absolute paths, so $DIR and
@@ -258,6 +452,85 @@ async function main() {
       }
     });
   }
+
+  // The scenario reader itself: expectations that do not hold must fail.
+  test('driver: wrong expectations fail the scenario reader', async () => {
+    const script = ['load GameScene', 'dump', 'fly', 'dump'];
+    const cases = [
+      ['#? /scene == "GameScene"', 2, true],
+      ['#? /scene == "HomeScene"', 2, false],
+      ['#? /scene != "GameScene"', 2, false],
+      ['#? /nothing present', 2, false],
+      ['#? /scene absent', 2, false],
+      ['#? /board length 5', 2, true],
+      ['#? /board length 4', 2, false],
+      ['#? /shown contains "GameFace.canvasRequests"', 2, true],
+      ['#? /shown lacks "GameFace.canvasRequests"', 2, false],
+      ['#? /error contains "fly"', 3, true],
+      ['#? ok', 3, false],
+      ['#? refused', 3, true],
+      ['#? refused', 4, false],
+      ['#? /store/REQUESTS == 2', 4, true],
+      ['#? /store/REQUESTS == "2"', 4, false],
+      ['#? scene == "GameScene"', 4, false],
+    ];
+    const context = await browser.newContext();
+    try {
+      const d = await driverPage(context);
+      const wrong = [];
+      for (const [expr, after, holds] of cases) {
+        const lines = [...script.slice(0, after), expr, ...script.slice(after)];
+        const r = await scenario.run(lines.join('\n') + '\n', { dir: scenarioDir, tmp: '/tmp', driver: d });
+        if ((r.failures.length === 0) !== holds) wrong.push(`${expr} after line ${after}: ${holds ? 'failed' : 'passed'}`);
+      }
+      expect(wrong.length === 0, wrong.join('; '));
+    } finally {
+      await context.close();
+    }
+  });
+
+  // The page's own ways in: query options, malformed lines and refused options.
+  test('driver: query options, malformed lines and unusable options', async () => {
+    const context = await browser.newContext();
+    try {
+      let d = await driverPage(context, '&seed=6&screen=600x1000&dpi=240&ads=test');
+      expect(d.opened === '', 'options refused: ' + d.opened);
+      let out = await d.line('load GameScene');
+      expect(out === '', 'load printed ' + JSON.stringify(out));
+      out = await d.line('dump');
+      expect(out.endsWith('\n') && out.indexOf('\n') === out.length - 1, 'dump is not one line: ' + JSON.stringify(out));
+      const dump = JSON.parse(out);
+      expect('adShowing' in dump, 'ads=test was not honoured: ' + out);
+      const cli6 = await d.open(['--seed', '6', '--screen', '600x1000', '--dpi', '240', '--ads', 'test']);
+      expect(cli6 === '', cli6);
+      await d.line('load GameScene');
+      expect(JSON.stringify(JSON.parse(await d.line('dump')).board) === JSON.stringify(dump.board),
+             'the same options on the page and through open() gave different boards');
+      const malformed = [
+        ['fly away', 'unknown command fly'],
+        ['click', ''],
+        ['wait soon', ''],
+        ['\u0000\u0001 binary', ''],
+        ['x'.repeat(70000), 'longer than'],
+      ];
+      for (const [line, says] of malformed) {
+        const o = await d.line(line, 7);
+        const e = JSON.parse(o);
+        expect(o.endsWith('\n') && typeof e.error === 'string' && e.line === 7 && e.error.includes(says),
+               `${JSON.stringify(line.slice(0, 20))} gave ${o.slice(0, 200)}`);
+        expect(await d.refused(), `${JSON.stringify(line.slice(0, 20))} was not refused`);
+      }
+      expect(JSON.parse(await d.line('dump')).scene === 'GameScene', 'the session did not survive bad lines');
+      for (const [query, says] of [['&seed=abc', '--seed'], ['&screen=big', '--screen'], ['&ads=loud', '--ads']]) {
+        d = await driverPage(context, query);
+        expect(d.opened.includes(says), `${query}: ${JSON.stringify(d.opened)}`);
+        const o = JSON.parse(await d.line('dump'));
+        expect(typeof o.error === 'string' && o.line === 1, `${query}: a line ran without a session: ${JSON.stringify(o)}`);
+      }
+    } finally {
+      await context.close();
+    }
+  });
 
   // Byte for byte what the command line prints, run by run (#restart starts a new process;
   // the lines of other runs are blanked so line numbers stay the file's).
