@@ -67,6 +67,8 @@ public:
     virtual void WakeFromOtherThread() {}
 
     virtual void PlayClick() = 0;
+    // Clicks played so far (the scripted driver's dump shows the count).
+    virtual unsigned long long ClicksPlayed() const { return 0; }
     virtual void OpenURL(const std::string& url) = 0;
     virtual StoreBackend& Store() = 0;
 };

@@ -23,6 +23,7 @@ public:
     double Now() override { return now; }
     void WakeAt(double) override {}
     void PlayClick() override { ++clicks; }
+    unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
     StoreBackend& Store() override { return *store_; }
 

@@ -28,7 +28,7 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
     RegisterGameScenes(*engine_, levels_);
     ScriptPlatform* hp = headless_;
     driver_ = std::make_unique<ScriptDriver>(
-        *engine_, [hp] { return hp ? hp->clicks : 0; },
+        *engine_, [p = platform_.get()] { return p->ClicksPlayed(); },
         [hp](double t) {
             if (hp) hp->now = t;
         });

@@ -45,6 +45,7 @@ public:
     void WakeAt(double t) override { wakeAt_ = t; }
     void WakeFromOtherThread() override;
     void PlayClick() override;
+    unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override;
     StoreBackend& Store() override { return *store_; }
 
