@@ -34,15 +34,15 @@ import sys
 
 import lexdata
 from handlists import HandListError, HandLists
-from lexdata import (ANSWER_MAX, ANSWER_MIN, FIRST_LEVEL, KINDS, LEVEL_COUNT,
-                     PREFIX_SHARE, RANK_LIMIT, SOURCE_MAX, DataError,
+from lexdata import (FIRST_LEVEL, KINDS, LEVEL_COUNT, MAX_WORD_USES,
+                     FAMILY_LEVELS, PREFIX_SHARE, RANK_LIMIT, REUSE_GAP, SET_LEVELS,
+                     DataError,
                      DataMissing, Lexicon, negative_prefix)
 
 ROOT = os.path.normpath(os.path.join(lexdata.HERE, "..", ".."))
 OUT = os.path.join(ROOT, "data", "levels")
 
 SYNONYM_SENSES = 2   # a synonym pair must share one of each word's top senses
-RECENT_WORDS = 4     # no word reused within this many levels
 LOOKAHEAD = 12       # how far a level may be pulled forward to break a run
 
 
@@ -52,7 +52,7 @@ class GenerateError(Exception):
 
 def usable(word, kind, lex, hand):
     return (word.isalpha() and word.isascii() and word == word.lower()
-            and (len(word) >= 2 or word == "i" and kind == "homophones")
+            and len(word) >= 2
             and lex.ranks.get(word, math.inf) <= RANK_LIMIT[kind]
             and word not in hand.exclude_words
             and not lexdata.proper_only(word, lex.forms, lex.wn, hand.common_words))
@@ -132,48 +132,19 @@ def candidates(kind, lex, hand):
 
 
 def answer_ok(source, answer):
-    return ANSWER_MIN <= len(answer) <= ANSWER_MAX and len(source) <= SOURCE_MAX
+    return lexdata.length_ok(source, answer)
 
 
 def orient(kind, a, b, lex):
-    """(source, answer) for a pair both words would name first.  Antonym and
-    homophone answers are the more frequent word (the one a player finds);
-    a synonym source is the more frequent word (the plain word, with its
-    partner to find)."""
-    x, y = sorted((a, b), key=lambda w: (lex.ranks[w], w))   # x more frequent
-    src, ans = (x, y) if kind == "synonyms" else (y, x)
-    if not answer_ok(src, ans) and answer_ok(ans, src):
-        src, ans = ans, src
-    return src, ans
+    return lexdata.oriented(kind, a, b, lex.ranks)
 
 
-def proposals(kind, lex, hand):
-    """Returns (pairs, overridden): pairs as {(source, answer)}; overridden
-    counts hand choices that differ from the generator's own proposal."""
-    cands = candidates(kind, lex, hand)
-    best = {}
-    for pair, prefs in cands.items():
-        for w, key in prefs.items():
-            if key[0]:
-                continue
-            other = next(iter(pair - {w}))
-            if w not in best or key < best[w][0]:
-                best[w] = (key, other)
-    auto = {}
-    for w in sorted(best):
-        p = best[w][1]
-        if best.get(p, (None, None))[1] == w:
-            src, ans = orient(kind, w, p, lex)
-        else:
-            src, ans = w, p
-        if answer_ok(src, ans):
-            auto[frozenset((src, ans))] = (src, ans)
-
-    chosen = {}
-    overridden = 0
+def hand_picks(kind, cands, hand):
+    """choose.txt (and the fixed first level) as {pair: (source, answer)}."""
     first = FIRST_LEVEL[kind].split("-")
     picks = dict(hand.choose[kind])
     picks.setdefault(first[0], first[1])
+    out = {}
     for src in sorted(picks):
         ans = picks[src]
         pair = frozenset((src, ans))
@@ -182,44 +153,103 @@ def proposals(kind, lex, hand):
                                 "relation, rare or excluded word)" % (kind, src, ans))
         if not answer_ok(src, ans):
             raise GenerateError("choose.txt: %s %s-%s breaks the length rules" % (kind, src, ans))
-        if auto.get(pair) != (src, ans) and (best.get(src, (0, None))[1] != ans):
-            overridden += 1
-        chosen[pair] = (src, ans)
-    sources = {s for s, _ in chosen.values()}
-    if kind == "homophones":
-        auto = {}
-    for pair, (src, ans) in sorted(auto.items(), key=lambda kv: kv[1]):
-        if pair in chosen:
-            continue
-        if src in sources:
-            # the hand gave this source another partner; keep the pair only
-            # the other way round, if that word has no level of its own
-            if ans in sources or best.get(ans, (0, None))[1] != src:
+        out[pair] = (src, ans)
+    return out
+
+
+def first_partners(cands):
+    """word -> its first partner: the best-ranked preference key."""
+    best = {}
+    for pair, prefs in cands.items():
+        for w, key in prefs.items():
+            if key[0]:
                 continue
+            other = next(iter(pair - {w}))
+            if w not in best or key < best[w][0]:
+                best[w] = (key, other)
+    return {w: p for w, (_, p) in best.items()}
+
+
+def proposals(kind, lex, hand):
+    """Returns (pairs, overridden): pairs as {(source, answer)}; overridden
+    counts hand choices that differ from the generator's own proposal."""
+    cands = candidates(kind, lex, hand)
+    chosen = hand_picks(kind, cands, hand)
+    if kind == "homophones":
+        return homophone_levels(cands, chosen, lex)
+    best = first_partners(cands)
+    auto = {}
+    for w in sorted(best):
+        pair = frozenset((w, best[w]))
+        if pair not in chosen and answer_ok(*orient(kind, w, best[w], lex)):
+            auto[pair] = orient(kind, w, best[w], lex)
+    overridden = sum(1 for pair, (src, ans) in chosen.items()
+                     if auto.get(pair) != (src, ans))
+    sources = {s for s, _ in chosen.values()}
+    # easiest first, so the common pair keeps its natural direction when two
+    # pairs want the same source (right-wrong before left-right)
+    for pair, (src, ans) in sorted(auto.items(), key=lambda kv: difficulty(kv[1], lex)):
+        if src in sources:
+            # the direction rule allows the other way round only then
             src, ans = ans, src
-            if not answer_ok(src, ans):
+            if src in sources or not answer_ok(src, ans):
                 continue
         chosen[pair] = (src, ans)
         sources.add(src)
-    if kind == "homophones":
-        # Every spelling in a set like to/too/two is as good a partner as
-        # another.  Going from the most frequent spelling down, each takes its
-        # most frequent partner not yet paired with it, so a set of three
-        # gives three levels (to-too, too-two, two-to) and a set of two one.
-        partners = {}
-        for pair, prefs in cands.items():
-            for w, key in prefs.items():
-                partners.setdefault(w, []).append((key, next(iter(pair - {w}))))
-        for w in sorted(partners, key=lambda w: (lex.ranks[w], w)):
-            if w in sources:
-                continue
-            for key, p in sorted(partners[w]):
-                pair = frozenset((w, p))
-                if pair not in chosen and answer_ok(w, p):
-                    chosen[pair] = (w, p)
-                    sources.add(w)
-                    break
     return set(chosen.values()), overridden
+
+
+def homophone_sets(cands):
+    """The spellings joined by candidate pairs, as sorted tuples."""
+    links = {}
+    for pair in cands:
+        for w in pair:
+            links.setdefault(w, set()).update(pair - {w})
+    seen, sets = set(), []
+    for w in sorted(links):
+        if w in seen:
+            continue
+        group, todo = set(), [w]
+        while todo:
+            x = todo.pop()
+            if x not in group:
+                group.add(x)
+                todo.extend(links[x])
+        seen |= group
+        sets.append(tuple(sorted(group)))
+    return sets
+
+
+def homophone_levels(cands, chosen, lex):
+    """At most SET_LEVELS levels a set, each pair once.  Every spelling in a
+    set like to/too/two is as good a partner as another, so going from the
+    most frequent spelling down, each spelling not yet in a level takes its
+    most frequent partner."""
+    rank = lambda w: (lex.ranks[w], w)
+    out = dict(chosen)
+    overridden = 0
+    for group in homophone_sets(cands):
+        taken = [p for p in out if p <= set(group)]
+        covered = set().union(*taken) if taken else set()
+        for w in sorted(group, key=rank):
+            if len(taken) >= min(SET_LEVELS, len(group) - 1):
+                break
+            if w in covered:
+                continue
+            for p in sorted((x for x in group if frozenset((w, x)) in cands), key=rank):
+                pair = frozenset((w, p))
+                src, ans = orient("homophones", w, p, lex)
+                if pair not in out and answer_ok(src, ans):
+                    out[pair] = (src, ans)
+                    taken.append(pair)
+                    covered |= pair
+                    break
+        for pair in chosen:
+            if pair <= set(group):
+                top = sorted(group, key=rank)[:2]
+                if pair != frozenset(top):
+                    overridden += 1
+    return set(out.values()), overridden
 
 
 def difficulty(pair, lex):
@@ -232,57 +262,171 @@ def is_prefix(pair):
     return negative_prefix(*pair) is not None
 
 
+def stems(word):
+    return set(lexdata.base_forms(word))
+
+
 def select(kind, pairs, lex):
+    """The easiest pairs, negative-prefix antonyms capped.  A word (or an
+    inflection of it) is used once while the data allows: pairs that would
+    reuse one only come in when the once-only pass falls short."""
     n = LEVEL_COUNT[kind]
     first = tuple(FIRST_LEVEL[kind].split("-"))
     cap = int(n * PREFIX_SHARE) if kind == "antonyms" else n
+    ranked = sorted(pairs - {first}, key=lambda p: difficulty(p, lex))
     picked, prefixed = [first], int(is_prefix(first))
-    for pair in sorted(pairs - {first}, key=lambda p: difficulty(p, lex)):
-        if len(picked) == n:
-            break
-        if kind == "antonyms" and is_prefix(pair):
-            if prefixed >= cap:
+    uses = {}
+
+    def count(pair):
+        for w in pair:
+            uses[w] = uses.get(w, 0) + 1
+
+    count(first)
+    family = lexdata.families(set(ranked) | {first}) if kind == "homophones" else {}
+    in_family = {family[first]: 1} if family else {}
+    # homophone sets already share their spellings by design; other lists
+    # take a second use of a word only in the second pass
+    passes = (MAX_WORD_USES,) if kind == "homophones" else (1, MAX_WORD_USES)
+    for limit in passes:
+        for pair in ranked:
+            if len(picked) == n:
+                break
+            if pair in picked:
                 continue
-            prefixed += 1
-        picked.append(pair)
+            if kind == "homophones":
+                used = max(uses.get(w, 0) for w in pair)
+            else:
+                used = max(uses.get(s, 0) for w in pair for s in stems(w))
+            if used >= limit:
+                continue
+            if family and in_family.get(family[pair], 0) >= FAMILY_LEVELS:
+                continue
+            if kind == "antonyms" and is_prefix(pair):
+                if prefixed >= cap:
+                    continue
+                prefixed += 1
+            picked.append(pair)
+            count(pair)
+            if family:
+                in_family[family[pair]] = in_family.get(family[pair], 0) + 1
+            if kind != "homophones":
+                for w in pair:
+                    for s in stems(w) - {w}:
+                        uses[s] = uses.get(s, 0) + 1
     if len(picked) < n:
         raise GenerateError("%s: only %d usable pairs, %d needed; relax the "
                             "exclusions or add choices" % (kind, len(picked), n))
     return picked
 
 
-def clashes(pair, recent, kind):
-    words = set(pair)
-    for i, prev in enumerate(reversed(recent[-RECENT_WORDS:])):
-        if words & set(prev):
-            return True
-    if recent:
-        prev = recent[-1]
-        if is_prefix(pair) and is_prefix(prev):
-            return True
-        if len(recent) >= 2 and all(p[1][-3:] == pair[1][-3:] for p in recent[-2:]):
-            return True
-        if pair[0][:3] == prev[0][:3]:
-            return True
-    return False
+def shared(pair, prev, sets):
+    """Two levels a player would see as the same answer: a common word or
+    stem, or one homophone set."""
+    if sets is not None and sets.get(pair) is not None and sets.get(pair) == sets.get(prev):
+        return True
+    a = set().union(*(stems(w) for w in pair))
+    return bool(a & set().union(*(stems(w) for w in prev)))
+
+
+def clashes(pair, recent, sets):
+    if any(shared(pair, prev, sets) for prev in recent[-REUSE_GAP:]):
+        return "far"
+    prev = recent[-1]
+    if is_prefix(pair) and is_prefix(prev):
+        return "near"
+    if len(recent) >= 2 and all(p[1][-3:] == pair[1][-3:] for p in recent[-2:]):
+        return "near"
+    if pair[0][:3] == prev[0][:3]:
+        return "near"
+    return None
 
 
 def order(kind, picked, lex):
+    """Easiest first; a level that repeats a word, a stem or a homophone set
+    of the last REUSE_GAP levels waits until it is far enough on, and one
+    that repeats the previous prefix or ending waits a few places."""
+    sets = homophone_keys(kind, picked, lex)
     first, rest = picked[0], sorted(picked[1:], key=lambda p: difficulty(p, lex))
     out = [first]
     while rest:
-        for i, pair in enumerate(rest[:LOOKAHEAD]):
-            if not clashes(pair, out, kind):
+        near = []
+        pick = None
+        for i, pair in enumerate(rest):
+            why = clashes(pair, out, sets)
+            if why is None:
+                pick = i
                 break
-        else:
-            i = 0
-        out.append(rest.pop(i))
+            if why == "near":
+                near.append(i)
+            if len(near) >= LOOKAHEAD:
+                break
+        if pick is None:
+            pick = near[0] if near else 0
+        out.append(rest.pop(pick))
     return out
+
+
+def settle_directions(kind, picked, lex, hand):
+    """A pair turned round because its source was taken goes back to the
+    rule's direction when the pair that took it did not make the list."""
+    first = tuple(FIRST_LEVEL[kind].split("-"))
+    sources = {}
+    for p in picked:
+        sources[p[0]] = sources.get(p[0], 0) + 1
+    out = []
+    for p in picked:
+        want = orient(kind, p[0], p[1], lex)
+        if p != first and hand.choose[kind].get(p[0]) != p[1] and want != p \
+                and not sources.get(want[0]):
+            sources[p[0]] -= 1
+            sources[want[0]] = 1
+            p = want
+        out.append(p)
+    return out
+
+
+def spread(kind, levels, lex):
+    """The rarest levels come last, so two of one set may end up there
+    close together: move the earlier one back to a place where nothing near
+    it shares a word, stem or set."""
+    sets = homophone_keys(kind, levels, lex)
+    for _ in range(len(levels)):
+        bad = next(((j, i) for i in range(len(levels)) for j in range(max(0, i - REUSE_GAP + 1), i)
+                    if shared(levels[i], levels[j], sets)), None)
+        if bad is None:
+            # a run of one ending left at the tail: move its last level back
+            run = next((i for i in range(2, len(levels))
+                        if len({p[1][-3:] for p in levels[i - 2:i + 1]}) == 1), None)
+            if run is None:
+                return levels
+            bad = (run, run + REUSE_GAP)
+        j, i = bad
+        moving = levels.pop(j)
+        for k in range(i - REUSE_GAP, 0, -1):
+            near = levels[max(0, k - REUSE_GAP + 1): k + REUSE_GAP - 1]
+            if any(shared(moving, other, sets) for other in near):
+                continue
+            levels.insert(k, moving)
+            if all(clashes(levels[t], levels[:t], sets) != "near"
+                   for t in range(k, min(k + 3, len(levels)))):
+                break
+            levels.pop(k)
+        else:
+            levels.insert(j, moving)
+            return levels
+    return levels
+
+
+def homophone_keys(kind, levels, lex):
+    if kind != "homophones":
+        return None
+    return {p: lexdata.homophone_key(p[0], p[1], lex.cmu) for p in levels}
 
 
 def build(kind, lex, hand):
     pairs, overridden = proposals(kind, lex, hand)
-    return order(kind, select(kind, pairs, lex), lex), overridden
+    picked = settle_directions(kind, select(kind, pairs, lex), lex, hand)
+    return spread(kind, order(kind, picked, lex), lex), overridden
 
 
 def render(levels):

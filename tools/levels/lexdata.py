@@ -15,11 +15,17 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
-LEVEL_COUNT = {"antonyms": 344, "homophones": 465, "synonyms": 301}
+LEVEL_COUNT = {"antonyms": 344, "homophones": 383, "synonyms": 301}
 # SUBTLEX-US rank limit a word must be within.
 RANK_LIMIT = {"antonyms": 20000, "homophones": 40000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
 PREFIX_SHARE = 0.10
+# A word (or a homophone set) may come back once, and only this many levels on,
+# so a player does not meet the same answer twice in one sitting.
+MAX_WORD_USES = 2
+REUSE_GAP = 40
+SET_LEVELS = 2   # levels one homophone set (to/too/two) may give
+FAMILY_LEVELS = 3   # ... and one set with its inflections (rain/reign, rains/reigns)
 
 NEGATIVE_PREFIXES = ("un", "in", "im", "il", "ir", "dis", "non", "ab", "mal", "mis",
                      "anti", "de", "dys", "a")
@@ -44,6 +50,22 @@ def negative_prefix(a, b):
             if x == p + y and len(y) >= 3:
                 return p
     return None
+
+
+def oriented(kind, a, b, ranks):
+    """(source, answer) by the direction rule: antonyms and synonyms show
+    the more frequent word (hot-cold, big-large: the word people say first),
+    homophones show the rarer spelling and hide the common one.  The length
+    rules win when only the other way round keeps them."""
+    x, y = sorted((a, b), key=lambda w: (ranks.get(w, float("inf")), w))
+    src, ans = (y, x) if kind == "homophones" else (x, y)
+    if not length_ok(src, ans) and length_ok(ans, src):
+        src, ans = ans, src
+    return src, ans
+
+
+def length_ok(source, answer):
+    return ANSWER_MIN <= len(answer) <= ANSWER_MAX and len(source) <= SOURCE_MAX
 
 
 def _path(data_dir, *parts):
@@ -257,6 +279,12 @@ class Lexicon:
 #                (been/bin fail; the -ing ending is not compared)
 #   yod dropping UW after T D N S Z TH L: both or neither spelled with u/ew
 #                (do/due, tune/toon fail; new/knew pass)
+#   weak first vowel  a word-initial AH or IH spelled with two different
+#                vowel letters is a reduced vowel that careful speech keeps
+#                apart (affect/effect, addition/edition fail)
+#   dropped sound  a shared pronunciation that is only a CMU alternate of
+#                one word, made by leaving a consonant out of another of its
+#                pronunciations, is casual speech (next/necks, facts/fax)
 #
 # Pairs the checks cannot see (weak forms, a CMU variant that is no real
 # match) go in exclude-pairs.txt with the reason.
@@ -312,6 +340,9 @@ def accent_problem(p, a, b):
                 return "north/force merger (horse/hoarse): %s R spelled differently" % ph
         if ph in VOWELS and nxt == "R" and nxt2 in VOWELS and _before_r(a) != _before_r(b):
             return "vowel + R + vowel spelled differently (Mary/marry/merry merger)"
+        if i == 0 and ph in ("AH", "IH") and a[0] in "aeiou" and b[0] in "aeiou" \
+                and a[0] != b[0]:
+            return "weak first vowel spelled differently (affect/effect differ in careful speech)"
         if ph == "AA" and nxt != "R":
             if ("o" in a) != ("o" in b) or ("a" in a) != ("a" in b):
                 return "father/bother or cot/caught merger (AA spelled differently)"
@@ -334,31 +365,54 @@ def accent_problem(p, a, b):
     return None
 
 
+def homophone_key(a, b, cmu):
+    """The pronunciation that makes a and b homophones, or None: levels with
+    one key come from one set of spellings (by/buy/bye)."""
+    return _match(a, b, cmu)[0]
+
+
 def homophone_problem(a, b, cmu):
     """None when a and b are homophones by the rules above, else why not."""
+    return _match(a, b, cmu)[1]
+
+
+def _match(a, b, cmu):
     if a == b:
-        return "same spelling"
+        return None, "same spelling"
     pa, pb = cmu.get(a), cmu.get(b)
     if not pa:
-        return "%s is not in the CMU dictionary" % a
+        return None, "%s is not in the CMU dictionary" % a
     if not pb:
-        return "%s is not in the CMU dictionary" % b
+        return None, "%s is not in the CMU dictionary" % b
     shared = [p for p in pa if p in pb and (p == pa[0] or p == pb[0])]
     if not shared:
-        return "CMU pronunciations differ"
+        return None, "CMU pronunciations differ"
     reasons = []
     for p in shared:
-        why = accent_problem(p, a, b)
+        why = accent_problem(p, a, b) or _dropped_sound(p, a, pa) or _dropped_sound(p, b, pb)
         if why is None:
-            return None
+            return p, None
         reasons.append(why)
-    return reasons[0]
+    return None, reasons[0]
+
+
+def _dropped_sound(p, word, prons):
+    """Why p is only a casual form of word: a CMU alternate that is one of
+    its other pronunciations with a consonant left out (next as N EH K S)."""
+    if p == prons[0]:
+        return None
+    for q in prons:
+        if len(q) == len(p) + 1:
+            for i, ph in enumerate(q):
+                if ph not in VOWELS and q[:i] + q[i + 1:] == p:
+                    return "only matches with the %s of %s dropped (casual speech)" % (ph, word)
+    return None
 
 
 # Regular American/British and other spelling alternations that make two
 # spellings one word (color/colour, center/centre, realize/realise ...).
 _VARIANT_RULES = [
-    (r"our", "or"), (r"tre(s?)\b", r"ter\1"), (r"men\b", "man"), (r"ise\b", "ize"), (r"is(ed|es|ing)\b", r"iz\1"),
+    (r"our", "or"), (r"([bt])re(s?)\b", r"\1er\2"), (r"men\b", "man"), (r"ise\b", "ize"), (r"is(ed|es|ing)\b", r"iz\1"),
     (r"ys(e|ed|es|ing)\b", r"yz\1"), (r"ll(ed|ing|er|ers|ous|ment)\b", r"l\1"),
     (r"ll\b", "l"), (r"ogue(s?)\b", r"og\1"),
     (r"ence(s?)\b", r"ense\1"), (r"ise(r?s?)\b", r"ize\1"), (r"que(s?)\b", r"ck\1"), (r"mme\b", "m"), (r"ae", "e"), (r"oe", "e"),
@@ -412,3 +466,21 @@ def base_forms(word):
         if word.endswith(suf) and len(word) > len(suf) + 1:
             out.append(word[: -len(suf)] + rep)
     return out
+
+
+def families(pairs):
+    """{pair: family id}: pairs joined through words that share a base form
+    (rain-reign, rains-reins, reigned-rained are one family)."""
+    parent = {}
+
+    def root(x):
+        while parent.setdefault(x, x) != x:
+            parent[x] = parent[parent[x]]
+            x = parent[x]
+        return x
+
+    for pair in sorted(pairs):
+        words = sorted(set().union(*(base_forms(w) for w in pair)))
+        for w in words[1:]:
+            parent[root(w)] = root(words[0])
+    return {pair: root(sorted(pair)[0]) for pair in pairs}

@@ -97,6 +97,31 @@ FORMAT_CASES = [
 ]
 
 
+def spaced(first, *later, gap=45):
+    """A list that opens with `first` and puts each of `later` `gap` levels
+    after the one before, with made-up filler levels between."""
+    stems = ("".join(t) for t in itertools.product("bcdfgk", repeat=5))
+    out = [first]
+    for line in later:
+        out += ["%s-%s" % (next(stems), next(stems)) for _ in range(gap - 1)]
+        out.append(line)
+    return "\n".join(out) + "\n"
+
+
+# (name, kind, file contents, line, expected reason): reuse of words and sets
+REUSE_CASES = [
+    ("word back too soon", "antonyms", "bad-good\nhot-cold\nup-down\nevil-good\n", 4,
+     "'good' comes back 3 levels after line 1"),
+    ("word in three levels", "antonyms", spaced("bad-good", "evil-good", "nice-good"), 91,
+     "'good' is in more than 2 levels"),
+    ("set of three gives three levels", "homophones", spaced("two-too", "to-too", "two-to"), 91,
+     "homophone set to/too/two gives more than 2 levels"),
+    ("set with its inflections", "homophones",
+     spaced("two-too", "reign-rain", "reins-rains", "reigned-rained", "reigning-raining"), 181,
+     "family (one set and its inflections) gives more than 3 levels"),
+]
+
+
 class FormatFaults(unittest.TestCase):
     def test_each_fault_is_reported_at_its_line(self):
         for name, kind, data, line, reason in FORMAT_CASES:
@@ -107,6 +132,24 @@ class FormatFaults(unittest.TestCase):
                 hits = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, line))]
                 self.assertTrue(any(reason in h for h in hits),
                                 "expected %r at line %d, got:\n%s" % (reason, line, out))
+
+    def test_each_reuse_fault_is_reported_at_its_line(self):
+        for name, kind, data, line, reason in REUSE_CASES:
+            with self.subTest(name):
+                fx = Fixture(self, kind, data)
+                _, out, _ = run(validate.main, "--format-only", fx.path)
+                hits = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, line))]
+                self.assertTrue(any(reason in h for h in hits),
+                                "expected %r at line %d, got:\n%s" % (reason, line, out))
+
+    def test_spaced_reuse_is_allowed(self):
+        for kind, data in [("antonyms", spaced("bad-good", "evil-good")),
+                           ("homophones", spaced("two-too", "to-too"))]:
+            with self.subTest(kind=kind):
+                fx = Fixture(self, kind, data)
+                _, out, _ = run(validate.main, "--format-only", fx.path)
+                self.assertNotIn("comes back", out)
+                self.assertNotIn("more than", out)
 
     def test_too_many_prefix_antonyms(self):
         fx = Fixture(self, "antonyms", prefix_heavy_antonyms())
@@ -207,6 +250,13 @@ LEXICAL_CASES = {
         ("been-bin", "pin/pen merger"),
         ("do-due", "yod dropping"),
         ("ant-aunt", "trap/bath split"),
+        ("effect-affect", "weak first vowel"),
+        ("edition-addition", "weak first vowel"),
+        ("necks-next", "T of next dropped"),
+        ("fax-facts", "T of facts dropped"),
+        ("oh-ow", "pair is excluded"),
+        ("chow-ciao", "'ciao' is excluded"),
+        ("sense-cents", "T of cents dropped"),
         ("sought-sort", "CMU pronunciations differ"),
         ("color-colour", "spelling variants"),
         ("mark-marc", "'marc' is excluded"),
@@ -229,9 +279,35 @@ class LexicalFaults(unittest.TestCase):
                     self.assertTrue(any(reason in h for h in hits),
                                     "expected %r for %s, got %s" % (reason, pair, hits))
 
+    def test_direction(self):
+        # (kind, level 2, fault expected): the more frequent word shows for
+        # antonyms and synonyms, the rarer spelling for homophones, unless
+        # choose.txt names the order
+        cases = [("antonyms", "cold-hot", "expected hot-cold"),
+                 ("antonyms", "evil-good", "expected good-evil"),
+                 ("antonyms", "go-come", None),
+                 ("antonyms", "come-go", None),
+                 ("synonyms", "large-big", "expected big-large"),
+                 ("homophones", "board-bored", "expected bored-board"),
+                 ("homophones", "bored-board", None)]
+        for kind, pair, fault in cases:
+            with self.subTest(kind=kind, pair=pair):
+                fx = Fixture(self, kind, "%s\n%s\n" % (lexdata.FIRST_LEVEL[kind], pair))
+                _, out, _ = run(validate.main, fx.path)
+                hits = [l for l in out.splitlines() if ":2: direction" in l]
+                if fault is None:
+                    self.assertEqual(hits, [])
+                else:
+                    self.assertTrue(any(fault in h for h in hits), out)
+
+    def test_a_set_without_a_shared_spelling_is_still_one_set(self):
+        fx = Fixture(self, "homophones", "two-too\nwrite-right\nrite-wright\n")
+        _, out, _ = run(validate.main, fx.path)
+        self.assertIn("%s:3: homophone set /R AY T/ comes back 1 levels after line 2" % fx.path, out)
+
     def test_good_pairs_raise_no_lexical_fault(self):
         for kind, good in [("antonyms", "hot-cold"), ("synonyms", "big-large"),
-                           ("homophones", "board-bored")]:
+                           ("homophones", "bored-board")]:
             with self.subTest(kind=kind):
                 fx = Fixture(self, kind, "%s\n%s\n" % (lexdata.FIRST_LEVEL[kind], good))
                 code, out, _ = run(validate.main, fx.path)

@@ -25,9 +25,10 @@ import sys
 
 import lexdata
 from handlists import HandListError, HandLists
-from lexdata import (ANSWER_MAX, ANSWER_MIN, FIRST_LEVEL, KINDS, LEVEL_COUNT,
-                     PREFIX_SHARE, RANK_LIMIT, SOURCE_MAX, DataError,
-                     DataMissing, negative_prefix)
+from lexdata import (ANSWER_MAX, ANSWER_MIN, FAMILY_LEVELS, FIRST_LEVEL, KINDS,
+                     LEVEL_COUNT, MAX_WORD_USES, PREFIX_SHARE, RANK_LIMIT,
+                     REUSE_GAP, SET_LEVELS, SOURCE_MAX, DataError, DataMissing,
+                     negative_prefix)
 
 ROOT = os.path.normpath(os.path.join(lexdata.HERE, "..", ".."))
 EXIT_OK, EXIT_FAIL, EXIT_UNREADABLE, EXIT_NO_DATA = 0, 1, 2, 77
@@ -132,6 +133,55 @@ def check_format(path, kind, levels, report, nlines):
                     report(path, n, "negative-prefix pair beyond the %d%% cap (%d allowed)"
                            % (round(PREFIX_SHARE * 100), cap))
     check_order(path, levels, report)
+    check_reuse(path, kind, levels, report)
+
+
+def check_reuse(path, kind, levels, report):
+    """A word comes back at most once and only REUSE_GAP levels on; a
+    homophone set (spellings joined through shared words) gives at most
+    SET_LEVELS levels, and a set with its inflections FAMILY_LEVELS."""
+    seen = {}
+    for i, (n, src, ans) in enumerate(levels):
+        for w in sorted({src, ans}):
+            before = seen.setdefault(w, [])
+            if len(before) >= MAX_WORD_USES:
+                report(path, n, "%r is in more than %d levels (lines %s)"
+                       % (w, MAX_WORD_USES, ", ".join(str(levels[j][0]) for j in before)))
+            elif before and 1 < i - before[-1] < REUSE_GAP:
+                report(path, n, "%r comes back %d levels after line %d (at least %d apart)"
+                       % (w, i - before[-1], levels[before[-1]][0], REUSE_GAP))
+            before.append(i)
+    if kind != "homophones":
+        return
+    groups = {}
+    for idx, key in _word_sets(levels).items():
+        groups.setdefault(key, []).append(idx)
+    for idx in groups.values():
+        if len(idx) > SET_LEVELS:
+            n = levels[idx[SET_LEVELS]][0]
+            words = sorted({w for i in idx for w in levels[i][1:]})
+            report(path, n, "homophone set %s gives more than %d levels" % ("/".join(words), SET_LEVELS))
+    fam = lexdata.families([(s, a) for _, s, a in levels])
+    count = {}
+    for n, s, a in levels:
+        count[fam[(s, a)]] = count.get(fam[(s, a)], 0) + 1
+        if count[fam[(s, a)]] == FAMILY_LEVELS + 1:
+            report(path, n, "the %s family (one set and its inflections) gives more than %d levels"
+                   % (fam[(s, a)], FAMILY_LEVELS))
+
+
+def _word_sets(levels):
+    """level index -> id of the set of spellings its words belong to."""
+    parent = {}
+
+    def root(x):
+        while parent.setdefault(x, x) != x:
+            x = parent[x]
+        return x
+
+    for _, s, a in levels:
+        parent[root(s)] = root(a)
+    return {i: root(s) for i, (_, s, a) in enumerate(levels)}
 
 
 def check_order(path, levels, report):
@@ -189,6 +239,9 @@ def check_lexical(path, kind, levels, lex, hand, report):
                 report(path, n, "not homophones: %s" % why)
             elif lexdata.spelling_variant(src, ans, lex.wn):
                 report(path, n, "spelling variants of one word, not homophones")
+    if kind == "homophones":
+        check_sound_sets(path, levels, lex, report)
+    check_direction(path, kind, levels, lex, hand, report)
     rarity = [max(lex.ranks.get(s, math.inf), lex.ranks.get(a, math.inf)) for _, s, a in levels]
     if len(rarity) >= 8:
         q = len(rarity) // 4
@@ -196,6 +249,38 @@ def check_lexical(path, kind, levels, lex, hand, report):
         if early > late:
             report(path, levels[0][0], "words get more common: median rank %g in the first "
                    "quarter, %g in the last" % (early, late))
+
+
+def check_sound_sets(path, levels, lex, report):
+    """Levels that share a pronunciation are one set even without a shared
+    spelling (right-write, rite-wright)."""
+    placed = {}
+    for i, (n, src, ans) in enumerate(levels):
+        key = lexdata.homophone_key(src, ans, lex.cmu)
+        if key is None:
+            continue
+        before = placed.setdefault(key, [])
+        if len(before) >= SET_LEVELS:
+            report(path, n, "homophone set /%s/ gives more than %d levels" % (" ".join(key), SET_LEVELS))
+        elif before and i - before[-1] < REUSE_GAP:
+            report(path, n, "homophone set /%s/ comes back %d levels after line %d (at least %d apart)"
+                   % (" ".join(key), i - before[-1], levels[before[-1]][0], REUSE_GAP))
+        before.append(i)
+
+
+def check_direction(path, kind, levels, lex, hand, report):
+    """Which word is shown: the rule in lexdata.oriented, unless choose.txt
+    names the order, or the rule's source already shows in another level."""
+    sources = {src for _, src, _ in levels}
+    first = tuple(FIRST_LEVEL[kind].split("-"))
+    for n, src, ans in levels:
+        if (src, ans) == first or hand.choose[kind].get(src) == ans:
+            continue
+        want = lexdata.oriented(kind, src, ans, lex.ranks)
+        if want != (src, ans) and want[0] not in sources:
+            report(path, n, "direction: expected %s-%s (%s), or a choose.txt line for %s-%s"
+                   % (want + ("the rarer spelling shown" if kind == "homophones"
+                              else "the more frequent word shown", src, ans)))
 
 
 def main(argv=None):
