@@ -1,4 +1,5 @@
 #include "ads/AdmobBanner.h"
+#include "core/SingleInstance.h"
 
 #include "engine/engine.h"
 
@@ -7,18 +8,9 @@ namespace pt {
 AdmobBanner* AdmobBanner::Inst = nullptr;
 const std::string AdmobBanner::kAdUnitId = "ca-app-pub-7214093385921460/6647385512";
 
-void AdmobBanner::Awake() {
-    if (Inst && Inst != this) {
-        Engine::Get().Destroy(gameObject);
-        return;
-    }
-    Inst = this;
-    Engine::Get().DontDestroyOnLoad(gameObject);
-}
+void AdmobBanner::Awake() { ClaimInstance(this, true); }
 
-void AdmobBanner::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
+void AdmobBanner::OnDestroy() { ReleaseInstance(this); }
 
 void AdmobBanner::Start() {
     ads::Network().first().Initialize([this](ads::InitializationStatus s) { OnAdsInitialized(s); });

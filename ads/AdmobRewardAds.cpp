@@ -1,4 +1,5 @@
 #include "ads/AdmobRewardAds.h"
+#include "core/SingleInstance.h"
 
 #include <cstdio>
 
@@ -10,18 +11,9 @@ namespace pt {
 AdmobRewardAds* AdmobRewardAds::Inst = nullptr;
 const std::string AdmobRewardAds::kAdUnitId = "ca-app-pub-7214093385921460/4170935521";
 
-void AdmobRewardAds::Awake() {
-    if (Inst && Inst != this) {
-        Engine::Get().Destroy(gameObject);
-        return;
-    }
-    Inst = this;
-    Engine::Get().DontDestroyOnLoad(gameObject);
-}
+void AdmobRewardAds::Awake() { ClaimInstance(this, true); }
 
-void AdmobRewardAds::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
+void AdmobRewardAds::OnDestroy() { ReleaseInstance(this); }
 
 void AdmobRewardAds::Start() { CreateAndLoad(); }
 

@@ -1,4 +1,5 @@
 #include "ads/InterAdsDouble.h"
+#include "core/SingleInstance.h"
 
 #include "engine/engine.h"
 
@@ -6,18 +7,9 @@ namespace pt {
 
 InterAdsDouble* InterAdsDouble::Inst = nullptr;
 
-void InterAdsDouble::Awake() {
-    if (Inst && Inst != this) {
-        Engine::Get().Destroy(gameObject);
-        return;
-    }
-    Inst = this;
-    Engine::Get().DontDestroyOnLoad(gameObject);
-}
+void InterAdsDouble::Awake() { ClaimInstance(this, true); }
 
-void InterAdsDouble::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
+void InterAdsDouble::OnDestroy() { ReleaseInstance(this); }
 
 bool InterAdsDouble::IsThisInterAvailable(int n) {
     if (n < 0 || n >= GetTotalInterAds()) return false;

@@ -1,4 +1,5 @@
 #include "ads/RewardAds.h"
+#include "core/SingleInstance.h"
 
 #include "core/Common.h"
 #include "engine/engine.h"
@@ -7,18 +8,9 @@ namespace pt {
 
 RewardAds* RewardAds::Inst = nullptr;
 
-void RewardAds::Awake() {
-    if (Inst && Inst != this) {
-        Engine::Get().Destroy(gameObject);
-        return;
-    }
-    Inst = this;
-    Engine::Get().DontDestroyOnLoad(gameObject);
-}
+void RewardAds::Awake() { ClaimInstance(this, true); }
 
-void RewardAds::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
+void RewardAds::OnDestroy() { ReleaseInstance(this); }
 
 void RewardAds::Start() {
     activeGameId = gameId;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/Common.h"
+#include "core/SingleInstance.h"
 #include "engine/engine.h"
 #include "engine/text_util.h"
 #include "screens/GameFace.h"
@@ -32,16 +33,10 @@ void GameScene::Awake() {
     Engine& e = Engine::Get();
     e.targetFrameRate = 60;
     e.camera().orthographicSize = static_cast<float>(e.screen().height) / 100.f * 0.5f;
-    if (Inst && Inst != this) {
-        e.Destroy(gameObject);
-        return;
-    }
-    Inst = this;
+    ClaimInstance(this, false);
 }
 
-void GameScene::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
+void GameScene::OnDestroy() { ReleaseInstance(this); }
 
 void GameScene::Fields(FieldVisitor& v) {
     v.TextField("txtSrc", txtSrc);

@@ -1,4 +1,5 @@
 #include "screens/AudioPlay.h"
+#include "core/SingleInstance.h"
 
 #include "engine/engine.h"
 
@@ -11,18 +12,9 @@ void AudioSource::PlayOneShot(const AudioClip&, float) {
     Engine::Get().platform().PlayClick();
 }
 
-void AudioPlay::Awake() {
-    if (Inst && Inst != this) {
-        Engine::Get().Destroy(gameObject);
-        return;
-    }
-    Inst = this;
-    Engine::Get().DontDestroyOnLoad(gameObject);
-}
+void AudioPlay::Awake() { ClaimInstance(this, true); }
 
-void AudioPlay::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
+void AudioPlay::OnDestroy() { ReleaseInstance(this); }
 
 void AudioPlay::Start() { myAudio = gameObject->Get<AudioSource>(); }
 

@@ -1,6 +1,7 @@
 #include "screens/GameFace.h"
 
 #include "core/Common.h"
+#include "core/SingleInstance.h"
 #include "engine/engine.h"
 #include "puzzle/GameScene.h"
 #include "screens/Requests.h"
@@ -14,17 +15,9 @@ namespace {
 Requests* RequestsOf(GameObject* canvas) { return canvas ? canvas->Get<Requests>() : nullptr; }
 }  // namespace
 
-void GameFace::Awake() {
-    if (Inst && Inst != this) {
-        Engine::Get().Destroy(gameObject);
-        return;
-    }
-    Inst = this;
-}
+void GameFace::Awake() { ClaimInstance(this, false); }
 
-void GameFace::OnDestroy() {
-    if (Inst == this) Inst = nullptr;
-}
+void GameFace::OnDestroy() { ReleaseInstance(this); }
 
 void GameFace::Start() {
     if (btnSettings) btnSettings->AddListener([this] { OnSettingsButton(); });
