@@ -167,6 +167,12 @@ mergeInto(LibraryManager.library, {
     return performance.now() / 1000;
   },
 
+  // The page's ?ads=off|test; the desktop window's default (test) otherwise.
+  ptjs_ads_mode: function () {
+    var m = /[?&]ads=(off|test)(&|$)/.exec(location.search);
+    return m && m[1] === 'off' ? 0 : 1;
+  },
+
   ptjs_seed: function () {
     return Math.floor(Math.random() * 4294967296) * 2048 + (Date.now() & 2047);
   },

@@ -15,6 +15,8 @@ void ptjs_present();
 
 double ptjs_now();
 double ptjs_seed();
+// 1 for the test ad networks (the default), 0 for none (?ads=off).
+int ptjs_ads_mode();
 void ptjs_click();
 void ptjs_open_url(const char* utf8, std::size_t len);
 void ptjs_log(int level, const char* utf8, std::size_t len);

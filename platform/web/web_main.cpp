@@ -168,7 +168,8 @@ int main() {
     // A player gets a fresh board order each visit.
     e.random().Seed(static_cast<std::uint64_t>(ptjs_seed()));
     e.store().Load();
-    pt::ads::SetNetwork(pt::ads::MakeNetwork("off"));
+    // Test ads, as in the desktop window: they are engine objects drawn like the rest.
+    pt::ads::SetNetwork(pt::ads::MakeNetwork(ptjs_ads_mode() ? "test" : "off"));
     pt::RegisterGameScenes(e, game->levels);
     e.LoadScene(pt::kTitleSceneName);
     ptjs_install_page();
