@@ -15,7 +15,9 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
-LEVEL_COUNT = {"antonyms": 344, "homophones": 383, "synonyms": 301}
+# The game was planned for 465 homophone levels; with at most two levels a
+# set and three a family, the clean pairs the data gives stop at 377.
+LEVEL_COUNT = {"antonyms": 344, "homophones": 377, "synonyms": 301}
 # SUBTLEX-US rank limit a word must be within.
 RANK_LIMIT = {"antonyms": 20000, "homophones": 40000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
@@ -480,7 +482,20 @@ def families(pairs):
         return x
 
     for pair in sorted(pairs):
-        words = sorted(set().union(*(base_forms(w) for w in pair)))
+        words = sorted(set().union(*(_family_stems(w) for w in pair)))
         for w in words[1:]:
             parent[root(w)] = root(words[0])
     return {pair: root(sorted(pair)[0]) for pair in pairs}
+
+
+def _family_stems(word):
+    """base_forms plus the -er noun and an undoubled consonant, so wrapped,
+    wrapping and wrapper all lead back to wrap."""
+    out = set(base_forms(word))
+    for suf in ("er", "ers"):
+        if word.endswith(suf) and len(word) > len(suf) + 2:
+            out.add(word[: -len(suf)])
+    for b in list(out):
+        if len(b) > 3 and b[-1] == b[-2] and b[-1] not in "aeiouls":
+            out.add(b[:-1])
+    return out

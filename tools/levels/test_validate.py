@@ -119,6 +119,9 @@ REUSE_CASES = [
     ("set with its inflections", "homophones",
      spaced("two-too", "reign-rain", "reins-rains", "reigned-rained", "reigning-raining"), 181,
      "family (one set and its inflections) gives more than 3 levels"),
+    ("family through a doubled consonant", "homophones",
+     spaced("two-too", "rap-wrap", "raps-wraps", "rapping-wrapping", "wrapper-rapper"), 181,
+     "family (one set and its inflections) gives more than 3 levels"),
 ]
 
 
