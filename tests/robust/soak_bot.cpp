@@ -1,7 +1,7 @@
 // A bot that plays the shipped levels through the driver, in-process, with the test ad
 // networks on, and keeps a ledger of what the game owes it.
 //
-//   soak_bot [--levels-per-type N] [--seed S] [--store FILE]
+//   soak_bot [--levels-per-type N] [--seed S] [--store FILE] [--levels DIR]
 //
 // It mixes wrong traces, backtracking, hints, settings, restarts, home trips and rewarded
 // videos into the play. At the end the coins must equal 5 per level advanced + 200 per
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "core/Common.h"
+#include "platform/levels.h"
 #include "platform/options.h"
 #include "platform/script/session.h"
 #include "puzzle/GameScene.h"
@@ -56,7 +57,11 @@ public:
     // Runs one line; it must not be refused.
     void Do(const std::string& line) {
         std::string out;
-        if (!session_->RunLine(line, ++lineNo_, out)) Fail("refused: " + line + " -> " + out);
+        if (!session_->RunLine(line, ++lineNo_, out)) {
+            std::string state;
+            session_->RunLine("dump", ++lineNo_, state);
+            Fail("refused: " + line + " -> " + out + "  in " + state.substr(0, 1500));
+        }
     }
     json Dump() {
         std::string out;
@@ -281,6 +286,8 @@ public:
             Fail("the answer was not accepted");
             return false;
         }
+        // The answer again before the success panel covers the board: it must not pay twice.
+        if (Chance(10)) Do("trace " + Scene().answerWord);
         Do("wait 2.6");
         json d = Dump();
         if (!Shown(d, "GameFace.canvasSuccess")) Fail("no success panel");
@@ -302,12 +309,6 @@ public:
             if (d["adShowing"] != "first-interstitial") Fail("unexpected ad " + d["adShowing"].dump());
             ++ledger.interstitials;
             Do("click TestAd.btnClose");
-        }
-        // A second release on a solved board must not pay again.
-        if (Chance(10)) {
-            Do("trace " + Scene().answerWord);
-            Do("wait 3");
-            if (Get(pt::Common::KEY_COUNT_DONE) != count + 1) Fail("a solved board paid twice");
         }
         if (Chance(10)) {
             Do("click Success.btnHome");
@@ -339,14 +340,15 @@ private:
 int main(int argc, char** argv) {
     int perType = 1 << 30;
     unsigned seed = 1;
-    std::string store;
+    std::string store, levelsDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--levels-per-type") perType = std::atoi(argv[i + 1]);
         else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
         else if (a == "--store") store = argv[i + 1];
+        else if (a == "--levels") levelsDir = argv[i + 1];
         else {
-            std::fprintf(stderr, "usage: soak_bot [--levels-per-type N] [--seed S] [--store FILE]\n");
+            std::fprintf(stderr, "usage: soak_bot [--levels-per-type N] [--seed S] [--store FILE] [--levels DIR]\n");
             return 2;
         }
     }
@@ -361,6 +363,18 @@ int main(int argc, char** argv) {
     opts.ads = "test";
     opts.store = store;
     opts.seed = seed;
+    if (!levelsDir.empty()) opts.levels = levelsDir;
+    // The game's level counts and the files must agree, or the last levels cannot be reached.
+    const pt::LevelAssets files = levelsDir.empty() ? pt::BuiltInLevels() : pt::LevelsFromDir(levelsDir);
+    int mismatched = 0;
+    for (size_t t = 0; t < 3; ++t) {
+        const size_t lines = pt::GameScene::ReadLevelLines(files[t]).size() - (files[t].text.empty() ? 0 : 1);
+        if (lines != static_cast<size_t>(pt::Common::maxLevels[t])) {
+            std::fprintf(stderr, "soak: %s has %zu lines, the game counts %d levels\n", files[t].name.c_str(), lines,
+                         pt::Common::maxLevels[t]);
+            ++mismatched;
+        }
+    }
     const auto started = std::chrono::steady_clock::now();
     Bot bot(opts, seed);
     int played[3] = {0, 0, 0};
@@ -396,5 +410,5 @@ int main(int argc, char** argv) {
         l.noVideo, l.interstitials, l.wrongTraces, l.backtracks, l.settingsVisits, l.resets, l.homeTrips, l.restarts,
         l.rates, bot.Coins(), bot.failures);
     if (!tmpDir.empty()) std::filesystem::remove_all(tmpDir);
-    return bot.failures == 0 ? 0 : 1;
+    return bot.failures == 0 && mismatched == 0 ? 0 : 1;
 }
