@@ -1,7 +1,7 @@
 #include "platform/web/web_platform.h"
 
 #include <cstdlib>
-#include <vector>
+#include <string>
 
 #include "platform/web/canvas_js.h"
 
@@ -80,7 +80,10 @@ void WebPlatform::Present() { ptjs_present(); }
 
 double WebPlatform::Now() { return ptjs_now(); }
 
-void WebPlatform::PlayClick() { ptjs_click(); }
+void WebPlatform::PlayClick() {
+    ++clicks_;
+    ptjs_click();
+}
 
 void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
 

@@ -37,11 +37,13 @@ public:
     // The page's loop asks the engine for its next due time after every frame instead.
     void WakeAt(double) override {}
     void PlayClick() override;
+    unsigned long long ClicksPlayed() const override { return clicks_; }
     void OpenURL(const std::string& url) override;
     StoreBackend& Store() override { return store_; }
 
 private:
     LocalStorageBackend store_;
+    unsigned long long clicks_ = 0;
 };
 
 }  // namespace pt
