@@ -272,8 +272,10 @@ void Engine::EndFrame() {
 void Engine::RunLayout() {
     layoutDirty_ = false;
     const float W = static_cast<float>(screen_.width), H = static_cast<float>(screen_.height);
-    // Match width and height halfway: the geometric mean of the two ratios.
-    scale_ = std::sqrt((W / kRefWidth) * (H / kRefHeight));
+    // Match width and height halfway (the geometric mean of the two ratios), but never
+    // wider or taller than the screen: narrow phones keep a margin round the board.
+    const float rw = W / kRefWidth, rh = H / kRefHeight;
+    scale_ = std::min({std::sqrt(rw * rh), rw, rh});
     if (!(scale_ > 0)) scale_ = 1;
     const Rect screenRect{0, 0, W, H};
     for (auto& r : roots_) {

@@ -234,8 +234,8 @@ void BuildGame(Engine& e, const LevelAssets* levels) {
     face->btnSettings->gameObject->rect()->Place({0, 1}, {95, -85}, {150, 96});
     face->btnHint = MakeButton(e, hud, "btnHint", {-95, -85}, {150, 96}, "HINT", look::kAccent, 32);
     face->btnHint->gameObject->rect()->Place({1, 1}, {-95, -85}, {150, 96});
-    face->txtGType = Label(e, hud, "txtGType", {0, -85}, {400, 80}, "", 30, look::kTextLight, true);
-    face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {400, 80});
+    face->txtGType = Label(e, hud, "txtGType", {0, -85}, {380, 80}, "", 30, look::kTextLight, true);
+    face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
     BuildRequests(e, hud, face);
     BuildSettings(e, hud, face);

@@ -54,7 +54,8 @@ class Layout:
 
     def __init__(self, w, h):
         self.w, self.h = w, h
-        self.s = math.sqrt((w / 750) * (h / 1334))
+        rw, rh = w / 750, h / 1334
+        self.s = min(math.sqrt(rw * rh), rw, rh)  # the layout never overflows the screen
 
     def at(self, rx, ry):
         """A point given from the screen centre in reference pixels (y up) -> image pixels."""
