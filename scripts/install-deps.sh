@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 packages=(build-essential cmake g++ pkg-config libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
-          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth clang-tidy python3)
+          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth clang-tidy clang libclang-rt-14-dev python3
+          emscripten chromium)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

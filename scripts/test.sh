@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the
 # address+undefined sanitizer build, and the thread sanitizer build on the tests that
-# involve threads (ad networks, engine posts, driver scenarios).
+# involve threads (ad networks, engine posts, driver scenarios), then the browser build
+# in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -18,4 +19,6 @@ run() {  # preset, extra ctest arguments
 run debug
 run asan
 run tsan -R 'ads|Engine|scenario'
+echo "== browser"
+tests/web/run.sh || status=1
 exit $status
