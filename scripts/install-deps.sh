@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need on Debian 12. Safe to run again.
+#   install-deps.sh        everything the tests need
+#   install-deps.sh play   only what building and playing the desktop game need
 set -euo pipefail
+mode=${1:-all}
 cd "$(dirname "$0")/.."
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 packages=(build-essential cmake g++ pkg-config libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
-          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core xvfb xauth clang-tidy clang libclang-rt-14-dev python3
-          emscripten chromium)
+          libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core)
+if [ "$mode" != play ]; then
+    packages+=(xvfb xauth clang-tidy clang libclang-rt-14-dev python3 emscripten chromium)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -17,7 +22,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 # Lexical data for checking the word lists (tools only; the game never loads it).
-if [ -f tools/levels/package.json ]; then
+if [ "$mode" != play ] && [ -f tools/levels/package.json ]; then
     if ! command -v npm >/dev/null; then
         DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq nodejs npm >/dev/null
     fi

@@ -2,7 +2,7 @@
 # Installs what is missing, builds the game and starts it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+./scripts/install-deps.sh play
 cmake --preset release >/dev/null
 cmake --build --preset release -j"$(nproc)" --target pairtrace
 bin=build/release/pairtrace
