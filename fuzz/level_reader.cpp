@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (auto& l : lines) FUZZ_CHECK(l.find('\r') == std::string::npos && l.find('\n') == std::string::npos, "lines are clean");
 
     fuzz::Game& g = TheGame();
+    // The clock stands still here, so the ad loads each screen asks for pile up; let them
+    // fall due now and then, as they would in play.
+    static int runs = 0;
+    if (++runs % 64 == 0) g.Run("wait 1");
     g.levels[static_cast<size_t>(type)].text = text;
     g.Run("set GAME_TYPE " + std::to_string(type));
     g.Run("set CURRENT_LEVEL_" + std::to_string(type) + " " + std::to_string(level));
