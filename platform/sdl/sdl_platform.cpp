@@ -4,10 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <iterator>
 
-#include <fcntl.h>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/sdl/png_write.h"
@@ -23,11 +24,15 @@ const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share
                                  "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
 const char* const kFontFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
+// In one read: a character at a time took some 9 ms for the two fonts, before the first frame.
 bool ReadFile(const std::string& path, std::vector<char>& out) {
-    std::ifstream f(path, std::ios::binary);
+    std::ifstream f(path, std::ios::binary | std::ios::ate);
     if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !out.empty();
+    const std::streamoff size = f.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<size_t>(size));
+    f.seekg(0);
+    return static_cast<bool>(f.read(out.data(), static_cast<std::streamsize>(size)));
 }
 
 bool LoadFonts(std::vector<char> (&bytes)[2], std::string& error) {
@@ -56,6 +61,63 @@ SDL_Color ToSdl(Color c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
 void AudioCallback(void* user, Uint8* stream, int len) {
     static_cast<ClickMixer*>(user)->Mix(reinterpret_cast<float*>(stream), len / static_cast<int>(sizeof(float)));
+}
+
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool DirHas(const char* dir, const char* prefix) {
+    DIR* d = ::opendir(dir);
+    if (!d) return false;
+    bool found = false;
+    const size_t n = std::strlen(prefix);
+    while (const dirent* e = ::readdir(d))
+        if (std::strncmp(e->d_name, prefix, n) == 0) {
+            found = true;
+            break;
+        }
+    ::closedir(d);
+    return found;
+}
+
+bool Truthy(const char* v) { return v && *v && std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0; }
+
+// Without a sound server or a sound card there is nothing to open, and trying costs
+// ALSA's complaints on stderr and SDL's device thread. A driver named in SDL_AUDIODRIVER
+// (dummy, disk) is always tried.
+bool MayHaveSoundDevice() {
+    if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
+    if (const char* s = std::getenv("PULSE_SERVER"); s && *s) return true;
+    std::string run;
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x)
+        run = x;
+    else
+        run = "/run/user/" + std::to_string(::getuid());
+    if (Exists(run + "/pulse/native") || Exists(run + "/pipewire-0") || Exists("/run/pulse/native")) return true;
+    return DirHas("/dev/snd", "pcmC") || Exists("/dev/dsp");
+}
+
+// A GPU the window can draw with. Without one, Mesa's GL is llvmpipe: LLVM, a thread per
+// core and some 55 MB to draw what SDL's software renderer draws in a few.
+bool HasGpu() {
+    if (Truthy(std::getenv("LIBGL_ALWAYS_SOFTWARE"))) return false;
+    return DirHas("/dev/dri", "renderD") || DirHas("/dev/dri", "card") || Exists("/dev/nvidiactl");
+}
+
+// The GL behind an accelerated renderer is a software rasteriser after all (a virtual
+// machine's GPU without 3D, an X server without DRI).
+bool GlIsSoftware() {
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get) return false;
+    const unsigned char* r = get(0x1F01);  // GL_RENDERER
+    if (!r) return false;
+    const std::string name(reinterpret_cast<const char*>(r));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+        if (name.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 }  // namespace
@@ -101,6 +163,18 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
             h = std::max(1, static_cast<int>(h * room));
         }
     }
+    // Which renderer: PAIRTRACE_RENDERER=software or accelerated decides; SDL_RENDER_DRIVER
+    // is SDL's own choice; otherwise software without a GPU. Set before the window exists,
+    // so that its surface does not go through GL either.
+    const char* forced = std::getenv("PAIRTRACE_RENDERER");
+    const char* sdlDriver = std::getenv("SDL_RENDER_DRIVER");
+    bool software = false, checkGl = false;
+    if (forced && *forced)
+        software = std::strcmp(forced, "software") == 0;
+    else if (!(sdlDriver && *sdlDriver))
+        software = !HasGpu(), checkGl = true;
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+
     p->window_ = SDL_CreateWindow(cfg.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!p->window_) {
@@ -109,7 +183,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
         return nullptr;
     }
     SDL_SetWindowMinimumSize(p->window_, 180, 320);
-    p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!software) {
+        p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
+        SDL_RendererInfo info{};
+        if (p->renderer_ && checkGl && SDL_GetRendererInfo(p->renderer_, &info) == 0 && info.name &&
+            std::strncmp(info.name, "opengl", 6) == 0 && GlIsSoftware()) {
+            SDL_DestroyRenderer(p->renderer_);
+            p->renderer_ = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
     if (!p->renderer_) p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_SOFTWARE);
     if (!p->renderer_) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
@@ -131,11 +214,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
     p->clockStart_ = SDL_GetPerformanceCounter();
     p->clockFreq_ = static_cast<double>(SDL_GetPerformanceFrequency());
     p->wakeEvent_ = SDL_RegisterEvents(1);
-    p->OpenAudio();
+    // The sound device opens after the first frame (see Present); with none it never does.
+    if (!MayHaveSoundDevice()) p->audioNote_ = "no sound: no sound server or sound card found";
     return p;
 }
 
 SdlPlatform::~SdlPlatform() {
+    if (audioThread_.joinable()) audioThread_.join();
+    if (!audioAdopted_ && audioDone_.load(std::memory_order_acquire)) audio_ = opened_.device;
     if (audio_) SDL_CloseAudioDevice(audio_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
@@ -148,62 +234,73 @@ SdlPlatform::~SdlPlatform() {
 
 // ---- sound ----
 
-namespace {
-// Sound libraries print their own complaints when a machine has no sound card; the game says
-// it once, in its log. Runs before any other thread of ours exists.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = ::dup(2);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) ::dup2(null, 2);
-        if (null >= 0) ::close(null);
-    }
-    ~QuietStderr() {
-        if (saved_ < 0) return;
-        std::fflush(stderr);
-        ::dup2(saved_, 2);
-        ::close(saved_);
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
-}  // namespace
-
-void SdlPlatform::OpenAudio() {
-    QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        audioNote_ = std::string("no sound: ") + SDL_GetError();
-        return;
-    }
-    SDL_AudioSpec want{}, have{};
-    want.freq = 44100;
-    want.format = AUDIO_F32SYS;
-    want.channels = 1;
-    want.samples = 512;  // about 12 ms: a click must start at once
-    want.callback = AudioCallback;
-    // The mixer object must exist before the device can call it; its clip follows the rate.
+// Opening a device takes from a few milliseconds (a sound server) to a hundred (ALSA
+// probing, SDL's hot-plug thread), so it happens on a thread of its own once the first
+// frame is up. Only this thread touches SDL's audio until it is done; the main thread then
+// takes the device over in ServiceAudio.
+void SdlPlatform::StartAudio() {
+    audioStarted_ = true;
+    if (!audioNote_.empty()) return;  // nothing to open
+    // The mixer must exist before the device can call it; its clip follows the rate.
     mixer_ = std::make_unique<ClickMixer>(std::vector<float>{});
-    want.userdata = mixer_.get();
-    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    audioThread_ = std::thread([this] {
+        OpenedAudio r;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            r.note = std::string("no sound: ") + SDL_GetError();
+        } else {
+            SDL_AudioSpec want{}, have{};
+            want.freq = 44100;
+            want.format = AUDIO_F32SYS;
+            want.channels = 1;
+            want.samples = 512;  // about 12 ms: a click must start at once
+            want.callback = AudioCallback;
+            want.userdata = mixer_.get();
+            r.device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+            if (!r.device) {
+                r.note = std::string("no sound: ") + SDL_GetError();
+                SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            } else {
+                r.rate = have.freq;
+                // The device is still paused, so the callback cannot be reading the mixer now.
+                *mixer_ = ClickMixer(SynthesiseClick(r.rate));
+            }
+        }
+        opened_ = std::move(r);
+        audioDone_.store(true, std::memory_order_release);
+        WakeFromOtherThread();
+    });
+}
+
+void SdlPlatform::AdoptAudio() {
+    if (audioAdopted_ || !audioDone_.load(std::memory_order_acquire)) return;
+    audioThread_.join();
+    audioAdopted_ = true;
+    audio_ = opened_.device;
+    sampleRate_ = opened_.rate;
     if (!audio_) {
-        audioNote_ = std::string("no sound: ") + SDL_GetError();
         mixer_.reset();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        audioNote_ = opened_.note;
+        if (log_ && !audioNote_.empty()) log_->Info(audioNote_);
     }
-    sampleRate_ = have.freq;
-    // The device is still paused, so the callback cannot be reading the mixer now.
-    *mixer_ = ClickMixer(SynthesiseClick(sampleRate_));
+    // A click asked for while the device opened still sounds, if it is not stale by now.
+    if (audio_ && clickWaiting_ && RealNow() - clickWaitingAt_ < 0.2) StartClick();
+    clickWaiting_ = false;
 }
 
 void SdlPlatform::PlayClick() {
     ++clicks;
-    if (!audio_) return;
+    AdoptAudio();
+    if (!audio_) {
+        if (audioThread_.joinable()) {
+            clickWaiting_ = true;
+            clickWaitingAt_ = RealNow();
+        }
+        return;
+    }
+    StartClick();
+}
+
+void SdlPlatform::StartClick() {
     SDL_LockAudioDevice(audio_);
     mixer_->Start();
     SDL_UnlockAudioDevice(audio_);
@@ -214,6 +311,7 @@ void SdlPlatform::PlayClick() {
 }
 
 void SdlPlatform::ServiceAudio() {
+    AdoptAudio();
     if (!audioPlaying_ || RealNow() < audioIdleAt_) return;
     SDL_LockAudioDevice(audio_);
     const bool active = mixer_->Active();
@@ -475,6 +573,7 @@ void SdlPlatform::Present() {
     SDL_RenderPresent(renderer_);
     ++frames;
     if (frameStats_) std::fprintf(stderr, "frame %llu at %.3f\n", frames, RealNow());
+    if (!audioStarted_) StartAudio();
 }
 
 void SdlPlatform::WritePendingCapture() {

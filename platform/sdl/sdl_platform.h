@@ -4,11 +4,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -69,6 +71,7 @@ public:
     double wakeAt() const { return wakeAt_; }
     // Sound: the device sleeps once the last click has ended, so an idle game costs nothing.
     double AudioIdleAt() const { return audioPlaying_ ? audioIdleAt_ : -1; }
+    // Takes over the device once it is open, and puts it to sleep after the last click.
     void ServiceAudio();
     const std::string& audioNote() const { return audioNote_; }
 
@@ -96,7 +99,9 @@ private:
     Font* FontFor(float size, bool bold);
     TextEntry* TextFor(const std::string& utf8, float size, bool bold);
     void FillConvex(const std::vector<SDL_FPoint>& poly, Color c);
-    void OpenAudio();
+    void StartAudio();
+    void AdoptAudio();
+    void StartClick();
     void WritePendingCapture();
 
     SDL_Window* window_ = nullptr;
@@ -127,6 +132,19 @@ private:
     bool audioPlaying_ = false;
     double audioIdleAt_ = -1;
     std::string audioNote_;
+    // The device is opened on audioThread_; opened_ is its result once audioDone_ is set.
+    struct OpenedAudio {
+        SDL_AudioDeviceID device = 0;
+        int rate = 0;
+        std::string note;
+    };
+    std::thread audioThread_;
+    std::atomic<bool> audioDone_{false};
+    OpenedAudio opened_;
+    bool audioStarted_ = false;
+    bool audioAdopted_ = false;
+    bool clickWaiting_ = false;
+    double clickWaitingAt_ = 0;
 
     std::string capturePath_;
     std::string captureError_;
