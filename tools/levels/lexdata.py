@@ -16,8 +16,8 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
 # The game was planned for 465 homophone levels; with at most two levels a
-# set and three a family, the clean pairs the data gives stop at 377.
-LEVEL_COUNT = {"antonyms": 344, "homophones": 377, "synonyms": 301}
+# set and three a family, the clean pairs the data gives stop at 402.
+LEVEL_COUNT = {"antonyms": 344, "homophones": 402, "synonyms": 301}
 # SUBTLEX-US rank limit a word must be within.
 RANK_LIMIT = {"antonyms": 20000, "homophones": 40000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
@@ -265,10 +265,8 @@ class Lexicon:
 #   r-dropping   an R consonant must be spelled with r in both words, and a
 #                pronunciation with no R or ER may have no r in either
 #                spelling (rejects sought/sort-type matches, cars/cause)
-#   north/force  AO R or OW R: both spellings must write the force vowel
-#                (oa, ou, ore, oor: board/bored) or have the same vowel
-#                letters before the r (chord/cord); rejects horse/hoarse,
-#                for/four, war/wore, warn/worn
+#   north/force  not checked: horse/hoarse, for/four and war/wore are one
+#                vowel in General American and in southern British speech
 #   Mary/marry/merry  vowel + R + vowel: same vowel letters before the r
 #                (cereal/serial, baron/barren pass; merry/marry, fairy/ferry,
 #                vary/very fail)
@@ -276,7 +274,7 @@ class Lexicon:
 #                having an o and on having an a (knot/not pass, balm/bomb
 #                fail); AO: they may not differ in both
 #   trap/bath    AE: both or neither spelled with au (ant/aunt fail)
-#   wine/whine   W without HH: both or neither spelled with wh
+#   wine/whine   not checked: w and wh (which/witch) are one sound in both
 #   pin/pen      IH or EH before a nasal: both agree on en/em and on in/im
 #                (been/bin fail; the -ing ending is not compared)
 #   yod dropping UW after T D N S Z TH L: both or neither spelled with u/ew
@@ -307,12 +305,6 @@ def _rhotic_problem(p, a, b):
     return None
 
 
-def _force(w):
-    """Spelled with the force vowel (board, bored, pour, door): such words
-    keep one vowel in every accent, where or/ar (horse, war) may not."""
-    return any(g in w for g in ("oar", "our", "ore", "oor"))
-
-
 def _before_r(w):
     """Vowel letters before the first r: cereal/serial and baron/barren
     agree, merry/marry, hairy/harry and berry/bury do not."""
@@ -337,9 +329,6 @@ def accent_problem(p, a, b):
         nxt = p[i + 1] if i + 1 < n else None
         nxt2 = p[i + 2] if i + 2 < n else None
         prev = p[i - 1] if i else None
-        if ph in ("AO", "OW") and nxt == "R":
-            if _force(a) != _force(b) or not _force(a) and _before_r(a) != _before_r(b):
-                return "north/force merger (horse/hoarse): %s R spelled differently" % ph
         if ph in VOWELS and nxt == "R" and nxt2 in VOWELS and _before_r(a) != _before_r(b):
             return "vowel + R + vowel spelled differently (Mary/marry/merry merger)"
         if i == 0 and ph in ("AH", "IH") and a[0] in "aeiou" and b[0] in "aeiou" \
@@ -353,8 +342,6 @@ def accent_problem(p, a, b):
                 return "cot/caught merger (AO spelled differently)"
         if ph == "AE" and ("au" in a) != ("au" in b):
             return "trap/bath split (au against a)"
-        if ph == "W" and prev != "HH" and ("wh" in a) != ("wh" in b):
-            return "wine/whine merger (w against wh)"
         ending = ph == "IH" and nxt == "NG" and i + 2 >= n - 1 and a.endswith(("ing", "ings")) \
             and b.endswith(("ing", "ings"))
         if ph in ("IH", "EH") and nxt in ("N", "M", "NG") and not ending \
@@ -413,8 +400,10 @@ def _dropped_sound(p, word, prons):
 
 # Regular American/British and other spelling alternations that make two
 # spellings one word (color/colour, center/centre, realize/realise ...).
+# The -our of colour follows two letters or more; four/for and fourth/forth
+# are two words.
 _VARIANT_RULES = [
-    (r"our", "or"), (r"([bt])re(s?)\b", r"\1er\2"), (r"men\b", "man"), (r"ise\b", "ize"), (r"is(ed|es|ing)\b", r"iz\1"),
+    (r"(?<=[a-z]{2})our", "or"), (r"([bt])re(s?)\b", r"\1er\2"), (r"men\b", "man"), (r"ise\b", "ize"), (r"is(ed|es|ing)\b", r"iz\1"),
     (r"ys(e|ed|es|ing)\b", r"yz\1"), (r"ll(ed|ing|er|ers|ous|ment)\b", r"l\1"),
     (r"ll\b", "l"), (r"ogue(s?)\b", r"og\1"),
     (r"ence(s?)\b", r"ense\1"), (r"ise(r?s?)\b", r"ize\1"), (r"que(s?)\b", r"ck\1"), (r"mme\b", "m"), (r"ae", "e"), (r"oe", "e"),

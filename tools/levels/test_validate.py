@@ -246,9 +246,9 @@ LEXICAL_CASES = {
     ],
     "homophones": [
         ("cars-cause", "relies on a dropped r"),
-        ("horse-hoarse", "north/force merger"),
+        ("poor-pour", "CMU pronunciations differ"),   # the cure vowel stays apart
         ("cot-caught", "cot/caught merger"),
-        ("wine-whine", "wine/whine merger"),
+        ("wiener-whiner", "pair is excluded"),
         ("marry-merry", "Mary/marry/merry merger"),
         ("been-bin", "pin/pen merger"),
         ("do-due", "yod dropping"),
@@ -264,6 +264,21 @@ LEXICAL_CASES = {
         ("color-colour", "spelling variants"),
         ("mark-marc", "'marc' is excluded"),
         ("our-are", "pair is excluded"),
+    ],
+}
+
+# kind -> lines after level 1 the full check must accept
+GOOD_CASES = {
+    "antonyms": ["hot-cold"],
+    "synonyms": ["big-large"],
+    "homophones": [
+        "bored-board",
+        "hoarse-horse",    # north/force: one vowel in both accents
+        "wore-war",
+        "four-for",
+        "witch-which",     # w and wh: one sound in both accents
+        "whine-wine",
+        "wear-where",      # where opens sentences but is no name
     ],
 }
 
@@ -309,13 +324,14 @@ class LexicalFaults(unittest.TestCase):
         self.assertIn("%s:3: homophone set /R AY T/ comes back 1 levels after line 2" % fx.path, out)
 
     def test_good_pairs_raise_no_lexical_fault(self):
-        for kind, good in [("antonyms", "hot-cold"), ("synonyms", "big-large"),
-                           ("homophones", "bored-board")]:
-            with self.subTest(kind=kind):
-                fx = Fixture(self, kind, "%s\n%s\n" % (lexdata.FIRST_LEVEL[kind], good))
-                code, out, _ = run(validate.main, fx.path)
-                problems = [l for l in out.splitlines() if ":2: " in l and "levels, expected" not in l]
-                self.assertEqual(problems, [])
+        for kind, good in GOOD_CASES.items():
+            fx = Fixture(self, kind, "\n".join([lexdata.FIRST_LEVEL[kind]] + good) + "\n")
+            code, out, _ = run(validate.main, fx.path)
+            for n, pair in enumerate(good, 2):
+                with self.subTest(kind=kind, pair=pair):
+                    problems = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, n))
+                                and "levels, expected" not in l]
+                    self.assertEqual(problems, [])
 
 
 if __name__ == "__main__":
