@@ -224,26 +224,43 @@ def homophone_levels(cands, chosen, lex):
     """At most SET_LEVELS levels a set, each pair once.  Every spelling in a
     set like to/too/two is as good a partner as another, so going from the
     most frequent spelling down, each spelling not yet in a level takes its
-    most frequent partner."""
+    most frequent partner; then the set's other pairs, commonest first,
+    fill what is left of its SET_LEVELS."""
     rank = lambda w: (lex.ranks[w], w)
+    rarer_first = lambda p: sorted((rank(w) for w in p), reverse=True)
     out = dict(chosen)
+    sources = {s for s, _ in out.values()}
     overridden = 0
     for group in homophone_sets(cands):
         taken = [p for p in out if p <= set(group)]
         covered = set().union(*taken) if taken else set()
+        new = []
         for w in sorted(group, key=rank):
-            if len(taken) >= min(SET_LEVELS, len(group) - 1):
+            if len(taken) + len(new) >= min(SET_LEVELS, len(group) - 1):
                 break
             if w in covered:
                 continue
             for p in sorted((x for x in group if frozenset((w, x)) in cands), key=rank):
                 pair = frozenset((w, p))
-                src, ans = orient("homophones", w, p, lex)
-                if pair not in out and answer_ok(src, ans):
-                    out[pair] = (src, ans)
-                    taken.append(pair)
+                if pair not in out and pair not in new and answer_ok(*orient("homophones", w, p, lex)):
+                    new.append(pair)
                     covered |= pair
                     break
+        for pair in sorted((p for p in cands if p <= set(group)), key=rarer_first):
+            if len(taken) + len(new) >= SET_LEVELS:
+                break
+            if pair not in out and pair not in new and answer_ok(*orient("homophones", *pair, lex)):
+                new.append(pair)
+        # each spelling shows once: the rarest pair takes the rule's direction
+        # first, so to/too/two comes out as a round (two-too, too-to, to-two)
+        for pair in sorted(new, key=rarer_first, reverse=True):
+            src, ans = orient("homophones", *sorted(pair), lex)
+            if src in sources:
+                src, ans = ans, src
+                if src in sources or not answer_ok(src, ans):
+                    continue
+            out[pair] = (src, ans)
+            sources.add(src)
         for pair in chosen:
             if pair <= set(group):
                 top = sorted(group, key=rank)[:2]
@@ -321,9 +338,11 @@ def select(kind, pairs, lex):
 
 def shared(pair, prev, sets):
     """Two levels a player would see as the same answer: a common word or
-    stem, or one homophone set."""
-    if sets is not None and sets.get(pair) is not None and sets.get(pair) == sets.get(prev):
-        return True
+    stem, one homophone set or one family (wrap-rap, wrapper-rapper)."""
+    if sets is not None and pair in sets and prev in sets:
+        (key, fam), (pkey, pfam) = sets[pair], sets[prev]
+        if key is not None and key == pkey or fam == pfam:
+            return True
     a = set().union(*(stems(w) for w in pair))
     return bool(a & set().union(*(stems(w) for w in prev)))
 
@@ -420,7 +439,8 @@ def spread(kind, levels, lex):
 def homophone_keys(kind, levels, lex):
     if kind != "homophones":
         return None
-    return {p: lexdata.homophone_key(p[0], p[1], lex.cmu) for p in levels}
+    fam = lexdata.families(levels)
+    return {p: (lexdata.homophone_key(p[0], p[1], lex.cmu), fam[p]) for p in levels}
 
 
 def build(kind, lex, hand):

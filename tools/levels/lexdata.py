@@ -15,19 +15,20 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
-# The game was planned for 465 homophone levels; with at most two levels a
-# set and three a family, the clean pairs the data gives stop at 402.
-LEVEL_COUNT = {"antonyms": 344, "homophones": 402, "synonyms": 301}
+# The game was planned for 465 homophone levels; with at most three levels a
+# set and four a family, the clean pairs the data gives stop at 427.
+LEVEL_COUNT = {"antonyms": 344, "homophones": 427, "synonyms": 301}
 # SUBTLEX-US rank limit a word must be within.
 RANK_LIMIT = {"antonyms": 20000, "homophones": 40000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
 PREFIX_SHARE = 0.10
-# A word (or a homophone set) may come back once, and only this many levels on,
-# so a player does not meet the same answer twice in one sitting.
+# A word may come back once and a homophone set twice, and only this many
+# levels on, so a player does not meet the same answer twice in one sitting.
 MAX_WORD_USES = 2
 REUSE_GAP = 40
-SET_LEVELS = 2   # levels one homophone set (to/too/two) may give
-FAMILY_LEVELS = 3   # ... and one set with its inflections (rain/reign, rains/reigns)
+SET_LEVELS = 3   # levels one homophone set (to/too/two) may give
+FAMILY_LEVELS = 4   # ... and one set with its inflections (rain/reign, rains/reigns)
+FAMILY_GAP = 30   # levels between two of one family
 
 NEGATIVE_PREFIXES = ("un", "in", "im", "il", "ir", "dis", "non", "ab", "mal", "mis",
                      "anti", "de", "dys", "a")

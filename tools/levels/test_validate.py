@@ -114,14 +114,19 @@ REUSE_CASES = [
      "'good' comes back 3 levels after line 1"),
     ("word in three levels", "antonyms", spaced("bad-good", "evil-good", "nice-good"), 91,
      "'good' is in more than 2 levels"),
-    ("set of three gives three levels", "homophones", spaced("two-too", "to-too", "two-to"), 91,
-     "homophone set to/too/two gives more than 2 levels"),
+    ("set of four gives four levels", "homophones",
+     spaced("two-too", "write-right", "rite-wright", "right-rite", "wright-write"), 181,
+     "homophone set right/rite/wright/write gives more than 3 levels"),
     ("set with its inflections", "homophones",
-     spaced("two-too", "reign-rain", "reins-rains", "reigned-rained", "reigning-raining"), 181,
-     "family (one set and its inflections) gives more than 3 levels"),
+     spaced("two-too", "reign-rain", "reins-rains", "reigned-rained", "reigning-raining",
+            "rein-rain"), 226,
+     "family (one set and its inflections) gives more than 4 levels"),
     ("family through a doubled consonant", "homophones",
-     spaced("two-too", "rap-wrap", "raps-wraps", "rapping-wrapping", "wrapper-rapper"), 181,
-     "family (one set and its inflections) gives more than 3 levels"),
+     spaced("two-too", "rap-wrap", "raps-wraps", "rapping-wrapping", "wrapper-rapper",
+            "rapped-wrapped"), 226,
+     "family (one set and its inflections) gives more than 4 levels"),
+    ("family back too soon", "homophones", spaced("two-too", "reign-rain", "reins-rains", gap=29),
+     59, "family comes back 29 levels after line 30 (at least 30 apart)"),
 ]
 
 
@@ -147,7 +152,11 @@ class FormatFaults(unittest.TestCase):
 
     def test_spaced_reuse_is_allowed(self):
         for kind, data in [("antonyms", spaced("bad-good", "evil-good")),
-                           ("homophones", spaced("two-too", "to-too"))]:
+                           ("homophones", spaced("two-too", "to-too")),
+                           ("homophones", spaced("two-too", "too-to", "to-two")),
+                           ("homophones", spaced("two-too", "reign-rain", "reins-rains",
+                                                 "reigned-rained", "reigning-raining")),
+                           ("homophones", spaced("two-too", "reign-rain", "reins-rains", gap=30))]:
             with self.subTest(kind=kind):
                 fx = Fixture(self, kind, data)
                 _, out, _ = run(validate.main, "--format-only", fx.path)

@@ -25,7 +25,7 @@ import sys
 
 import lexdata
 from handlists import HandListError, HandLists
-from lexdata import (ANSWER_MAX, ANSWER_MIN, FAMILY_LEVELS, FIRST_LEVEL, KINDS,
+from lexdata import (ANSWER_MAX, ANSWER_MIN, FAMILY_GAP, FAMILY_LEVELS, FIRST_LEVEL, KINDS,
                      LEVEL_COUNT, MAX_WORD_USES, PREFIX_SHARE, RANK_LIMIT,
                      REUSE_GAP, SET_LEVELS, SOURCE_MAX, DataError, DataMissing,
                      negative_prefix)
@@ -139,7 +139,8 @@ def check_format(path, kind, levels, report, nlines):
 def check_reuse(path, kind, levels, report):
     """A word comes back at most once and only REUSE_GAP levels on; a
     homophone set (spellings joined through shared words) gives at most
-    SET_LEVELS levels, and a set with its inflections FAMILY_LEVELS."""
+    SET_LEVELS levels, and a set with its inflections FAMILY_LEVELS, each
+    FAMILY_GAP levels after the one before."""
     seen = {}
     for i, (n, src, ans) in enumerate(levels):
         for w in sorted({src, ans}):
@@ -162,12 +163,17 @@ def check_reuse(path, kind, levels, report):
             words = sorted({w for i in idx for w in levels[i][1:]})
             report(path, n, "homophone set %s gives more than %d levels" % ("/".join(words), SET_LEVELS))
     fam = lexdata.families([(s, a) for _, s, a in levels])
-    count = {}
-    for n, s, a in levels:
-        count[fam[(s, a)]] = count.get(fam[(s, a)], 0) + 1
-        if count[fam[(s, a)]] == FAMILY_LEVELS + 1:
+    count, last = {}, {}
+    for i, (n, s, a) in enumerate(levels):
+        f = fam[(s, a)]
+        count[f] = count.get(f, 0) + 1
+        if count[f] == FAMILY_LEVELS + 1:
             report(path, n, "the %s family (one set and its inflections) gives more than %d levels"
-                   % (fam[(s, a)], FAMILY_LEVELS))
+                   % (f, FAMILY_LEVELS))
+        elif f in last and i - last[f] < FAMILY_GAP:
+            report(path, n, "the %s family comes back %d levels after line %d (at least %d apart)"
+                   % (f, i - last[f], levels[last[f]][0], FAMILY_GAP))
+        last[f] = i
 
 
 def _word_sets(levels):
