@@ -9,7 +9,9 @@ and the hand lists beside this file.
 How a list is built:
 1. Candidates come from the data: WordNet `!` pointers (antonyms), shared
    synsets within each word's two most common senses (synonyms), equal CMU
-   pronunciations that pass the accent rules in lexdata.py (homophones).
+   pronunciations that pass the accent rules in lexdata.py (homophones;
+   an inflection CMU lacks is said as its base plus the regular ending,
+   and --list marks such pairs DERIVED).
    Words must be within the SUBTLEX rank limit, a-z only, not names, not in
    exclude-words.txt; pairs in exclude-pairs.txt and spelling variants go.
 2. Each word proposes its first partner: the one whose shared sense is most
@@ -449,6 +451,12 @@ def build(kind, lex, hand):
     return spread(kind, order(kind, picked, lex), lex), overridden
 
 
+def derived_note(pair, lex):
+    """Marks a pair that is sound only through a pronunciation built from a
+    base (creaks from creak), for the curator to see."""
+    return "".join("\tDERIVED %s<%s" % (w, lex.derived[w]) for w in pair if w in lex.derived)
+
+
 def render(levels):
     return "".join("%s-%s\n" % p for p in levels)
 
@@ -466,8 +474,9 @@ def main(argv=None):
         if args.list:
             pairs, _ = proposals(args.list, lex, hand)
             for p in sorted(pairs, key=lambda p: difficulty(p, lex)):
-                print("%s-%s\t%d\t%d%s" % (p + (lex.ranks[p[0]], lex.ranks[p[1]],
-                                                 "\tPREFIX" if is_prefix(p) else "")))
+                print("%s-%s\t%d\t%d%s%s" % (p + (lex.ranks[p[0]], lex.ranks[p[1]],
+                                                   "\tPREFIX" if is_prefix(p) else "",
+                                                   derived_note(p, lex))))
             return 0
         status = 0
         for kind in KINDS:
@@ -487,8 +496,10 @@ def main(argv=None):
                 os.makedirs(args.out, exist_ok=True)
                 with open(path, "w", encoding="utf-8", newline="\n") as f:
                     f.write(text)
-                print("%s: %d levels, %d chosen by hand over the first proposal"
-                      % (os.path.relpath(path), len(levels), overridden))
+                derived = sum(1 for p in levels if derived_note(p, lex)) if kind == "homophones" else 0
+                print("%s: %d levels, %d chosen by hand over the first proposal%s"
+                      % (os.path.relpath(path), len(levels), overridden,
+                         ", %d on a derived pronunciation" % derived if derived else ""))
         return status
     except DataMissing as e:
         print("generate: %s" % e, file=sys.stderr)

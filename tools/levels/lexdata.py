@@ -16,8 +16,8 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
 # The game was planned for 465 homophone levels; with at most three levels a
-# set and four a family, the clean pairs the data gives stop at 427.
-LEVEL_COUNT = {"antonyms": 344, "homophones": 427, "synonyms": 301}
+# set and four a family, the clean pairs the data gives stop at 432.
+LEVEL_COUNT = {"antonyms": 344, "homophones": 432, "synonyms": 301}
 # SUBTLEX-US rank limit a word must be within.
 RANK_LIMIT = {"antonyms": 20000, "homophones": 40000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
@@ -245,13 +245,94 @@ class WordNet:
 
 
 class Lexicon:
-    """All three sources, loaded once."""
+    """All three sources, loaded once.  `derived` maps a word whose
+    pronunciation is built by derive_inflections to its base."""
 
     def __init__(self, data_dir=DEFAULT_DATA):
         check_installed(data_dir)
         self.ranks, self.forms = load_ranks(data_dir)
         self.cmu = load_cmu(data_dir)
+        self.derived = derive_inflections(self.cmu, self.ranks)
         self.wn = WordNet(data_dir)
+
+
+# CMU lacks many plain inflections (creaks, boars, urns) whose bases it has.
+# Such a word is said as its base plus the regular ending, and the ending
+# follows the base's last sound:
+#   -s   IH Z after S Z SH ZH CH JH, S after P T K F TH, else Z
+#   -ed  IH D after T D, T after P K F TH S SH CH, else D
+#   -ing IH NG
+# Only words in the frequency list whose base is in it too are derived; the
+# spellings read are base+s, base+es (after s x z ch sh o), y -> ies, base+ed,
+# base+d (base ends in e), y -> ied, base+ing, e dropped before -ing, and a
+# doubled last consonant before -ed and -ing.
+SIBILANTS = {"S", "Z", "SH", "ZH", "CH", "JH"}
+VOICELESS = {"P", "T", "K", "F", "TH", "S", "SH", "CH"}
+
+
+def _inflection_bases(word):
+    """(base, ending) readings of a spelling, ending one of s ed ing."""
+    out = []
+    if word.endswith("ies"):
+        out.append((word[:-3] + "y", "s"))
+    elif word.endswith("es") and word[:-2].endswith(("s", "x", "z", "ch", "sh", "o")):
+        out.append((word[:-2], "s"))
+    if word.endswith("s") and not word.endswith(("ss", "us", "is")):
+        out.append((word[:-1], "s"))
+    if word.endswith("ied"):
+        out.append((word[:-3] + "y", "ed"))
+    elif word.endswith("ed"):
+        out += [(word[:-2], "ed"), (word[:-1], "ed")]
+    if word.endswith("ing"):
+        out += [(word[:-3], "ing"), (word[:-3] + "e", "ing")]
+    for suf, end in (("ed", "ed"), ("ing", "ing")):
+        stem = word[: -len(suf)]
+        if word.endswith(suf) and len(stem) > 2 and stem[-1] == stem[-2] \
+                and stem[-1] not in "aeiouyswx":
+            out.append((stem[:-1], end))
+    return [(b, e) for b, e in out if len(b) >= 2]
+
+
+def _short_stem(stem):
+    """One vowel letter and one consonant at the end (pin, hop): before -ed
+    and -ing such a stem is the e-word (pined, hoping), as pinned and
+    hopping double the consonant."""
+    return bool(re.search(r"(^|[^aeiou])[aeiou][^aeiouywx]$", stem))
+
+
+def _ending(base_pron, ending):
+    last = base_pron[-1]
+    if ending == "s":
+        return ("IH", "Z") if last in SIBILANTS else ("S",) if last in VOICELESS else ("Z",)
+    if ending == "ed":
+        return ("IH", "D") if last in ("T", "D") else ("T",) if last in VOICELESS else ("D",)
+    return ("IH", "NG")
+
+
+def derive_inflections(cmu, ranks, limit=max(RANK_LIMIT.values())):
+    """Add to cmu a pronunciation for each frequent inflection it lacks;
+    returns {word: base} for the words added."""
+    derived = {}
+    for word, rank in sorted(ranks.items(), key=lambda kv: kv[1]):
+        if rank > limit:
+            break
+        if word in cmu or not re.fullmatch(r"[a-z]+", word):
+            continue
+        prons = []
+        readings = [(b, e) for b, e in _inflection_bases(word)
+                    if b in cmu and b in ranks and b not in derived]
+        bases = {b for b, _ in readings}
+        readings = [(b, e) for b, e in readings
+                    if not (e != "s" and _short_stem(b) and b + "e" in bases)]
+        for base, ending in readings:
+            for p in cmu[base]:
+                q = p + _ending(p, ending)
+                if q not in prons:
+                    prons.append(q)
+            derived.setdefault(word, base)
+        if prons:
+            cmu[word] = prons
+    return derived
 
 
 # --- homophones -----------------------------------------------------------
@@ -260,7 +341,8 @@ class Lexicon:
 # same may still differ in British speech.  The rule:
 #
 #   Two different spellings are homophones when they share a CMU
-#   pronunciation (stress ignored) that is the primary pronunciation of at
+#   pronunciation (stress ignored; for an inflection CMU lacks, the one
+#   derive_inflections builds) that is the primary pronunciation of at
 #   least one of them, and that pronunciation passes every check below.
 #
 #   r-dropping   an R consonant must be spelled with r in both words, and a
@@ -407,7 +489,7 @@ _VARIANT_RULES = [
     (r"(?<=[a-z]{2})our", "or"), (r"([bt])re(s?)\b", r"\1er\2"), (r"men\b", "man"), (r"ise\b", "ize"), (r"is(ed|es|ing)\b", r"iz\1"),
     (r"ys(e|ed|es|ing)\b", r"yz\1"), (r"ll(ed|ing|er|ers|ous|ment)\b", r"l\1"),
     (r"ll\b", "l"), (r"ogue(s?)\b", r"og\1"),
-    (r"ence(s?)\b", r"ense\1"), (r"ise(r?s?)\b", r"ize\1"), (r"que(s?)\b", r"ck\1"), (r"mme\b", "m"), (r"ae", "e"), (r"oe", "e"),
+    (r"ence(s?)\b", r"ense\1"), (r"ise(r?s?)\b", r"ize\1"), (r"que(s?)\b", r"ck\1"), (r"mme(s?)\b", r"m\1"), (r"ae", "e"), (r"oe", "e"),
     (r"ey\b", "y"), (r"ie\b", "y"), (r"gement", "gment"), (r"que\b", "ck"),
 ]
 

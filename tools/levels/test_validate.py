@@ -197,6 +197,50 @@ class NegativePrefix(unittest.TestCase):
                 self.assertEqual(lexdata.negative_prefix(a, b), want)
 
 
+# A small CMU: base -> pronunciation.  Every base is in the frequency list.
+MINI_CMU = {"creak": "K R IY K", "boar": "B AO R", "hiss": "HH IH S", "berry": "B EH R IY",
+            "wade": "W EY D", "tap": "T AE P", "hum": "HH AH M", "pin": "P IH N",
+            "pine": "P AY N", "bake": "B EY K", "bus": "B AH S", "bu": "B UW",
+            "fix": "F IH K S", "tie": "T AY", "rare": "R EH R"}
+
+# (inflection, pronunciation derived from its base, or None for none)
+DERIVE_CASES = [
+    ("creaks", "K R IY K S"),     # voiceless end: -s is S
+    ("boars", "B AO R Z"),        # voiced end: Z
+    ("hisses", "HH IH S IH Z"),   # sibilant end: IH Z
+    ("fixes", "F IH K S IH Z"),
+    ("berries", "B EH R IY Z"),   # y -> ies
+    ("ties", "T AY Z"),
+    ("waded", "W EY D IH D"),     # after D: IH D
+    ("tapped", "T AE P T"),       # doubled consonant, voiceless: T
+    ("hummed", "HH AH M D"),
+    ("pined", "P AY N D"),        # the e-word, not pin + ed
+    ("pinned", "P IH N D"),
+    ("baking", "B EY K IH NG"),   # e dropped before -ing
+    ("bus", None),                # in CMU: left alone
+    ("rarely", None),             # not an inflection
+    ("hums", None),               # the inflection is not in the frequency list
+]
+
+
+class DerivedPronunciations(unittest.TestCase):
+    def test_table(self):
+        cmu = {w: [tuple(p.split())] for w, p in MINI_CMU.items()}
+        words = list(MINI_CMU) + [w for w, _ in DERIVE_CASES if w != "hums"]
+        ranks = {w: i + 1 for i, w in enumerate(words)}
+        derived = lexdata.derive_inflections(cmu, ranks)
+        for word, want in DERIVE_CASES:
+            with self.subTest(word=word):
+                if want is None:
+                    self.assertNotIn(word, derived)
+                    self.assertEqual(cmu.get(word), [tuple(MINI_CMU[word].split())]
+                                     if word in MINI_CMU else None)
+                else:
+                    self.assertIn(word, derived)
+                    self.assertEqual(cmu[word][0], tuple(want.split()))
+                    self.assertEqual(len(cmu[word]), 1, cmu[word])
+
+
 class RealLists(unittest.TestCase):
     def test_format_passes(self):
         code, out, err = run(validate.main, "--format-only")
@@ -256,6 +300,7 @@ LEXICAL_CASES = {
     "homophones": [
         ("cars-cause", "relies on a dropped r"),
         ("poor-pour", "CMU pronunciations differ"),   # the cure vowel stays apart
+        ("toons-tunes", "yod dropping"),   # a derived toons meets the same rules
         ("cot-caught", "cot/caught merger"),
         ("wiener-whiner", "pair is excluded"),
         ("marry-merry", "Mary/marry/merry merger"),
@@ -288,6 +333,8 @@ GOOD_CASES = {
         "witch-which",     # w and wh: one sound in both accents
         "whine-wine",
         "wear-where",      # where opens sentences but is no name
+        "creeks-creaks",   # creaks is not in CMU: creak + S
+        "urns-earns",
     ],
 }
 
