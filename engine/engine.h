@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/log.h"
@@ -99,11 +101,27 @@ public:
     // The object that a tap at (x, y) reaches.
     GameObject* HitTest(float x, float y);
 
-    // Drawing.
-    void MarkDirty() { dirty_ = true; }
-    void MarkLayoutDirty() { layoutDirty_ = true; dirty_ = true; }
+    // Drawing. What changed is remembered as screen area: MarkDirty() and layout changes
+    // mean the whole screen; MarkDirty(obj) only what obj drew last and draws now, so a
+    // front-end that keeps its frame redraws just that.
+    void MarkDirty() { dirty_ = true; fullRedraw_ = true; }
+    void MarkDirty(const GameObject* obj);
+    // obj and everything under it (shown or hidden).
+    void MarkSubtreeDirty(const GameObject* obj);
+    void MarkLayoutDirty() { layoutDirty_ = true; dirty_ = true; fullRedraw_ = true; }
     bool needsRedraw() const { return dirty_; }
     void Render();
+    // What the last Render drew: the whole screen, or some areas (whole pixels; `area`
+    // holds them all) and the objects drawn into them.
+    struct Redraw {
+        bool full = true;
+        Rect area;
+        int areas = 1;
+        int objects = 0;
+    };
+    const Redraw& lastRedraw() const { return lastRedraw_; }
+    // Where obj's pixels lie in the last frame drawn (empty if it drew nothing).
+    Rect DrawnBounds(const GameObject* obj) const;
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     void RunLayout();
     void EnsureLayout() { if (layoutDirty_) RunLayout(); }
@@ -137,6 +155,16 @@ private:
     void MarkDestroyed(GameObject* o);
     void DropTasksOfDestroyed();
     void Dispatch(GameObject* target, void (PointerHandler::*fn)());
+    // Every pixel obj draws lies inside: text boxes, fills with their soft edges, lines
+    // with their caps. Empty when it draws nothing.
+    Rect VisualBounds(GameObject* obj);
+    void DrawObject(GameObject* obj, float ppu);
+    struct PlacedLine {
+        Vec2 centre;
+        const std::string* text;
+        float width;
+    };
+    void PlaceText(const Text& t, const Rect& box, TextLayout& tl, std::vector<PlacedLine>& out);
 
     Platform* platform_;
     Log log_;
@@ -166,6 +194,10 @@ private:
     double time_ = 0;
     bool dirty_ = true;
     bool layoutDirty_ = true;
+    bool fullRedraw_ = true;
+    std::unordered_set<const GameObject*> dirtyObjects_;
+    std::unordered_map<const GameObject*, Rect> drawn_;  // bounds in the kept frame
+    Redraw lastRedraw_;
     float scale_ = 1;
     std::uint64_t framesDrawn_ = 0;
 

@@ -5,8 +5,9 @@
 namespace pt {
 
 namespace {
-void Dirty() {
-    if (Engine::Exists()) Engine::Get().MarkDirty();
+// Only what the component's object draws needs drawing again.
+void Dirty(const Component* c) {
+    if (Engine::Exists()) Engine::Get().MarkDirty(c->gameObject);
 }
 void LayoutDirty() {
     if (Engine::Exists()) Engine::Get().MarkLayoutDirty();
@@ -41,18 +42,18 @@ void RectTransform::Place(Vec2 anchor, Vec2 centreOffset, Vec2 size) {
 
 void Image::SetSprite(const Sprite& s) {
     sprite_ = s;
-    Dirty();
+    Dirty(this);
 }
 
 void Text::SetText(const std::string& t) {
     if (t == text_) return;
     text_ = t;
-    Dirty();
+    Dirty(this);
 }
 
 void Text::SetColor(Color c) {
     color_ = c;
-    Dirty();
+    Dirty(this);
 }
 
 void Button::Invoke() {
@@ -63,19 +64,19 @@ void Button::Invoke() {
 
 void LineRenderer::SetPositionCount(int n) {
     positions_.resize(static_cast<size_t>(n < 0 ? 0 : n));
-    Dirty();
+    Dirty(this);
 }
 
 void LineRenderer::SetPosition(int i, Vec3 p) {
     if (i < 0 || static_cast<size_t>(i) >= positions_.size()) return;
     positions_[static_cast<size_t>(i)] = p;
-    Dirty();
+    Dirty(this);
 }
 
 void LineRenderer::SetWidths(float start, float end) {
     startWidth = start;
     endWidth = end;
-    Dirty();
+    Dirty(this);
 }
 
 GameObject::~GameObject() = default;
@@ -83,7 +84,11 @@ GameObject::~GameObject() = default;
 void GameObject::SetActive(bool on) {
     if (active_ == on) return;
     active_ = on;
-    LayoutDirty();
+    // A grid places only its shown children; elsewhere showing or hiding moves nothing.
+    if (parent && parent->Get<GridLayout>())
+        LayoutDirty();
+    else if (Engine::Exists())
+        Engine::Get().MarkSubtreeDirty(this);
 }
 
 bool GameObject::activeInHierarchy() const {

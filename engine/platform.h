@@ -59,6 +59,14 @@ public:
     virtual void DrawPolyline(const Vec2* points, int count, float width, Color c) = 0;
     virtual void Present() = 0;
 
+    // A front-end that keeps its last presented frame can have parts of it redrawn: for
+    // each part the engine sets a clip and calls BeginFrame, which then clears only the
+    // clip's area, and draws what meets it; one Present ends them all. Front-ends that do
+    // not keep frames get whole frames, as always.
+    virtual bool KeepsFrame() const { return false; }
+    // Limits drawing, and BeginFrame's clear, to r (screen pixels); null lifts the limit.
+    virtual void SetClip(const Rect* r) { (void)r; }
+
     // Seconds on the front-end's clock.
     virtual double Now() = 0;
     // Ask to be woken at clock time t; t < 0 means no wake-up is needed.

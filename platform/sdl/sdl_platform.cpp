@@ -144,10 +144,8 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
     }
     std::unique_ptr<SdlPlatform> p(new SdlPlatform());
     p->store_ = std::move(store);
-    p->frameStats_ = [] {
-        const char* v = std::getenv("PAIRTRACE_FRAME_STATS");
-        return v && *v && *v != '0';
-    }();
+    p->frameStats_ = Truthy(std::getenv("PAIRTRACE_FRAME_STATS"));
+    p->keepFrames_ = !Truthy(std::getenv("PAIRTRACE_FULL_REDRAW"));
     if (!LoadFonts(p->fontBytes_, error)) return nullptr;
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
@@ -199,6 +197,10 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(p->renderer_, SDL_BLENDMODE_BLEND);
+    {
+        SDL_RendererInfo info{};
+        p->direct_ = SDL_GetRendererInfo(p->renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    }
     p->UpdateSize();
     if (p->frameStats_) {
         // Where the window is, for tools that drive it with a synthetic mouse.
@@ -225,6 +227,9 @@ SdlPlatform::~SdlPlatform() {
     if (audio_) SDL_CloseAudioDevice(audio_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    for (auto& [k, cs] : corners_)
+        for (SDL_Texture* t : cs.tex) SDL_DestroyTexture(t);
+    if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (TTF_WasInit()) TTF_Quit();
@@ -374,10 +379,52 @@ Vec2 SdlPlatform::TouchToScreen(float nx, float ny) const {
 
 // ---- drawing ----
 
+bool SdlPlatform::KeepsFrame() const {
+    if (!keepFrames_ || !frameValid_ || !(frame_ || direct_)) return false;
+    // A resized window needs a new frame texture (or window surface), and that starts blank.
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
+    return w == frameW_ && h == frameH_;
+}
+
+void SdlPlatform::SetClip(const Rect* r) {
+    hasClip_ = r != nullptr;
+    if (!r) return;
+    // Screen pixels (origin bottom-left) to the window's (top-left).
+    const int x0 = static_cast<int>(std::floor(r->x)), x1 = static_cast<int>(std::ceil(r->x + r->w));
+    const int top = static_cast<int>(std::floor(static_cast<float>(pixelH_) - (r->y + r->h)));
+    const int bottom = static_cast<int>(std::ceil(static_cast<float>(pixelH_) - r->y));
+    clip_ = {x0, top, x1 - x0, bottom - top};
+}
+
 void SdlPlatform::BeginFrame(Color clear) {
     UpdateSize();
+    if (direct_) {
+        if (frameW_ != pixelW_ || frameH_ != pixelH_) frameValid_ = false;
+        frameW_ = pixelW_;
+        frameH_ = pixelH_;
+    } else if (!frame_ || frameW_ != pixelW_ || frameH_ != pixelH_) {
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, std::max(1, pixelW_),
+                                   std::max(1, pixelH_));
+        frameW_ = pixelW_;
+        frameH_ = pixelH_;
+        frameValid_ = false;
+        if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    }
+    // Without a frame texture (a renderer without targets) frames go straight to the window.
+    if (frame_) SDL_SetRenderTarget(renderer_, frame_);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    SDL_RenderClear(renderer_);
+    if (hasClip_ && frameValid_ && (frame_ || direct_)) {
+        SDL_RenderSetClipRect(renderer_, &clip_);
+        // SDL_RenderClear ignores the clip; a fill without blending does not.
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer_, &clip_);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_RenderClear(renderer_);
+    }
 }
 
 // A convex polygon (window pixels, either winding) with a one-pixel soft edge, so curves
@@ -438,30 +485,78 @@ void SdlPlatform::FillConvex(const std::vector<SDL_FPoint>& in, Color c) {
                        static_cast<int>(indices_.size()));
 }
 
-void SdlPlatform::FillRoundRect(const Rect& r, float radius, Color c) {
-    if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
-    const float left = r.x, right = r.x + r.w;
-    const float top = static_cast<float>(pixelH_) - (r.y + r.h), bottom = static_cast<float>(pixelH_) - r.y;
-    radius = std::clamp(radius, 0.f, std::min(r.w, r.h) * 0.5f);
-    std::vector<SDL_FPoint> poly;
-    if (radius < 0.75f) {
-        poly = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
-    } else {
-        const int steps = std::clamp(static_cast<int>(radius / 2.f), 3, 16);
-        // Corner centres clockwise from the top right, each sweeping a quarter turn.
-        const SDL_FPoint centres[4] = {{right - radius, top + radius},
-                                       {right - radius, bottom - radius},
-                                       {left + radius, bottom - radius},
-                                       {left + radius, top + radius}};
-        for (int k = 0; k < 4; ++k) {
-            const float start = -kPi / 2 + k * kPi / 2;
-            for (int s = 0; s <= steps; ++s) {
-                const float a = start + (kPi / 2) * static_cast<float>(s) / steps;
-                poly.push_back({centres[k].x + radius * std::cos(a), centres[k].y + radius * std::sin(a)});
+// A quarter disc of radius r, white with its coverage as alpha (a one-pixel soft edge),
+// one texture per corner so that none needs flipping when drawn.
+SdlPlatform::Corners* SdlPlatform::CornersFor(int r) {
+    if (auto it = corners_.find(r); it != corners_.end()) return &it->second;
+    if (corners_.size() >= kMaxCorners) {
+        for (auto& [k, cs] : corners_)
+            for (SDL_Texture* t : cs.tex) SDL_DestroyTexture(t);
+        corners_.clear();
+    }
+    Corners cs;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, r, r, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    // Disc centres in each texture: top-left, top-right, bottom-right, bottom-left corner.
+    const float cx[4] = {static_cast<float>(r), 0, 0, static_cast<float>(r)};
+    const float cy[4] = {static_cast<float>(r), static_cast<float>(r), 0, 0};
+    bool ok = true;
+    for (int k = 0; k < 4 && ok; ++k) {
+        SDL_LockSurface(s);
+        for (int y = 0; y < r; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < r; ++x) {
+                const float dx = x + 0.5f - cx[k], dy = y + 0.5f - cy[k];
+                const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
+                row[x] = (static_cast<Uint32>(std::lround(cover * 255)) << 24) | 0xFFFFFFu;
             }
         }
+        SDL_UnlockSurface(s);
+        cs.tex[k] = SDL_CreateTextureFromSurface(renderer_, s);
+        ok = cs.tex[k] != nullptr;
+        if (ok) SDL_SetTextureBlendMode(cs.tex[k], SDL_BLENDMODE_BLEND);
     }
-    FillConvex(poly, c);
+    SDL_FreeSurface(s);
+    if (!ok) {
+        for (SDL_Texture* t : cs.tex)
+            if (t) SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    return &corners_.emplace(r, cs).first->second;
+}
+
+// Whole pixels: three plain fills and four corner textures. Software renderers fill and
+// blit these quickly, where a polygon with soft edges costs them a hundred blended
+// triangles, each through a scratch surface.
+void SdlPlatform::FillRoundRect(const Rect& r, float radius, Color c) {
+    if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
+    const int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.x + r.w));
+    const int top = static_cast<int>(std::lround(static_cast<float>(pixelH_) - (r.y + r.h)));
+    const int bottom = static_cast<int>(std::lround(static_cast<float>(pixelH_) - r.y));
+    const int w = x1 - x0, h = bottom - top;
+    if (w <= 0 || h <= 0) return;
+    const int rad = std::clamp(static_cast<int>(std::lround(radius)), 0, std::min(w, h) / 2);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    Corners* cs = rad > 0 ? CornersFor(rad) : nullptr;
+    if (!cs) {
+        const SDL_Rect all{x0, top, w, h};
+        SDL_RenderFillRect(renderer_, &all);
+        return;
+    }
+    const SDL_Rect body[3] = {{x0 + rad, top, w - 2 * rad, h},
+                              {x0, top + rad, rad, h - 2 * rad},
+                              {x1 - rad, top + rad, rad, h - 2 * rad}};
+    for (const SDL_Rect& b : body)
+        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
+    const SDL_Rect at[4] = {{x0, top, rad, rad},
+                            {x1 - rad, top, rad, rad},
+                            {x1 - rad, bottom - rad, rad, rad},
+                            {x0, bottom - rad, rad, rad}};
+    for (int k = 0; k < 4; ++k) {
+        SDL_SetTextureColorMod(cs->tex[k], c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(cs->tex[k], c.a);
+        SDL_RenderCopy(renderer_, cs->tex[k], nullptr, &at[k]);
+    }
 }
 
 void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color c) {
@@ -569,24 +664,60 @@ float SdlPlatform::MeasureText(const std::string& utf8, float size, bool bold) {
 }
 
 void SdlPlatform::Present() {
-    if (!capturePath_.empty()) WritePendingCapture();
+    if (frame_) {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        frameValid_ = true;
+        if (!capturePath_.empty()) WritePendingCapture();
+        SDL_SetRenderTarget(renderer_, nullptr);
+        SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    } else {
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        frameValid_ = direct_;
+        if (!capturePath_.empty()) WritePendingCapture();
+    }
     SDL_RenderPresent(renderer_);
     ++frames;
-    if (frameStats_) std::fprintf(stderr, "frame %llu at %.3f\n", frames, RealNow());
+    if (frameStats_) {
+        if (hasClip_)
+            std::fprintf(stderr, "frame %llu at %.3f, area %dx%d\n", frames, RealNow(), clip_.w, clip_.h);
+        else
+            std::fprintf(stderr, "frame %llu at %.3f\n", frames, RealNow());
+    }
     if (!audioStarted_) StartAudio();
 }
 
 void SdlPlatform::WritePendingCapture() {
     const std::string path = std::move(capturePath_);
     capturePath_.clear();
+    WriteCapture(path);
+}
+
+bool SdlPlatform::CaptureFrame(const std::string& path) {
+    if (direct_ && frameValid_) return WriteCapture(path);
+    if (!frame_ || !frameValid_) {
+        captureError_ = "no frame to capture";
+        return false;
+    }
+    SDL_SetRenderTarget(renderer_, frame_);
+    const bool ok = WriteCapture(path);
+    SDL_SetRenderTarget(renderer_, nullptr);
+    return ok;
+}
+
+// Reads the current render target.
+bool SdlPlatform::WriteCapture(const std::string& path) {
     std::vector<std::uint8_t> rgb(static_cast<size_t>(pixelW_) * static_cast<size_t>(pixelH_) * 3);
     if (rgb.empty() ||
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), pixelW_ * 3) != 0) {
         captureError_ = std::string("cannot read the window's pixels: ") + SDL_GetError();
-        return;
+        return false;
     }
     std::string err;
-    if (!WritePng(path, pixelW_, pixelH_, rgb, err)) captureError_ = "cannot write the screenshot " + err;
+    if (!WritePng(path, pixelW_, pixelH_, rgb, err)) {
+        captureError_ = "cannot write the screenshot " + err;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace pt

@@ -42,6 +42,8 @@ public:
     float MeasureText(const std::string& utf8, float size, bool bold) override;
     void DrawPolyline(const Vec2* points, int count, float width, Color c) override;
     void Present() override;
+    bool KeepsFrame() const override;
+    void SetClip(const Rect* r) override;
 
     double Now() override;
     void WakeAt(double t) override { wakeAt_ = t; }
@@ -76,7 +78,12 @@ public:
     const std::string& audioNote() const { return audioNote_; }
 
     // The next Present also writes the frame to a PNG file.
-    void CaptureNextPresent(const std::string& path) { capturePath_ = path; }
+    void CaptureNextPresent(const std::string& path) {
+        capturePath_ = path;
+        captureError_.clear();
+    }
+    // Writes the frame on screen now (the kept one) to a PNG file; false if there is none.
+    bool CaptureFrame(const std::string& path);
     bool captureFailed() const { return !captureError_.empty(); }
     const std::string& captureError() const { return captureError_; }
 
@@ -96,6 +103,10 @@ private:
         float top = 0;  // from the texture's top to the capitals' middle
         std::list<std::string>::iterator lru;
     };
+    struct Corners {
+        SDL_Texture* tex[4] = {};  // top-left, top-right, bottom-right, bottom-left
+    };
+    Corners* CornersFor(int radius);
     Font* FontFor(float size, bool bold);
     TextEntry* TextFor(const std::string& utf8, float size, bool bold);
     void FillConvex(const std::vector<SDL_FPoint>& poly, Color c);
@@ -103,9 +114,22 @@ private:
     void AdoptAudio();
     void StartClick();
     void WritePendingCapture();
+    bool WriteCapture(const std::string& path);
 
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    // Frames are drawn here and copied to the window, so the last one is kept and a change
+    // redraws only its area. PAIRTRACE_FULL_REDRAW=1 asks for whole frames (to compare).
+    SDL_Texture* frame_ = nullptr;
+    // SDL's software renderer draws into the window's own surface, which keeps its pixels
+    // from one present to the next until the window is resized: no frame texture, and no
+    // copy of the whole window per frame.
+    bool direct_ = false;
+    int frameW_ = 0, frameH_ = 0;
+    bool frameValid_ = false;
+    bool keepFrames_ = true;
+    bool hasClip_ = false;
+    SDL_Rect clip_{};
     std::unique_ptr<StoreBackend> store_;
     int pixelW_ = 0, pixelH_ = 0;
 
@@ -115,6 +139,8 @@ private:
     std::list<std::string> textLru_;  // most recent first
     static constexpr size_t kMaxTexts = 384;
     static constexpr size_t kMaxFonts = 48;
+    std::map<int, Corners> corners_;  // by radius in pixels
+    static constexpr size_t kMaxCorners = 64;
 
     std::vector<SDL_Vertex> verts_;
     std::vector<int> indices_;

@@ -220,6 +220,24 @@ void FollowScriptScreen(SdlPlatform& p, Engine& e) {
     e.MarkDirty();
 }
 
+// The frame the window shows, brought up to date: a screenshot sees what a player sees,
+// partial redraws and all.
+bool Screenshot(SdlPlatform& p, Engine& e, const std::string& path) {
+    if (p.frames == 0) e.MarkDirty();
+    if (e.needsRedraw()) e.Render();
+    if (!p.CaptureFrame(path)) {
+        // No kept frame (a renderer without target textures): draw one for the file.
+        p.CaptureNextPresent(path);
+        e.MarkDirty();
+        e.Render();
+    }
+    if (p.captureFailed()) {
+        std::fprintf(stderr, "pairtrace: %s\n", p.captureError().c_str());
+        return false;
+    }
+    return true;
+}
+
 int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std::istream& in, bool isStdin) {
     Engine& e = session.engine();
     WindowRun run(session, p, true);
@@ -244,9 +262,8 @@ int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std
             std::fflush(stdout);
         }
         FollowScriptScreen(p, e);
-        // Every line shows: a watcher sees the script step by step.
-        e.MarkDirty();
-        e.Render();
+        // Every line shows: a watcher sees the script step by step (what it changed).
+        if (e.needsRedraw()) e.Render();
         return true;
     };
     while (!done) {
@@ -257,15 +274,7 @@ int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std
         // No engine tick here: with a script, only `wait` moves the clock, as headless.
         run.RenderIfNeeded();
     }
-    if (opts.screenshot) {
-        p.CaptureNextPresent(*opts.screenshot);
-        e.MarkDirty();
-        e.Render();
-        if (p.captureFailed()) {
-            std::fprintf(stderr, "pairtrace: %s\n", p.captureError().c_str());
-            return 1;
-        }
-    }
+    if (opts.screenshot && !Screenshot(p, e, *opts.screenshot)) return 1;
     return exitCode;
 }
 
@@ -279,15 +288,7 @@ int Play(ScriptSession& session, SdlPlatform& p, const Options& opts) {
         e.Tick(p.Now());
         run.RenderIfNeeded();
     }
-    if (opts.screenshot) {
-        p.CaptureNextPresent(*opts.screenshot);
-        e.MarkDirty();
-        e.Render();
-        if (p.captureFailed()) {
-            std::fprintf(stderr, "pairtrace: %s\n", p.captureError().c_str());
-            return 1;
-        }
-    }
+    if (opts.screenshot && !Screenshot(p, e, *opts.screenshot)) return 1;
     return 0;
 }
 
