@@ -13,7 +13,8 @@ How a list is built:
    an inflection CMU lacks is said as its base plus the regular ending,
    and --list marks such pairs DERIVED).
    Words must be within the SUBTLEX rank limit, a-z only, not names, not in
-   exclude-words.txt; pairs in exclude-pairs.txt and spelling variants go.
+   exclude-words.txt; pairs in exclude-pairs.txt and spelling variants go
+   (two-words.txt keeps pairs WordNet wrongly files as one word).
 2. Each word proposes its first partner: the one whose shared sense is most
    common for both words (WordNet tag counts), then the more frequent
    partner.  choose.txt overrides a proposal.  Homophones have no first
@@ -127,7 +128,8 @@ def candidates(kind, lex, hand):
                     seen.add((a, b))
                     if lexdata.homophone_problem(a, b, lex.cmu):
                         continue
-                    if lexdata.spelling_variant(a, b, wn):
+                    if lexdata.spelling_variant(a, b, wn) \
+                            and frozenset((a, b)) not in hand.two_words[kind]:
                         continue
                     add(a, b, (False, 0, lex.ranks[b], b), (False, 0, lex.ranks[a], a))
     return out

@@ -7,6 +7,8 @@
     choose.txt          KIND  SOURCE-ANSWER  reason...
                         this source takes this answer, overriding the
                         generator's first proposal
+    two-words.txt       KIND  A-B  reason...      two words, though WordNet
+                        files one as a spelling of the other (chilly/chili)
 
 '#' starts a comment; blank lines are ignored.  A malformed line is
 reported as FILE:LINE: reason.
@@ -63,6 +65,11 @@ class HandLists:
         for n, f in _lines(p):
             kind, pair = self._kind_pair(p, n, f)
             self.exclude_pairs[kind][frozenset(pair)] = " ".join(f[2:])
+        self.two_words = {k: {} for k in KINDS}
+        p = os.path.join(folder, "two-words.txt")
+        for n, f in _lines(p):
+            kind, pair = self._kind_pair(p, n, f)
+            self.two_words[kind][frozenset(pair)] = " ".join(f[2:])
         p = os.path.join(folder, "choose.txt")
         for n, f in _lines(p):
             kind, pair = self._kind_pair(p, n, f)

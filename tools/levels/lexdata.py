@@ -16,8 +16,8 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
 # The game was planned for 465 homophone levels; with at most three levels a
-# set and four a family, the clean pairs the data gives stop at 432.
-LEVEL_COUNT = {"antonyms": 344, "homophones": 432, "synonyms": 301}
+# set and four a family, the clean pairs the data gives stop at 446.
+LEVEL_COUNT = {"antonyms": 344, "homophones": 446, "synonyms": 301}
 # SUBTLEX-US rank limit a word must be within.
 RANK_LIMIT = {"antonyms": 20000, "homophones": 40000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
@@ -352,7 +352,8 @@ def derive_inflections(cmu, ranks, limit=max(RANK_LIMIT.values())):
 #                vowel in General American and in southern British speech
 #   Mary/marry/merry  vowel + R + vowel: same vowel letters before the r
 #                (cereal/serial, baron/barren pass; merry/marry, fairy/ferry,
-#                vary/very fail)
+#                vary/very fail), unless both are one ending on homophones
+#                that end in r (bearing/baring, pouring/poring)
 #   father/bother, cot/caught  AA not before R: both spellings agree on
 #                having an o and on having an a (knot/not pass, balm/bomb
 #                fail); AO: they may not differ in both
@@ -401,9 +402,11 @@ def _nasal_vowels(w):
     return (bool(re.search("e[nm]", w)), bool(re.search("[iy][nm]", w)))
 
 
-def accent_problem(p, a, b):
+def accent_problem(p, a, b, r_final_bases=False):
     """Why pronunciation p does not make a and b homophones in both American
-    and British speech, or None."""
+    and British speech, or None.  r_final_bases: a and b are one ending on
+    two homophones that end in r (bearing/baring), so the spelling before
+    the r is no guide to the vowel."""
     why = _rhotic_problem(p, a, b)
     if why:
         return why
@@ -412,7 +415,8 @@ def accent_problem(p, a, b):
         nxt = p[i + 1] if i + 1 < n else None
         nxt2 = p[i + 2] if i + 2 < n else None
         prev = p[i - 1] if i else None
-        if ph in VOWELS and nxt == "R" and nxt2 in VOWELS and _before_r(a) != _before_r(b):
+        if ph in VOWELS and nxt == "R" and nxt2 in VOWELS and _before_r(a) != _before_r(b) \
+                and not r_final_bases:
             return "vowel + R + vowel spelled differently (Mary/marry/merry merger)"
         if i == 0 and ph in ("AH", "IH") and a[0] in "aeiou" and b[0] in "aeiou" \
                 and a[0] != b[0]:
@@ -460,12 +464,29 @@ def _match(a, b, cmu):
     if not shared:
         return None, "CMU pronunciations differ"
     reasons = []
+    r_final = _r_final_bases(a, b, cmu)
     for p in shared:
-        why = accent_problem(p, a, b) or _dropped_sound(p, a, pa) or _dropped_sound(p, b, pb)
+        why = accent_problem(p, a, b, r_final) or _dropped_sound(p, a, pa) \
+            or _dropped_sound(p, b, pb)
         if why is None:
             return p, None
         reasons.append(why)
     return None, reasons[0]
+
+
+def _r_final_bases(a, b, cmu):
+    """a and b are one ending (-ing, -er, -ed) on two homophones that end in
+    r: bearing/baring from bear/bare, pouring/poring from pour/pore."""
+    for suf in ("ing", "ings", "er", "ers", "ed"):
+        if not (a.endswith(suf) and b.endswith(suf)):
+            continue
+        sa, sb = a[: -len(suf)], b[: -len(suf)]
+        for x in (sa, sa + "e"):
+            for y in (sb, sb + "e"):
+                if x != y and x.endswith(("r", "re")) and y.endswith(("r", "re")) \
+                        and x in cmu and y in cmu and homophone_problem(x, y, cmu) is None:
+                    return True
+    return False
 
 
 def _dropped_sound(p, word, prons):
@@ -562,8 +583,11 @@ def families(pairs):
 
 def _family_stems(word):
     """base_forms plus the -er noun and an undoubled consonant, so wrapped,
-    wrapping and wrapper all lead back to wrap."""
+    wrapping and wrapper all lead back to wrap.  -es comes off only after
+    s x z ch sh o: wares is no form of war."""
     out = set(base_forms(word))
+    if word.endswith("es") and not word[:-2].endswith(("s", "x", "z", "ch", "sh", "o")):
+        out.discard(word[:-2])
     for suf in ("er", "ers"):
         if word.endswith(suf) and len(word) > len(suf) + 2:
             out.add(word[: -len(suf)])

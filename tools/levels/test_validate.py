@@ -156,7 +156,10 @@ class FormatFaults(unittest.TestCase):
                            ("homophones", spaced("two-too", "too-to", "to-two")),
                            ("homophones", spaced("two-too", "reign-rain", "reins-rains",
                                                  "reigned-rained", "reigning-raining")),
-                           ("homophones", spaced("two-too", "reign-rain", "reins-rains", gap=30))]:
+                           ("homophones", spaced("two-too", "reign-rain", "reins-rains", gap=30)),
+                           # wares is no form of war: two families, not one of five
+                           ("homophones", spaced("two-too", "wore-war", "ware-wear", "wear-where",
+                                                 "where-ware", "wares-wears"))]:
             with self.subTest(kind=kind):
                 fx = Fixture(self, kind, data)
                 _, out, _ = run(validate.main, "--format-only", fx.path)
@@ -301,6 +304,7 @@ LEXICAL_CASES = {
         ("cars-cause", "relies on a dropped r"),
         ("poor-pour", "CMU pronunciations differ"),   # the cure vowel stays apart
         ("toons-tunes", "yod dropping"),   # a derived toons meets the same rules
+        ("buries-berries", "Mary/marry/merry merger"),   # bury/berry do not end in r
         ("cot-caught", "cot/caught merger"),
         ("wiener-whiner", "pair is excluded"),
         ("marry-merry", "Mary/marry/merry merger"),
@@ -335,6 +339,9 @@ GOOD_CASES = {
         "wear-where",      # where opens sentences but is no name
         "creeks-creaks",   # creaks is not in CMU: creak + S
         "urns-earns",
+        "baring-bearing",  # bare/bear end in r, so the letters before it do not matter
+        "dessert-desert",  # the verb desert
+        "chilly-chili",    # two-words.txt: WordNet files chilly under chili
     ],
 }
 

@@ -243,7 +243,7 @@ def check_lexical(path, kind, levels, lex, hand, report):
             why = lexdata.homophone_problem(src, ans, lex.cmu)
             if why:
                 report(path, n, "not homophones: %s" % why)
-            elif lexdata.spelling_variant(src, ans, lex.wn):
+            elif lexdata.spelling_variant(src, ans, lex.wn) and pair not in hand.two_words[kind]:
                 report(path, n, "spelling variants of one word, not homophones")
     if kind == "homophones":
         check_sound_sets(path, levels, lex, report)
