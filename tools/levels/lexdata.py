@@ -15,9 +15,10 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
-# The game was planned for 465 homophone levels; with at most three levels a
-# set and four a family, the clean pairs the data gives stop at 446.
-LEVEL_COUNT = {"antonyms": 344, "homophones": 446, "synonyms": 301}
+# The game has 465 homophone levels. With at most three levels a set, the clean
+# pairs reach that only when a family (a set with its inflections: rain/reign,
+# rains/reins, rained/reigned) may give up to eight, spaced FAMILY_GAP apart.
+LEVEL_COUNT = {"antonyms": 344, "homophones": 465, "synonyms": 301}
 # SUBTLEX-US rank limit a word must be within.
 RANK_LIMIT = {"antonyms": 20000, "homophones": 40000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
@@ -27,7 +28,7 @@ PREFIX_SHARE = 0.10
 MAX_WORD_USES = 2
 REUSE_GAP = 40
 SET_LEVELS = 3   # levels one homophone set (to/too/two) may give
-FAMILY_LEVELS = 4   # ... and one set with its inflections (rain/reign, rains/reigns)
+FAMILY_LEVELS = 8   # ... and one set with its inflections (rain/reign, rains/reigns, rained/reigned)
 FAMILY_GAP = 30   # levels between two of one family
 
 NEGATIVE_PREFIXES = ("un", "in", "im", "il", "ir", "dis", "non", "ab", "mal", "mis",
