@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the normal build, the
 # address+undefined sanitizer build, and the thread sanitizer build on the tests that
-# involve threads (ad networks, engine posts, driver scenarios), then the browser build
-# in headless Chromium.
+# involve threads (ad networks, engine posts, driver scenarios, the soak bot), a short
+# libFuzzer run of every fuzz target, then the browser build in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -18,7 +18,9 @@ run() {  # preset, extra ctest arguments
 }
 run debug
 run asan
-run tsan -R 'ads|Engine|scenario'
+run tsan -R 'ads|Engine|scenario|soak'
+echo "== fuzz (bounded)"
+scripts/fuzz.sh 20 || status=1
 echo "== browser"
 tests/web/run.sh || status=1
 exit $status
