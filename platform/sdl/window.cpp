@@ -12,6 +12,7 @@
 
 #include "platform/file_store.h"
 #include "platform/script/session.h"
+#include "platform/sdl/pointer_input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/window.h"
 
@@ -82,10 +83,14 @@ private:
 
 class WindowRun {
 public:
-    WindowRun(ScriptSession& s, SdlPlatform& p, bool scripted) : p_(p), e_(s.engine()), scripted_(scripted) {}
+    WindowRun(ScriptSession& s, SdlPlatform& p, bool scripted)
+        : p_(p), e_(s.engine()), scripted_(scripted), pointer_(s.engine(), p) {
+        pointer_.ignoreInput = scripted;
+    }
 
     // Returns false when the window was closed.
     bool Handle(const SDL_Event& ev) {
+        if (pointer_.Handle(ev)) return true;
         switch (ev.type) {
             case SDL_QUIT:
                 return false;
@@ -99,50 +104,6 @@ public:
                     e_.MarkDirty();
                 } else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED) {
                     e_.MarkDirty();
-                }
-                break;
-            // The script owns the pointer while it runs; a stray mouse would change its outcome.
-            case SDL_MOUSEBUTTONDOWN:
-                if (!scripted_ && ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT &&
-                    !fingerDown_) {
-                    mouseDown_ = true;
-                    const Vec2 q = p_.WindowToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-                    e_.PointerDown(q.x, q.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown_ && ev.motion.which != SDL_TOUCH_MOUSEID) {
-                    const Vec2 q = p_.WindowToScreen(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y));
-                    e_.PointerMove(q.x, q.y);
-                }
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (mouseDown_ && ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown_ = false;
-                    const Vec2 q = p_.WindowToScreen(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-                    e_.PointerUp(q.x, q.y);
-                }
-                break;
-            // One finger drives the pointer; others are ignored until it lifts.
-            case SDL_FINGERDOWN:
-                if (!scripted_ && !fingerDown_ && !mouseDown_) {
-                    fingerDown_ = true;
-                    finger_ = ev.tfinger.fingerId;
-                    const Vec2 q = p_.TouchToScreen(ev.tfinger.x, ev.tfinger.y);
-                    e_.PointerDown(q.x, q.y);
-                }
-                break;
-            case SDL_FINGERMOTION:
-                if (fingerDown_ && ev.tfinger.fingerId == finger_) {
-                    const Vec2 q = p_.TouchToScreen(ev.tfinger.x, ev.tfinger.y);
-                    e_.PointerMove(q.x, q.y);
-                }
-                break;
-            case SDL_FINGERUP:
-                if (fingerDown_ && ev.tfinger.fingerId == finger_) {
-                    fingerDown_ = false;
-                    const Vec2 q = p_.TouchToScreen(ev.tfinger.x, ev.tfinger.y);
-                    e_.PointerUp(q.x, q.y);
                 }
                 break;
             default:
@@ -194,9 +155,7 @@ private:
     SdlPlatform& p_;
     Engine& e_;
     bool scripted_;
-    bool mouseDown_ = false;
-    bool fingerDown_ = false;
-    SDL_FingerID finger_ = 0;
+    PointerInput pointer_;
     float dpiOverride_ = 0;
 };
 
