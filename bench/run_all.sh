@@ -51,7 +51,7 @@ for w in "$root"/bench/web_size.*; do
     [ -f "$w" ] || continue
     echo "== browser ($w)" >&2
     case $w in
-        *.sh) sh "$w" >>"$out/results.txt" || echo "web_size failed" >&2 ;;
+        *.sh) bash "$w" >>"$out/results.txt" || echo "web_size failed" >&2 ;;
         *.py) python3 "$w" >>"$out/results.txt" || echo "web_size failed" >&2 ;;
         *.js|*.mjs) NODE_PATH=/usr/share/nodejs node "$w" >>"$out/results.txt" || echo "web_size failed" >&2 ;;
     esac

@@ -75,6 +75,10 @@ async function main() {
   console.log(`first frame after navigation: median ${median(firstFrame).toFixed(1)} ms over ${runs} fresh visits ` +
               `(min ${Math.min(...firstFrame).toFixed(1)}, max ${Math.max(...firstFrame).toFixed(1)}); localhost, ` +
               `headless Chromium, phone emulation`);
+  // Machine-readable lines for bench/run_all.sh's table.
+  console.log(`RESULT web_download_raw_kb ${(raw / 1024).toFixed(1)}`);
+  console.log(`RESULT web_download_gzip_kb ${(gz / 1024).toFixed(1)}`);
+  console.log(`RESULT web_first_frame_ms ${median(firstFrame).toFixed(1)}`);
 }
 
 main().catch((e) => {
