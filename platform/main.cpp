@@ -45,17 +45,9 @@ std::string FindWindowProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto opts = pt::ParseOptions(args, error);
-    if (!opts) {
-        std::fprintf(stderr, "pairtrace: %s\n%s", error.c_str(), pt::UsageText().c_str());
-        return 2;
-    }
-    if (opts->help) {
-        std::fputs(pt::UsageText().c_str(), stdout);
-        return 0;
-    }
+    int exitCode = 0;
+    auto opts = pt::ParseCommandLine(argc, argv, exitCode);
+    if (!opts) return exitCode;
     if (opts->version) {
         // "desktop window" promises that a window can be opened: say it only if it can.
         if (!FindWindowProgram().empty())

@@ -1,6 +1,7 @@
 #include "platform/options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <cstdlib>
 
@@ -108,6 +109,22 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         }
     }
     return o;
+}
+
+std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode) {
+    std::string error;
+    auto opts = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!opts) {
+        std::fprintf(stderr, "pairtrace: %s\n%s", error.c_str(), UsageText().c_str());
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (opts->help) {
+        std::fputs(UsageText().c_str(), stdout);
+        exitCode = 0;
+        return std::nullopt;
+    }
+    return opts;
 }
 
 }  // namespace pt

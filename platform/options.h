@@ -25,6 +25,9 @@ struct Options {
 // Parses argv; on failure returns nullopt and a message for the user.
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 std::string UsageText();
+// Both programs' start: parses argv; on a bad option or --help prints what is due and
+// returns nullopt with the exit status in `exitCode`.
+std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
 inline constexpr const char* kVersion = "0.1.0";
 
 }  // namespace pt

@@ -8,17 +8,9 @@
 #include "platform/window.h"
 
 int main(int argc, char** argv) {
-    std::vector<std::string> args(argv + 1, argv + argc);
-    std::string error;
-    auto opts = pt::ParseOptions(args, error);
-    if (!opts) {
-        std::fprintf(stderr, "pairtrace: %s\n%s", error.c_str(), pt::UsageText().c_str());
-        return 2;
-    }
-    if (opts->help) {
-        std::fputs(pt::UsageText().c_str(), stdout);
-        return 0;
-    }
+    int exitCode = 0;
+    auto opts = pt::ParseCommandLine(argc, argv, exitCode);
+    if (!opts) return exitCode;
     if (opts->version) {
         std::printf("pairtrace %s (desktop window)\n", pt::kVersion);
         return 0;
