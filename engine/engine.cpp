@@ -339,17 +339,21 @@ void Engine::LayoutChildren(GameObject* o) {
 
 // ---- drawing and hit-testing ----
 
-void Engine::CollectDrawOrder(GameObject* o, std::vector<GameObject*>& out) {
+void Engine::CollectDrawOrder(GameObject* o, int layer, std::vector<std::pair<int, GameObject*>>& out) {
     if (o->destroyed || !o->activeSelf()) return;
-    out.push_back(o);
-    for (auto& ch : o->children) CollectDrawOrder(ch.get(), out);
+    if (o->layer >= 0) layer = o->layer;
+    out.emplace_back(layer, o);
+    for (auto& ch : o->children) CollectDrawOrder(ch.get(), layer, out);
 }
 
 std::vector<GameObject*> Engine::DrawOrder() {
+    // The layer is worked out once per object on the way down, not on every comparison.
+    std::vector<std::pair<int, GameObject*>> tagged;
+    for (auto& r : roots_) CollectDrawOrder(r.get(), 0, tagged);
+    std::stable_sort(tagged.begin(), tagged.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<GameObject*> out;
-    for (auto& r : roots_) CollectDrawOrder(r.get(), out);
-    std::stable_sort(out.begin(), out.end(),
-                     [](GameObject* a, GameObject* b) { return a->EffectiveLayer() < b->EffectiveLayer(); });
+    out.reserve(tagged.size());
+    for (auto& t : tagged) out.push_back(t.second);
     return out;
 }
 
@@ -359,8 +363,8 @@ GameObject* Engine::HitTest(float x, float y) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
         auto* rt = o->rect();
-        if (!rt || !IsRaycastTarget(*o)) continue;
-        if (rt->rect.Contains(x, y)) return o;
+        // Bounds first: the component lookups cost more, and few objects lie under the point.
+        if (rt && rt->rect.Contains(x, y) && IsRaycastTarget(*o)) return o;
     }
     return nullptr;
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/log.h"
@@ -149,7 +150,7 @@ private:
     void AwakePending();
     void DoSceneLoad();
     void RemoveDestroyed();
-    void CollectDrawOrder(GameObject* o, std::vector<GameObject*>& out);
+    void CollectDrawOrder(GameObject* o, int layer, std::vector<std::pair<int, GameObject*>>& out);
     std::vector<GameObject*> DrawOrder();
     void LayoutChildren(GameObject* o);
     void MarkDestroyed(GameObject* o);

@@ -97,12 +97,6 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-int GameObject::EffectiveLayer() const {
-    for (const GameObject* o = this; o; o = o->parent)
-        if (o->layer >= 0) return o->layer;
-    return 0;
-}
-
 GameObject* GameObject::FindChild(const std::string& n) const {
     for (auto& c : children) {
         if (c->name == n && !c->destroyed) return c.get();

@@ -159,7 +159,6 @@ public:
     bool activeSelf() const { return active_; }
     void SetActive(bool on);
     bool activeInHierarchy() const;
-    int EffectiveLayer() const;
 
     template <class T, class... Args>
     T* Add(Args&&... args) {

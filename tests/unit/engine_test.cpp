@@ -118,6 +118,31 @@ TEST(Engine, TapsReachTheTopmostTargetAndClicksNeedReleaseOnTheSameButton) {
     EXPECT_EQ(e.HitTest(375, 667), cell);
 }
 
+TEST(Engine, HitsFollowTheInheritedLayerThenTreeOrder) {
+    test::EngineFixture f;
+    Engine& e = f.engine;
+    auto cover = [&](GameObject* parent, const char* name, int layer) {
+        GameObject* o = Box(e, parent, name, {0, 0}, {750, 1334});
+        o->layer = layer;
+        o->Add<Image>()->raycastTarget = true;
+        return o;
+    };
+    // Draws as B, C1 (layer 0), then A, A1, C (layer 5): A1 takes A's layer, C1 sets its own.
+    GameObject* a = cover(nullptr, "A", 5);
+    GameObject* a1 = cover(a, "A1", -1);
+    cover(nullptr, "B", -1);
+    GameObject* c = cover(nullptr, "C", 5);
+    cover(c, "C1", 0);
+    const std::vector<std::pair<GameObject*, const char*>> steps = {
+        {nullptr, "C"}, {c, "A1"}, {a1, "A"}, {a, "B"}};
+    for (auto& [hide, top] : steps) {
+        if (hide) hide->SetActive(false);
+        GameObject* hit = e.HitTest(375, 667);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->name, top);
+    }
+}
+
 TEST(Engine, GridPlacesChildrenRowMajorFromTheTop) {
     test::EngineFixture f;
     Engine& e = f.engine;
