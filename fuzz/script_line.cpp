@@ -16,7 +16,9 @@ namespace {
 constexpr int kRunsPerSession = 500;
 // The clock may run this far per input; longer waits would only slow the fuzzer.
 constexpr double kWaitBudget = 12;
-constexpr size_t kMaxLines = 48;
+// The session lives on between inputs, so long plays still build up from short inputs;
+// more lines per input mostly make each run slower.
+constexpr size_t kMaxLines = 16;
 
 std::unique_ptr<pt::ScriptSession>& Session() {
     static auto* s = new std::unique_ptr<pt::ScriptSession>();
