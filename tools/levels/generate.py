@@ -143,6 +143,19 @@ def orient(kind, a, b, lex):
     return lexdata.oriented(kind, a, b, lex.ranks)
 
 
+def take_source(sources, src, ans):
+    """The level (source, answer) if its source shows nowhere else yet, else None.
+
+    The direction rule allows the other way round only when its source is taken.
+    """
+    if src in sources:
+        src, ans = ans, src
+        if src in sources or not answer_ok(src, ans):
+            return None
+    sources.add(src)
+    return src, ans
+
+
 def hand_picks(kind, cands, hand):
     """choose.txt (and the fixed first level) as {pair: (source, answer)}."""
     first = FIRST_LEVEL[kind].split("-")
@@ -193,13 +206,9 @@ def proposals(kind, lex, hand):
     # easiest first, so the common pair keeps its natural direction when two
     # pairs want the same source (right-wrong before left-right)
     for pair, (src, ans) in sorted(auto.items(), key=lambda kv: difficulty(kv[1], lex)):
-        if src in sources:
-            # the direction rule allows the other way round only then
-            src, ans = ans, src
-            if src in sources or not answer_ok(src, ans):
-                continue
-        chosen[pair] = (src, ans)
-        sources.add(src)
+        level = take_source(sources, src, ans)
+        if level:
+            chosen[pair] = level
     return set(chosen.values()), overridden
 
 
@@ -258,13 +267,9 @@ def homophone_levels(cands, chosen, lex):
         # each spelling shows once: the rarest pair takes the rule's direction
         # first, so to/too/two comes out as a round (two-too, too-to, to-two)
         for pair in sorted(new, key=rarer_first, reverse=True):
-            src, ans = orient("homophones", *sorted(pair), lex)
-            if src in sources:
-                src, ans = ans, src
-                if src in sources or not answer_ok(src, ans):
-                    continue
-            out[pair] = (src, ans)
-            sources.add(src)
+            level = take_source(sources, *orient("homophones", *sorted(pair), lex))
+            if level:
+                out[pair] = level
         for pair in chosen:
             if pair <= set(group):
                 top = sorted(group, key=rank)[:2]
