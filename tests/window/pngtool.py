@@ -81,6 +81,11 @@ def decode(data):
     return Image(width, height, rows)
 
 
+def load(path):
+    with open(path, "rb") as f:
+        return decode(f.read())
+
+
 def encode(img):
     """Encodes an Image as a compressed RGB PNG (for pictures kept in the repository)."""
     def chunk(kind, body):

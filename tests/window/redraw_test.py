@@ -59,8 +59,7 @@ def mode_compare(binary, outdir):
                 # A line the scene set does not have is the scenario's fault, not the redraw's.
                 failures.append(f"{name} ({how}): status {status}: {err.strip()[-300:]}")
                 continue
-            with open(shot, "rb") as f:
-                shots[how] = pngtool.decode(f.read())
+            shots[how] = pngtool.load(shot)
         if len(shots) == 2:
             total += 1
             diff = differences(shots["partial"], shots["whole"])

@@ -309,8 +309,7 @@ def mode_screens(binary, outdir):
             failures.append(f"{name}: status {status}, {len(dumps)} dumps, screenshot "
                             f"{'written' if os.path.exists(shot) else 'missing'}; stderr: {err.strip()[-400:]}")
             continue
-        with open(shot, "rb") as f:
-            img = pngtool.decode(f.read())
+        img = pngtool.load(shot)
         ck = check_screen(name, img, dumps[-1], path)
         total += ck.count
         failures += ck.failures
@@ -372,8 +371,7 @@ def mode_play(binary, workdir):
     # not one frame per tick of a clock.
     ck.true("a few frames only while idle", 1 <= len(frames) <= 8, f"{len(frames)} frames")
     if os.path.exists(shot):
-        with open(shot, "rb") as f:
-            img = pngtool.decode(f.read())
+        img = pngtool.load(shot)
         lay = Layout(img.width, img.height)
         x, y = lay.at(-170, -260)
         ck.near("the title's PLAY button", img.pixel(x, y), ACCENT)
@@ -443,8 +441,7 @@ def mode_mouse(binary, workdir):
     text = open(store).read() if os.path.exists(store) else ""
     ck.true("the store records level 1 as solved", "CURRENT_LEVEL_0=1" in text, repr(text[-300:]))
     if os.path.exists(shot):
-        with open(shot, "rb") as f:
-            img = pngtool.decode(f.read())
+        img = pngtool.load(shot)
         x, y = Layout(img.width, img.height).at(-180, 40 - 140)
         ck.near("the success panel's NEXT button", img.pixel(x, y), ACCENT)
     else:
@@ -475,8 +472,7 @@ def mode_docs(binary, outdir):
             status, _, err = run(binary, lines, screenshot=shot)
             if status != 0:
                 return [f"docs {name}: status {status}: {err}"], 1
-            with open(shot, "rb") as f:
-                img = pngtool.decode(f.read())
+            img = pngtool.load(shot)
         with open(os.path.join(outdir, name + ".png"), "wb") as f:
             f.write(pngtool.encode(img))
         print("wrote", os.path.join(outdir, name + ".png"))
