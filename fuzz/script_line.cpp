@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/harness_session.h"
+#include "platform/script/driver.h"
 #include "platform/script/session.h"
 
 namespace {
@@ -23,22 +24,6 @@ constexpr size_t kMaxLines = 16;
 std::unique_ptr<pt::ScriptSession>& Session() {
     static auto* s = new std::unique_ptr<pt::ScriptSession>();
     return *s;
-}
-
-// The driver's reading of a line's first two words: blanks split, '#' starts a comment.
-std::vector<std::string> Words(const std::string& line) {
-    std::vector<std::string> w;
-    std::string cur;
-    for (char c : line.substr(0, line.find('#'))) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-            if (!cur.empty()) w.push_back(cur);
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) w.push_back(cur);
-    return w;
 }
 
 }  // namespace
@@ -62,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string line = in.substr(pos, nl - pos);
         pos = nl + 1;
         ++lines;
-        const auto w = Words(line);
+        const auto w = pt::ScriptWords(line);
         if (w.size() >= 2 && w[0] == "wait") {
             const double s = std::strtod(w[1].c_str(), nullptr);
             if (s > 0 && (waited += s) > kWaitBudget) continue;  // skipped, not run

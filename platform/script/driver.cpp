@@ -17,23 +17,6 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-std::vector<std::string> Words(const std::string& line) {
-    std::string s = line;
-    if (size_t hash = s.find('#'); hash != std::string::npos) s.resize(hash);
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : s) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
-            if (!cur.empty()) out.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(std::move(cur));
-    return out;
-}
-
 template <class T>
 bool ParseInt(const std::string& s, T& out) {
     if (s.empty()) return false;
@@ -74,6 +57,23 @@ private:
 };
 
 }  // namespace
+
+std::vector<std::string> ScriptWords(const std::string& line) {
+    std::string s = line;
+    if (size_t hash = s.find('#'); hash != std::string::npos) s.resize(hash);
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : s) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f') {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
 
 ScriptDriver::ScriptDriver(Engine& engine, std::function<std::uint64_t()> clicks, std::function<void(double)> setClock)
     : e_(engine), clicks_(std::move(clicks)), setClock_(std::move(setClock)) {}
@@ -201,7 +201,7 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
 }
 
 bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& out) {
-    const std::vector<std::string> w = Words(line);
+    const std::vector<std::string> w = ScriptWords(line);
     if (w.empty()) return true;
     std::string error;
     const std::string& cmd = w[0];

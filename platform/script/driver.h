@@ -12,6 +12,9 @@
 
 namespace pt {
 
+// A script line's words: blanks split them and '#' starts a comment.
+std::vector<std::string> ScriptWords(const std::string& line);
+
 class ScriptDriver {
 public:
     // `clicks` reports the click sounds played so far.
