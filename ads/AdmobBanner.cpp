@@ -1,6 +1,6 @@
 #include "ads/AdmobBanner.h"
-#include "core/SingleInstance.h"
 
+#include "core/SingleInstance.h"
 #include "engine/engine.h"
 
 namespace pt {

@@ -1,9 +1,9 @@
 #include "ads/AdmobRewardAds.h"
-#include "core/SingleInstance.h"
 
 #include <cstdio>
 
-#include "core/Common.h"
+#include "ads/AdRouting.h"
+#include "core/SingleInstance.h"
 #include "engine/engine.h"
 
 namespace pt {
@@ -47,14 +47,14 @@ void AdmobRewardAds::HandleRewardedAdOpening() { Engine::Get().log().Info("Handl
 
 void AdmobRewardAds::HandleRewardedAdFailedToShow(const std::string& message) {
     Engine::Get().log().Info("HandleRewardedAdFailedToShow event received with message: " + message);
-    Common::RewardFail();
+    AdRouting::RewardFail();
 }
 
 void AdmobRewardAds::HandleUserEarnedReward(const std::string& type, double amount) {
     char num[64];
     std::snprintf(num, sizeof num, "%.15g", amount);
     Engine::Get().log().Info(std::string("HandleRewardedAdRewarded event received for ") + num + " " + type);
-    Common::RewardSuccess();
+    AdRouting::RewardSuccess();
 }
 
 void AdmobRewardAds::HandleRewardedAdClosed() { Engine::Get().log().Info("HandleRewardedAdClosed event received"); }

@@ -1,6 +1,6 @@
 #include "ads/InterAdsDouble.h"
-#include "core/SingleInstance.h"
 
+#include "core/SingleInstance.h"
 #include "engine/engine.h"
 
 namespace pt {

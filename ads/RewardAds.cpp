@@ -1,7 +1,7 @@
 #include "ads/RewardAds.h"
-#include "core/SingleInstance.h"
 
-#include "core/Common.h"
+#include "ads/AdRouting.h"
+#include "core/SingleInstance.h"
 #include "engine/engine.h"
 
 namespace pt {
@@ -78,9 +78,9 @@ void RewardAds::OnStart(const std::string&) {}
 void RewardAds::OnFinish(const std::string&, ads::ShowResult result) {
     Engine::Get().Post([this, result] {
         if (result == ads::ShowResult::Finished) {
-            Common::RewardSuccess();
+            AdRouting::RewardSuccess();
         } else {
-            Common::RewardFail();
+            AdRouting::RewardFail();
             ReInit();
         }
     });

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "scenes/Scenes.h"
+#include "ui/Widgets.h"
 
 namespace pt::ads {
 
@@ -14,41 +14,11 @@ constexpr Color kStrip{250, 246, 228, 255};
 constexpr Color kStripText{60, 52, 20, 255};
 constexpr Color kTag{255, 196, 40, 255};
 
-GameObject* Node(Engine& e, GameObject* parent, const char* name) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->Add<RectTransform>();
-    return o;
-}
-
-Text* Label(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
-            float fontSize, Color color, bool bold) {
-    GameObject* o = Node(e, parent, name);
-    o->rect()->Place({0.5f, 0.5f}, centre, size);
-    Text* t = o->Add<Text>();
-    t->SetText(text);
-    t->fontSize = fontSize;
-    t->bold = bold;
-    t->SetColor(color);
-    return t;
-}
-
 GameObject* AdButton(Engine& e, GameObject* parent, const char* name, Vec2 anchor, Vec2 centre, Vec2 size,
-                     const std::string& label, Color fill, std::function<void()> onTap) {
-    GameObject* o = Node(e, parent, name);
-    o->rect()->Place(anchor, centre, size);
-    Image* img = o->Add<Image>();
-    img->SetSprite(Sprite{"test-ad-button", fill, size.y * 0.3f, {}, 0});
-    img->raycastTarget = true;
-    o->Add<Button>()->AddListener(std::move(onTap));
-    GameObject* lab = Node(e, o, "Label");
-    lab->rect()->Stretch();
-    Text* t = lab->Add<Text>();
-    t->SetText(label);
-    t->fontSize = 40;
-    t->bold = true;
-    t->wrap = false;
-    t->SetColor(look::kTextLight);
-    return o;
+                     const std::string& label, std::function<void()> onTap) {
+    Button* b = ui::MakeButton(e, parent, name, centre, size, label, look::kSecondary, 40, look::kTextLight, anchor);
+    b->AddListener(std::move(onTap));
+    return b->gameObject;
 }
 
 }  // namespace
@@ -63,8 +33,7 @@ void TestBannerStrip::OnDestroy() {
 
 TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& detail, bool closable, bool skippable,
                    std::function<void()> onClose, std::function<void()> onSkip) {
-    GameObject* root = Node(e, nullptr, "TestAd");
-    root->rect()->Stretch();
+    GameObject* root = ui::Stretched(e, nullptr, "TestAd");
     root->layer = kLayerTestAd;
     Image* back = root->Add<Image>();
     back->SetSprite(Sprite{"test-ad", kBackdrop, 0, {}, 0});
@@ -72,33 +41,30 @@ TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& det
     e.DontDestroyOnLoad(root);
     TestAd* ad = root->Add<TestAd>();
 
-    GameObject* card = Node(e, root, "Card");
-    card->rect()->Place({0.5f, 0.5f}, {0, 60}, {640, 640});
+    GameObject* card = ui::Placed(e, root, "Card", {0, 60}, {640, 640});
     card->Add<Image>()->SetSprite(Sprite{"test-ad-card", look::kCard, 36, kTag, 8});
-    Label(e, card, "Tag", {0, 230}, {300, 70}, "TEST AD", 44, look::kAccent, true);
-    Label(e, card, "Heading", {0, 110}, {560, 100}, heading, 56, look::kCardText, true);
-    Label(e, card, "Detail", {0, -20}, {560, 120}, detail, 32, look::kSecondary, false);
-    ad->txtCountdown = Label(e, card, "Countdown", {0, -180}, {560, 90}, "", 40, look::kCardText, true);
+    ui::Label(e, card, "Tag", {0, 230}, {300, 70}, "TEST AD", 44, look::kAccent, true);
+    ui::Label(e, card, "Heading", {0, 110}, {560, 100}, heading, 56, look::kCardText, true);
+    ui::Label(e, card, "Detail", {0, -20}, {560, 120}, detail, 32, look::kSecondary, false);
+    ad->txtCountdown = ui::Label(e, card, "Countdown", {0, -180}, {560, 90}, "", 40, look::kCardText, true);
 
-    ad->btnClose = AdButton(e, root, "btnClose", {1, 1}, {-80, -80}, {104, 104}, "X", look::kSecondary,
-                            std::move(onClose));
+    ad->btnClose = AdButton(e, root, "btnClose", {1, 1}, {-80, -80}, {104, 104}, "X", std::move(onClose));
     ad->btnClose->SetActive(closable);
-    ad->btnSkip = AdButton(e, root, "btnSkip", {0.5f, 0}, {0, 170}, {360, 110}, "SKIP", look::kSecondary,
-                           std::move(onSkip));
+    ad->btnSkip = AdButton(e, root, "btnSkip", {0.5f, 0}, {0, 170}, {360, 110}, "SKIP", std::move(onSkip));
     ad->btnSkip->SetActive(skippable);
     e.MarkLayoutDirty();
     return ad;
 }
 
 TestBannerStrip* MakeTestBannerStrip(Engine& e) {
-    GameObject* root = Node(e, nullptr, "TestBanner");
+    GameObject* root = ui::Node(e, nullptr, "TestBanner");
     root->layer = kLayerTestBanner;
     Image* img = root->Add<Image>();
     img->SetSprite(Sprite{"test-banner", kStrip, 0, kTag, 3});
     img->raycastTarget = true;  // a tap on a banner is the banner's, not the game's
     e.DontDestroyOnLoad(root);
     TestBannerStrip* strip = root->Add<TestBannerStrip>();
-    GameObject* lab = Node(e, root, "Label");
+    GameObject* lab = ui::Node(e, root, "Label");
     lab->rect()->Stretch(16, 4, 16, 4);
     Text* t = lab->Add<Text>();
     t->SetText("TEST AD  -  banner");

@@ -13,10 +13,8 @@
 #include <utility>
 
 #include "ads/TestAd.h"
-#include "core/Common.h"
 #include "engine/engine.h"
 #include "engine/random.h"
-#include "platform/script/driver.h"
 
 namespace pt::ads {
 
@@ -515,7 +513,7 @@ private:
     std::weak_ptr<Core> core_;
 };
 
-// The driver's `ads` lines.
+// The steering commands.
 bool ParseNets(const std::string& s, std::vector<Net>& out) {
     if (s == "first") out = {kFirst};
     else if (s == "second") out = {kSecond};
@@ -599,21 +597,6 @@ bool TestNetwork::Command(const std::vector<std::string>& words, std::string& er
         return false;
     }
     return core_->Command(words, error);
-}
-
-void TestNetwork::AttachDriver(ScriptDriver& driver) {
-    std::weak_ptr<Core> weak = core_;
-    driver.adsCommand = [weak](const std::vector<std::string>& words, std::string& error) {
-        auto c = weak.lock();
-        if (!c || c->stopped) {
-            error = "the test ad networks have been shut down";
-            return false;
-        }
-        return c->Command(words, error);
-    };
-    driver.extendDump = [weak](nlohmann::ordered_json& j) {
-        if (auto c = weak.lock(); c && !c->showingUnit.empty()) j["adUnit"] = c->showingUnit;
-    };
 }
 
 std::unique_ptr<AdNetwork> MakeTestNetwork() { return std::make_unique<TestNetwork>(); }

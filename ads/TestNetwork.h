@@ -23,12 +23,10 @@ public:
     bool BannerOnScreen() override;
     std::string AdShowing() override;
     void Shutdown() override;
-    // Gives the driver its `ads` lines and the dump its `adUnit` key.
-    void AttachDriver(ScriptDriver& driver) override;
-
     // The ad unit (first network) or placement (second) of the full-screen ad on screen.
     std::string AdUnitShowing();
-    // One `ads` line, split in words ("ads" first). False with a reason when refused.
+    // Steers the networks, for tests: `words` is a command such as {"ads", "fill",
+    // "first", "50"} (see the driver's page for the forms). False with a reason when refused.
     bool Command(const std::vector<std::string>& words, std::string& error);
 
     struct Core;

@@ -7,10 +7,6 @@
 #include <string>
 #include <vector>
 
-namespace pt {
-class ScriptDriver;
-}
-
 namespace pt::ads {
 
 template <class... Args>
@@ -131,7 +127,7 @@ public:
     virtual void Show(const std::string& placementId) = 0;
 };
 
-// A built-in ad network: both SDKs, plus what the driver and the screen need to see.
+// A built-in ad network: both SDKs, plus what the screen needs to know of them.
 class AdNetwork {
 public:
     virtual ~AdNetwork() = default;
@@ -142,8 +138,6 @@ public:
     virtual std::string AdShowing() = 0;
     // Stops any worker; no event is raised after it returns.
     virtual void Shutdown() {}
-    // Lets a scripted run control the network (the driver's ads lines, dump keys).
-    virtual void AttachDriver(ScriptDriver&) {}
 };
 
 // The network the holders use; set by the front-end at launch.

@@ -3,9 +3,9 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_util.h"
-#include "core/Common.h"
+#include "core/Progress.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameScene.h"
-#include "bench/private_access.h"
 
 namespace pt::bench {
 namespace {
@@ -14,12 +14,11 @@ namespace {
 
 // One walk, as GameScene draws it; short walks are what the re-rolls are for.
 void BM_AnswerPathOneAttempt(benchmark::State& state) {
-    ScriptPlatform platform(std::make_unique<MemoryStoreBackend>());
-    Engine engine(platform);
+    Random rnd;
     const int len = static_cast<int>(state.range(0));
     size_t full = 0;
     for (auto _ : state) {
-        auto p = GameScene::GenerateAnswerPath(len, 5, 5);
+        auto p = Board::RandomWalk(len, rnd);
         full += p.size() == static_cast<size_t>(len);
         benchmark::DoNotOptimize(p.data());
     }
@@ -29,17 +28,16 @@ BENCHMARK(BM_AnswerPathOneAttempt)->DenseRange(1, 25);
 
 // Walks until one is long enough or the start-up's bound of 5002 attempts runs out.
 void BM_AnswerPathWithRerolls(benchmark::State& state) {
-    ScriptPlatform platform(std::make_unique<MemoryStoreBackend>());
-    Engine engine(platform);
+    Random rnd;
     const int len = static_cast<int>(state.range(0));
     Samples samples;
     double attempts = 0;
     for (auto _ : state) {
         samples.Start();
         int k = 1;
-        auto p = GameScene::GenerateAnswerPath(len, 5, 5);
+        auto p = Board::RandomWalk(len, rnd);
         while (p.size() < static_cast<size_t>(len) && k < 5002) {
-            p = GameScene::GenerateAnswerPath(len, 5, 5);
+            p = Board::RandomWalk(len, rnd);
             ++k;
         }
         benchmark::DoNotOptimize(p.data());
@@ -53,22 +51,18 @@ BENCHMARK(BM_AnswerPathWithRerolls)->DenseRange(1, 25)->UseManualTime();
 
 // ---- the board ----
 
+// The board model of a 25-letter answer: its letters along a full path, no objects.
 void BM_BoardBuild(benchmark::State& state) {
-    ScriptSession s(SessionOptions());
-    if (!Run(s, state, "set CURRENT_LEVEL_0 1") || !Run(s, state, "load GameScene")) return;
-    GameScene* gs = GameScene::Inst;
-    Engine& e = s.engine();
+    Random rnd;
+    const std::string answer = "abcdefghijklmnopqrstuvwxy";
+    std::vector<Cell> path;
+    while (path.size() < answer.size()) path = Board::RandomWalk(static_cast<int>(answer.size()), rnd);
     Samples samples;
     for (auto _ : state) {
-        std::vector<std::string> fillers = GameScene::FillerLetters(gs->answerWord);
         samples.Start();
-        Board b = CallBuildBoard(*gs, fillers);
+        Board b(answer, path, rnd);
         samples.Stop(state);
-        state.PauseTiming();
-        for (auto& row : b)
-            for (auto& cell : row) e.Destroy(cell.cellObject);
-        e.EndFrame();
-        state.ResumeTiming();
+        benchmark::DoNotOptimize(&b);
     }
     samples.Report(state);
 }
@@ -84,7 +78,7 @@ void StartupLoop(benchmark::State& state, ScriptSession& s, int levelCount) {
     std::int64_t i = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        if (levelCount > 0) e.store().SetInt(Common::KEY_CURRENT_LEVEL + "_0", static_cast<std::int32_t>(i++ % levelCount));
+        if (levelCount > 0) e.store().SetInt(Progress::KEY_CURRENT_LEVEL + "_0", static_cast<std::int32_t>(i++ % levelCount));
         samples.Start();
         std::string out;
         s.RunLine("load GameScene", 1, out);
@@ -98,7 +92,7 @@ void StartupLoop(benchmark::State& state, ScriptSession& s, int levelCount) {
         ++frames;
     }
     samples.Report(state);
-    state.counters["answer_len"] = GameScene::Inst ? static_cast<double>(GameScene::Inst->answerPath.size()) : 0;
+    state.counters["answer_len"] = GameScene::Inst && GameScene::Inst->board() ? static_cast<double>(GameScene::Inst->board()->answerPath().size()) : 0;
 }
 
 void BM_GameSceneStartupByLength(benchmark::State& state) {
@@ -115,7 +109,7 @@ BENCHMARK(BM_GameSceneStartupByLength)->Arg(1)->Arg(4)->Arg(8)->Arg(12)->Arg(16)
 void BM_GameSceneStartupShipped(benchmark::State& state) {
     ScriptSession s(SessionOptions());
     if (!Run(s, state, "load GameScene")) return;
-    StartupLoop(state, s, Common::maxLevels[0]);
+    StartupLoop(state, s, BuiltInGameTypes()[0].levelCount);
 }
 BENCHMARK(BM_GameSceneStartupShipped)->UseManualTime();
 
@@ -143,12 +137,12 @@ bool MakeTraceRig(benchmark::State& state, TraceRig& rig) {
     // Level index 4 has a 5-letter answer and no definition panel over the board.
     if (!Run(*rig.session, state, "set CURRENT_LEVEL_0 4") || !Run(*rig.session, state, "load GameScene")) return false;
     GameScene* gs = GameScene::Inst;
-    auto centre = [&](const CellIndex& c) {
-        const Vec3 q = gs->board[static_cast<size_t>(c.row)][static_cast<size_t>(c.col)].cellObject->rect()->position();
+    auto centre = [&](const Cell& c) {
+        const Vec3 q = gs->CellObject(c)->rect()->position();
         return Vec2{q.x, q.y};
     };
-    rig.a = centre(gs->answerPath[0]);
-    rig.b = centre(gs->answerPath[1]);
+    rig.a = centre(gs->board()->answerPath()[0]);
+    rig.b = centre(gs->board()->answerPath()[1]);
     return true;
 }
 

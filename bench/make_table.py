@@ -165,7 +165,7 @@ def main():
 
     for n in (1, 4, 8, 12, 16, 20, 25):
         add("GameScene start-up, %d-letter answer (median)" % n, "BM_GameSceneStartupByLength/%d/manual_time" % n)
-    add("Board build (25 cells, median)", "BM_BoardBuild/manual_time")
+    add("Board model build (25-letter answer, median)", "BM_BoardBuild/manual_time")
     add("Full redraw of the puzzle screen, headless (CPU)", "BM_RenderPuzzle", "cpu", "ms")
     add("Pointer move within one cell (hit-test only, CPU)", "BM_PointerMoveSameCell", "cpu", "ms")
     add("Store save to a file in /tmp, fsync + rename (median)", "BM_StoreSaveFile/manual_time")

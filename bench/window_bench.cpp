@@ -36,11 +36,11 @@ void BM_TraceStepWindow(benchmark::State& state) {
     if (!Run(s, state, "set CURRENT_LEVEL_0 4") || !Run(s, state, "load GameScene")) return;
     Engine& e = s.engine();
     GameScene* gs = GameScene::Inst;
-    auto centre = [&](const CellIndex& c) {
-        const Vec3 q = gs->board[static_cast<size_t>(c.row)][static_cast<size_t>(c.col)].cellObject->rect()->position();
+    auto centre = [&](const Cell& c) {
+        const Vec3 q = gs->CellObject(c)->rect()->position();
         return Vec2{q.x, q.y};
     };
-    const Vec2 a = centre(gs->answerPath[0]), b = centre(gs->answerPath[1]);
+    const Vec2 a = centre(gs->board()->answerPath()[0]), b = centre(gs->board()->answerPath()[1]);
     e.PointerDown(a.x, a.y);
     e.Render();
     Samples samples;

@@ -10,7 +10,9 @@
 #include "ads/sdk.h"
 #include "engine/engine.h"
 #include "fuzz/fuzz_target.h"
+#include "platform/levels.h"
 #include "platform/script/driver.h"
+#include "platform/script/test_ads.h"
 #include "platform/script/script_platform.h"
 #include "scenes/Scenes.h"
 
@@ -19,7 +21,7 @@ namespace fuzz {
 class Game {
 public:
     explicit Game(const std::string& adsMode) {
-        for (size_t i = 0; i < 3; ++i) levels[i].name = i == 0 ? "antonyms.txt" : i == 1 ? "homophones.txt" : "synonyms.txt";
+        for (pt::TextAsset& a : catalog.levels) a.text.clear();
         auto p = std::make_unique<pt::ScriptPlatform>(std::make_unique<pt::MemoryStoreBackend>());
         platform = p.get();
         platformOwner = std::move(p);
@@ -28,11 +30,11 @@ public:
         engine->random().Seed(1);
         engine->store().Load();
         pt::ads::SetNetwork(pt::ads::MakeNetwork(adsMode));
-        pt::RegisterGameScenes(*engine, levels);
+        pt::RegisterGameScenes(*engine, catalog);
         pt::ScriptPlatform* hp = platform;
         driver = std::make_unique<pt::ScriptDriver>(
             *engine, [hp] { return hp->clicks; }, [hp](double t) { hp->now = t; });
-        pt::ads::Network().AttachDriver(*driver);
+        pt::AttachTestAds(*driver);
     }
     ~Game() {
         pt::ads::SetNetwork(nullptr);
@@ -65,7 +67,8 @@ public:
         }
     }
 
-    pt::LevelAssets levels;
+    // The shipped types; the targets write the level texts.
+    pt::GameCatalog catalog = pt::BuiltInCatalog();
     pt::ScriptPlatform* platform = nullptr;
     std::unique_ptr<pt::Platform> platformOwner;
     std::unique_ptr<pt::Engine> engine;

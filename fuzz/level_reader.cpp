@@ -8,6 +8,7 @@
 #include "engine/text_util.h"
 #include "fuzz/harness_session.h"
 #include "puzzle/GameScene.h"
+#include "puzzle/Level.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     pt::TextAsset asset{"antonyms.txt", text, ""};
-    const auto lines = pt::GameScene::ReadLevelLines(asset);
+    const auto lines = pt::ReadLevelLines(asset);
     for (auto& l : lines) FUZZ_CHECK(l.find('\r') == std::string::npos && l.find('\n') == std::string::npos, "lines are clean");
 
     fuzz::Game& g = TheGame();
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // fall due now and then, as they would in play.
     static int runs = 0;
     if (++runs % 64 == 0) g.Run("wait 1");
-    g.levels[static_cast<size_t>(type)].text = text;
+    g.catalog.levels[static_cast<size_t>(type)].text = text;
     g.Run("set GAME_TYPE " + std::to_string(type));
     g.Run("set CURRENT_LEVEL_" + std::to_string(type) + " " + std::to_string(level));
     g.Run("load GameScene");
@@ -41,19 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(d["scene"] == "GameScene", "the puzzle screen is up");
     pt::GameScene* gs = pt::GameScene::Inst;
     FUZZ_CHECK(gs != nullptr, "the puzzle screen has its controller");
-    if (gs->board.size() == 5) {
+    if (const auto& board = gs->board()) {
         // The answer path is a chain of distinct adjacent cells as long as the answer.
-        const auto& path = gs->answerPath;
-        FUZZ_CHECK(path.size() == pt::CharCount(gs->answerWord), "the path is as long as the answer");
+        const auto& path = board->answerPath();
+        const std::string answer = board->answer();
+        FUZZ_CHECK(path.size() == pt::CharCount(answer), "the path is as long as the answer");
         for (size_t i = 0; i < path.size(); ++i) {
-            FUZZ_CHECK(path[i].row >= 0 && path[i].row < 5 && path[i].col >= 0 && path[i].col < 5, "on the board");
+            FUZZ_CHECK(pt::Board::OnBoard(path[i]), "on the board");
             for (size_t j = 0; j < i; ++j) FUZZ_CHECK(!(path[i] == path[j]), "no cell twice");
-            if (i > 0)
-                FUZZ_CHECK(pt::GameScene::IsAdjacent(path[i - 1].row, path[i - 1].col, path[i].row, path[i].col),
-                           "each step to a neighbour");
+            if (i > 0) FUZZ_CHECK(pt::Board::Adjacent(path[i - 1], path[i]), "each step to a neighbour");
         }
         // Trace the answer's first word; whether it solves depends on the letters, but it runs.
-        std::string word = gs->answerWord.substr(0, gs->answerWord.find_first_of(" \t\r\v\f#"));
+        std::string word = answer.substr(0, answer.find_first_of(" \t\r\v\f#"));
         if (!word.empty() && word.size() < 200) {
             g.Run("click Requests.btnClose");
             g.Run("trace " + word);

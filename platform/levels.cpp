@@ -11,13 +11,19 @@
 
 namespace pt {
 
-LevelAssets BuiltInLevels() {
-    LevelAssets a;
-    for (size_t i = 0; i < 3; ++i) {
-        a[i].name = kLevelFileNames[i];
-        a[i].text = std::string(kEmbeddedLevels[i]);
+GameCatalog BuiltInCatalog() {
+    GameCatalog c{BuiltInGameTypes(), {}};
+    for (const GameType& t : c.types) {
+        TextAsset& a = c.levels.emplace_back();
+        a.name = t.levelFile();
+        a.error = "not built into this program";
+        for (const EmbeddedLevels& e : kEmbeddedLevels)
+            if (t.id == e.id) {
+                a.text = e.text;
+                a.error.clear();
+            }
     }
-    return a;
+    return c;
 }
 
 bool ReadSmallFile(const std::string& path, long maxBytes, std::string& out, std::string& error) {
@@ -71,17 +77,18 @@ bool ReadSmallFile(const std::string& path, long maxBytes, std::string& out, std
     return true;
 }
 
-LevelAssets LevelsFromDir(const std::string& dir) {
-    LevelAssets a;
-    for (size_t i = 0; i < 3; ++i) {
-        a[i].name = kLevelFileNames[i];
+GameCatalog CatalogFromDir(const std::string& dir) {
+    GameCatalog c{BuiltInGameTypes(), {}};
+    for (const GameType& t : c.types) {
+        TextAsset& a = c.levels.emplace_back();
+        a.name = t.levelFile();
         std::string err;
-        if (!ReadSmallFile(dir + "/" + kLevelFileNames[i], kMaxLevelFileBytes, a[i].text, err)) {
-            a[i].text.clear();
-            a[i].error = err;
+        if (!ReadSmallFile(dir + "/" + a.name, kMaxLevelFileBytes, a.text, err)) {
+            a.text.clear();
+            a.error = err;
         }
     }
-    return a;
+    return c;
 }
 
 }  // namespace pt

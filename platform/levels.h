@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "scenes/Scenes.h"
+#include "core/GameTypes.h"
 
 namespace pt {
-
-inline constexpr const char* kLevelFileNames[3] = {"antonyms.txt", "homophones.txt", "synonyms.txt"};
 
 // Files larger than this are refused rather than read into memory.
 inline constexpr long kMaxLevelFileBytes = 4L << 20;
 
-LevelAssets BuiltInLevels();
-// Reads DIR/antonyms.txt, ...; a file that cannot be read carries its reason in `error`.
-LevelAssets LevelsFromDir(const std::string& dir);
+// The shipped game types with the level files built into the program.
+GameCatalog BuiltInCatalog();
+// The same types with their level files read from DIR (DIR/antonyms.txt, ...); a file
+// that cannot be read carries its reason in `error`.
+GameCatalog CatalogFromDir(const std::string& dir);
 // Reads one file with the size cap; false and a reason when it cannot.
 bool ReadSmallFile(const std::string& path, long maxBytes, std::string& out, std::string& error);
 

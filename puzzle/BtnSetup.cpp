@@ -5,15 +5,15 @@
 namespace pt {
 
 void BtnSetup::OnPointerDown() {
-    if (GameScene::Inst) GameScene::Inst->PointerDown(gameObject->name);
+    if (puzzle) puzzle->PointerDown(cell);
 }
 
 void BtnSetup::OnPointerEnter() {
-    if (GameScene::Inst) GameScene::Inst->PointerMove(gameObject->name);
+    if (puzzle) puzzle->PointerMove(cell);
 }
 
 void BtnSetup::OnPointerUp() {
-    if (GameScene::Inst) GameScene::Inst->PointerUp();
+    if (puzzle) puzzle->PointerUp();
 }
 
 }  // namespace pt

@@ -1,12 +1,18 @@
-// On every board cell: forwards the cell's pointer events, with its name, to the puzzle.
+// On every board cell: forwards the cell's pointer events, with its row and column, to the puzzle.
 #pragma once
 
 #include "engine/object.h"
+#include "puzzle/Board.h"
 
 namespace pt {
 
+class GameScene;
+
 class BtnSetup final : public PointerHandler {
 public:
+    GameScene* puzzle = nullptr;
+    Cell cell;
+
     void OnPointerDown() override;
     void OnPointerEnter() override;
     void OnPointerUp() override;

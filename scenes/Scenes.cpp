@@ -1,7 +1,7 @@
 #include "scenes/Scenes.h"
 
+#include "ads/AdRouting.h"
 #include "ads/AdmobBanner.h"
-#include "core/Common.h"
 #include "ads/AdmobRewardAds.h"
 #include "ads/InterAdsDouble.h"
 #include "ads/RewardAds.h"
@@ -14,63 +14,20 @@
 #include "screens/Settings.h"
 #include "screens/StartScene.h"
 #include "screens/Success.h"
+#include "ui/Widgets.h"
 
 namespace pt {
 
 namespace {
 
+using ui::Label;
+using ui::MakeButton;
+using ui::Placed;
+using ui::Stretched;
+using ui::Tile;
+
 // Draw layers: board tiles, then segments, then letters, then HUD, then panels.
 constexpr int kLayerBoard = 1, kLayerSegments = 2, kLayerLetters = 3, kLayerHud = 4, kLayerPanel = 10;
-
-Sprite Tile(const char* name, Color c, float radius = 22) { return Sprite{name, c, radius, {}, 0}; }
-
-GameObject* Node(Engine& e, GameObject* parent, const char* name) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->Add<RectTransform>();
-    return o;
-}
-
-GameObject* Stretched(Engine& e, GameObject* parent, const char* name) {
-    GameObject* o = Node(e, parent, name);
-    o->rect()->Stretch();
-    return o;
-}
-
-// Placed relative to the screen (or parent) centre, in reference pixels.
-GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size,
-                   Vec2 anchor = {0.5f, 0.5f}) {
-    GameObject* o = Node(e, parent, name);
-    o->rect()->Place(anchor, centre, size);
-    return o;
-}
-
-Text* Label(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
-            float fontSize, Color color, bool bold = false) {
-    GameObject* o = Placed(e, parent, name, centre, size);
-    Text* t = o->Add<Text>();
-    t->SetText(text);
-    t->fontSize = fontSize;
-    t->SetColor(color);
-    t->bold = bold;
-    return t;
-}
-
-Button* MakeButton(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& label,
-                   Color fill, float fontSize = 40, Color textColor = look::kTextLight) {
-    GameObject* o = Placed(e, parent, name, centre, size);
-    Image* img = o->Add<Image>();
-    img->SetSprite(Tile("button", fill, size.y * 0.3f));
-    img->raycastTarget = true;
-    Button* b = o->Add<Button>();
-    GameObject* lab = Stretched(e, o, "Label");
-    Text* t = lab->Add<Text>();
-    t->SetText(label);
-    t->fontSize = fontSize;
-    t->bold = true;
-    t->SetColor(textColor);
-    t->wrap = false;
-    return b;
-}
 
 // A modal panel: a dimmed screen that swallows taps, and a card on it.
 GameObject* ModalPanel(Engine& e, GameObject* parent, const char* name, Vec2 cardSize, GameObject** card) {
@@ -90,10 +47,7 @@ GameObject* ModalPanel(Engine& e, GameObject* parent, const char* name, Vec2 car
 void BuildPersistentObjects(Engine& e) {
     GameObject* audio = e.CreateObject("AudioPlay");
     audio->Add<AudioSource>();
-    AudioPlay* ap = audio->Add<AudioPlay>();
-    ap->clickClip = AudioClip{"click"};
-    ap->cellTouchClip = AudioClip{"cell-touch"};
-    ap->txtTouchClip = AudioClip{"text-touch"};
+    audio->Add<AudioPlay>()->clickClip = AudioClip{"click"};
     e.CreateObject("AdmobBanner")->Add<AdmobBanner>();
     e.CreateObject("AdmobRewardAds")->Add<AdmobRewardAds>();
     e.CreateObject("RewardAds")->Add<RewardAds>();
@@ -115,7 +69,7 @@ void BuildTitle(Engine& e) {
         t->SetText(letters[i]);
         t->fontSize = 64;
         t->bold = true;
-        t->SetColor(i < 2 ? Common::hlTxtColor : Common::normalTxtColor);
+        t->SetColor(i < 2 ? look::kLetterTraced : look::kLetter);
     }
     GameObject* ctl = e.CreateObject("StartScene");
     StartScene* ss = ctl->Add<StartScene>();
@@ -123,35 +77,28 @@ void BuildTitle(Engine& e) {
     ss->btnPlay->AddListener([ss] { ss->BtnPlay(); });
 }
 
-void BuildHome(Engine& e) {
+void BuildHome(Engine& e, const GameTypeTable& types) {
     GameObject* canvas = Stretched(e, nullptr, "Canvas");
     Label(e, canvas, "Header", {0, 430}, {700, 110}, "CHOOSE A GAME", 64, look::kTextLight, true);
-    struct Choice {
-        const char* name;
-        const char* label;
-        const char* example;
-        float y;
-    };
-    const Choice choices[] = {{"btnAnto", "ANTONYMS", "BAD  -  GOOD", 180},
-                              {"btnHomo", "HOMOPHONES", "TWO  -  TOO", -60},
-                              {"btnSyno", "SYNONYMS", "LAST  -  FINAL", -300}};
     HomeScene* hs = e.CreateObject("HomeScene")->Add<HomeScene>();
-    Button* buttons[3];
-    for (int i = 0; i < 3; ++i) {
-        buttons[i] = MakeButton(e, canvas, choices[i].name, {0, choices[i].y}, {560, 190}, "", look::kAccent);
-        GameObject* b = buttons[i]->gameObject;
-        b->FindChild("Label")->Get<Text>()->SetText(choices[i].label);
-        b->FindChild("Label")->rect()->Stretch(0, 60, 0, 0);
-        GameObject* ex = Stretched(e, b, "Example");
-        ex->rect()->Stretch(0, 0, 0, 110);
+    hs->gameTypes = &types;
+    // One button per type in a column centred 60 px below the middle; more types, smaller buttons.
+    const float n = static_cast<float>(types.size());
+    const float step = n > 3 ? 720.f / n : 240.f;
+    const float height = 190.f * step / 240.f;
+    for (size_t i = 0; i < types.size(); ++i) {
+        const float y = -60.f + step * ((n - 1) * 0.5f - static_cast<float>(i));
+        Button* b = MakeButton(e, canvas, types[i].button.c_str(), {0, y}, {560, height}, types[i].name, look::kAccent);
+        GameObject* o = b->gameObject;
+        o->FindChild("Label")->rect()->Stretch(0, 60 * height / 190.f, 0, 0);
+        GameObject* ex = Stretched(e, o, "Example");
+        ex->rect()->Stretch(0, 0, 0, 110 * height / 190.f);
         Text* t = ex->Add<Text>();
-        t->SetText(choices[i].example);
+        t->SetText(types[i].example);
         t->fontSize = 30;
         t->SetColor(look::kTextLight);
+        hs->typeButtons.push_back(b);
     }
-    hs->btnAnto = buttons[0];
-    hs->btnHomo = buttons[1];
-    hs->btnSyno = buttons[2];
 }
 
 Prefab CellPrefab() {
@@ -170,7 +117,7 @@ Prefab CellPrefab() {
         t->fontSize = 66;
         t->bold = true;
         t->wrap = false;
-        t->SetColor(Common::normalTxtColor);
+        t->SetColor(look::kLetter);
     }};
 }
 
@@ -181,7 +128,7 @@ GameObject* Skin(Engine& e, GameObject* parent, const char* name, Color c) {
     return o;
 }
 
-void BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
+Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     GameObject* card = nullptr;
     GameObject* panel = ModalPanel(e, hud, "canvasRequests", {620, 560}, &card);
     Requests* r = panel->Add<Requests>();
@@ -190,6 +137,7 @@ void BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
     face->canvasRequests = panel;
+    return r;
 }
 
 void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
@@ -209,10 +157,11 @@ void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
     face->canvasSettings = panel;
 }
 
-void BuildSuccess(Engine& e, GameObject* hud, GameFace* face) {
+void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) {
     GameObject* card = nullptr;
     GameObject* panel = ModalPanel(e, hud, "canvasSuccess", {620, 640}, &card);
     Success* s = panel->Add<Success>();
+    s->typeCount = typeCount;
     Label(e, card, "Heading", {0, 240}, {520, 70}, "WELL DONE!", 40, look::kAccent, true);
     s->txtGType = Label(e, card, "txtGType", {0, 160}, {520, 80}, "", 50, look::kCardText, true);
     s->txtConent = Label(e, card, "txtConent", {0, 20}, {540, 180}, "", 40, look::kCardText);
@@ -222,7 +171,7 @@ void BuildSuccess(Engine& e, GameObject* hud, GameFace* face) {
     face->canvasSuccess = panel;
 }
 
-void BuildGame(Engine& e, const LevelAssets* levels) {
+void BuildGame(Engine& e, const GameCatalog& catalog) {
     static const Prefab kCell = CellPrefab();
 
     // The HUD and its panels.
@@ -230,38 +179,38 @@ void BuildGame(Engine& e, const LevelAssets* levels) {
     hud->layer = kLayerHud;
     GameFace* face = hud->Add<GameFace>();
     face->btnSettings = MakeButton(e, hud, "btnSettings", {95, -85}, {150, 96}, "MENU", look::kSecondary, 32,
-                                   look::kTextLight);
-    face->btnSettings->gameObject->rect()->Place({0, 1}, {95, -85}, {150, 96});
-    face->btnHint = MakeButton(e, hud, "btnHint", {-95, -85}, {150, 96}, "HINT", look::kAccent, 32);
-    face->btnHint->gameObject->rect()->Place({1, 1}, {-95, -85}, {150, 96});
+                                   look::kTextLight, {0, 1});
+    face->btnHint = MakeButton(e, hud, "btnHint", {-95, -85}, {150, 96}, "HINT", look::kAccent, 32,
+                               look::kTextLight, {1, 1});
     face->txtGType = Label(e, hud, "txtGType", {0, -85}, {380, 80}, "", 30, look::kTextLight, true);
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
-    BuildRequests(e, hud, face);
+    Requests* requests = BuildRequests(e, hud, face);
     BuildSettings(e, hud, face);
-    BuildSuccess(e, hud, face);
+    BuildSuccess(e, hud, face, catalog.types.size());
 
     // The puzzle itself.
     GameObject* puzzle = Stretched(e, nullptr, "Puzzle");
     GameScene* gs = puzzle->Add<GameScene>();
-    gs->btnSettings = face->btnSettings;
-    gs->btnHint = face->btnHint;
-    gs->txtGName = Label(e, puzzle, "txtGName", {0, 520}, {600, 50}, "", 28, look::kTextMuted);
+    gs->face = face;
+    gs->gameTypes = &catalog.types;
+    gs->texAssets = &catalog.levels;
+    requests->onHint = [gs] { gs->Hint(); };
     gs->txtSrc = Label(e, puzzle, "txtSrc", {0, 410}, {700, 130}, "", 88, look::kTextLight, true);
     gs->txtSliding = Label(e, puzzle, "txtSliding", {0, 290}, {700, 90}, "", 42, look::kTextMuted);
     gs->txtSliding->wrap = false;
-    gs->frFill = Placed(e, puzzle, "frFill", {0, -99}, {696, 696});
-    gs->frFill->Add<Image>()->SetSprite(Tile("frame", Color{34, 42, 74, 255}, 40));
-    gs->frFill->layer = kLayerBoard;
+    GameObject* frame = Placed(e, puzzle, "frFill", {0, -99}, {696, 696});
+    frame->Add<Image>()->SetSprite(Tile("frame", Color{34, 42, 74, 255}, 40));
+    frame->layer = kLayerBoard;
     gs->frPlayAsBoard = Placed(e, puzzle, "frPlayAsBoard", {0, -99}, {656, 656});
     gs->frPlayAsBoard->layer = kLayerBoard;
     GridLayout* grid = gs->frPlayAsBoard->Add<GridLayout>();
     grid->cellSize = {120, 120};
     grid->spacing = {14, 14};
-    grid->columns = 5;
+    grid->columns = Board::kCols;
     gs->lineRens = e.CreateObject("lineRens", puzzle);
     gs->lineRens->layer = kLayerSegments;
-    for (int i = 0; i < 24; ++i) {
+    for (int i = 0; i < Board::kCells - 1; ++i) {
         GameObject* seg = e.CreateObject("segment", gs->lineRens);
         seg->Add<LineRenderer>()->color = look::kSegment;
         seg->SetActive(false);
@@ -271,16 +220,21 @@ void BuildGame(Engine& e, const LevelAssets* levels) {
     gs->btnSkinHLPrefab = Skin(e, skins, "tile-highlight", look::kTileHighlight);
     gs->btnSkinHintPrefab = Skin(e, skins, "tile-hint", look::kTileHint);
     gs->btnAsBoardChildPrefab = &kCell;
-    for (size_t i = 0; i < 3; ++i) gs->texAssets[i] = &(*levels)[i];
 }
 
 }  // namespace
 
-void RegisterGameScenes(Engine& e, const LevelAssets& levels) {
+void RegisterGameScenes(Engine& e, const GameCatalog& catalog) {
     e.SetLaunchSetup(BuildPersistentObjects);
     e.RegisterScene(kTitleSceneName, BuildTitle);
-    e.RegisterScene("HomeScene", BuildHome);
-    e.RegisterScene("GameScene", [lv = &levels](Engine& eng) { BuildGame(eng, lv); });
+    e.RegisterScene("HomeScene", [&catalog](Engine& eng) { BuildHome(eng, catalog.types); });
+    e.RegisterScene("GameScene", [&catalog](Engine& eng) { BuildGame(eng, catalog); });
+    // A watched video pays through the puzzle screen while one is up.
+    AdRouting::SetRewardHandler([] {
+        if (!GameScene::Inst) return false;
+        GameScene::Inst->RewardSuccess();
+        return true;
+    });
 }
 
 }  // namespace pt

@@ -1,6 +1,6 @@
 #include "screens/AudioPlay.h"
-#include "core/SingleInstance.h"
 
+#include "core/SingleInstance.h"
 #include "engine/engine.h"
 
 namespace pt {
@@ -21,6 +21,10 @@ void AudioPlay::Start() { myAudio = gameObject->Get<AudioSource>(); }
 void AudioPlay::PlayClick() {
     if (!clickClip || !myAudio) return;
     myAudio->PlayOneShot(*clickClip, 1.0f);
+}
+
+void ClickSound() {
+    if (AudioPlay::Inst) AudioPlay::Inst->PlayClick();
 }
 
 }  // namespace pt

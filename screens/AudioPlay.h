@@ -23,8 +23,6 @@ public:
     static AudioPlay* Inst;
 
     std::optional<AudioClip> clickClip;
-    std::optional<AudioClip> cellTouchClip;
-    std::optional<AudioClip> txtTouchClip;
     AudioSource* myAudio = nullptr;
 
     void PlayClick();
@@ -34,5 +32,8 @@ public:
     void OnDestroy() override;
     const char* ClassName() const override { return "AudioPlay"; }
 };
+
+// The click of a button, through the one persistent player; silent when there is none.
+void ClickSound();
 
 }  // namespace pt

@@ -1,9 +1,9 @@
 #include "screens/GameFace.h"
 
-#include "core/Common.h"
+#include "core/Progress.h"
 #include "core/SingleInstance.h"
 #include "engine/engine.h"
-#include "puzzle/GameScene.h"
+#include "screens/AudioPlay.h"
 #include "screens/Requests.h"
 #include "screens/Settings.h"
 
@@ -33,34 +33,44 @@ void GameFace::Fields(FieldVisitor& v) {
     v.Object("canvasSuccess", canvasSuccess);
 }
 
+void GameFace::ShowLevelTitle(const GameType& type, std::int32_t level) {
+    gameType_ = &type;
+    if (txtGType)
+        txtGType->SetText(type.name + "-LEVEL " + std::to_string(static_cast<long long>(level) + 1) + "/" +
+                          std::to_string(type.levelCount));
+}
+
+void GameFace::ShowDef() {
+    Progress::SetRequest(DEF);
+    if (!gameType_) return;
+    if (Requests* r = RequestsOf(canvasRequests)) r->ShowRequest(gameType_->shortName, gameType_->definition);
+}
+
 void GameFace::OnSettingsButton() {
-    GameScene* gs = GameScene::Inst;
-    if (!gs || !gs->GetTouchAllowedState()) return;
-    gs->SetTouchAllowedState(false);
-    Common::ClickSound();
+    if (!touchAllowed) return;
+    touchAllowed = false;
+    ClickSound();
     if (canvasSettings)
         if (Settings* s = canvasSettings->Get<Settings>()) s->ShowCanvas();
 }
 
 void GameFace::OnHintButton() {
-    GameScene* gs = GameScene::Inst;
-    if (!gs || !gs->GetTouchAllowedState()) return;
-    Common::ClickSound();
-    gs->SetTouchAllowedState(false);
+    if (!touchAllowed) return;
+    ClickSound();
+    touchAllowed = false;
     ShowHintRequest();
 }
 
 void GameFace::ShowHintRequest() {
-    const std::int32_t balance = Engine::Get().store().GetInt(Common::KEY_TOTAL_COIN);
     std::string title, body;
-    if (balance >= Common::COIN_PER_HINT) {
-        Common::SetInt(Common::KEY_REQUEST, Hint);
+    if (Progress::Coins() >= Progress::COIN_PER_HINT) {
+        Progress::SetRequest(Hint);
         title = "NEED HELP ?";
-        body = "COST " + std::to_string(Common::COIN_PER_HINT) + " COINS TO REVEAL A LETTER.";
+        body = "COST " + std::to_string(Progress::COIN_PER_HINT) + " COINS TO REVEAL A LETTER.";
     } else {
-        Common::SetInt(Common::KEY_REQUEST, MoreCoin);
+        Progress::SetRequest(MoreCoin);
         title = "NOT ENOUGH COIN!";
-        body = "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Common::COIN_PER_REWARD) +
+        body = "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Progress::COIN_PER_REWARD) +
                " COINS REWARD.";
     }
     if (Requests* r = RequestsOf(canvasRequests)) r->ShowRequest(title, body);
@@ -70,12 +80,12 @@ void GameFace::MoreCoinRequest() {
     if (canvasSettings) canvasSettings->SetActive(false);
     if (Requests* r = RequestsOf(canvasRequests))
         r->ShowRequest("WANT MORE COIN ?",
-                       "WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Common::COIN_PER_REWARD) + " COINS REWARD.");
+                       "WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Progress::COIN_PER_REWARD) + " COINS REWARD.");
 }
 
 void GameFace::HowToPlayRequest() {
     if (canvasSettings) canvasSettings->SetActive(false);
-    if (GameScene::Inst) GameScene::Inst->ShowDef();
+    ShowDef();
 }
 
 }  // namespace pt

@@ -1,6 +1,10 @@
-// The puzzle screen's HUD: settings and hint buttons, the title line, and the three panels.
+// The puzzle screen's HUD: the menu and hint buttons, the title line, the three panels,
+// and the touch gate that keeps the HUD's buttons still while something else runs.
 #pragma once
 
+#include <cstdint>
+
+#include "core/GameTypes.h"
 #include "engine/object.h"
 
 namespace pt {
@@ -16,6 +20,13 @@ public:
     GameObject* canvasRequests = nullptr;
     GameObject* canvasSuccess = nullptr;
 
+    // Off while a dialog is open, a hint is on its way or a solved level winds down.
+    bool touchAllowed = true;
+
+    // "ANTONYMS-LEVEL 2/344"; also the type the definition dialog explains.
+    void ShowLevelTitle(const GameType& type, std::int32_t level);
+    // The definition of the level's game type, in the request dialog.
+    void ShowDef();
     void MoreCoinRequest();
     void HowToPlayRequest();
 
@@ -29,6 +40,8 @@ private:
     void OnSettingsButton();
     void OnHintButton();
     void ShowHintRequest();
+
+    const GameType* gameType_ = nullptr;
 };
 
 }  // namespace pt

@@ -1,7 +1,8 @@
 #include "screens/HomeScene.h"
 
-#include "core/Common.h"
+#include "core/Progress.h"
 #include "engine/engine.h"
+#include "screens/AudioPlay.h"
 #include "screens/StartScene.h"
 
 namespace pt {
@@ -9,34 +10,21 @@ namespace pt {
 void HomeScene::Awake() { SetUpCamera(); }
 
 void HomeScene::Start() {
-    if (btnAnto) btnAnto->AddListener([this] { OnAntonymsButton(); });
-    if (btnHomo) btnHomo->AddListener([this] { OnHomophonesButton(); });
-    if (btnSyno) btnSyno->AddListener([this] { OnSynonymsButton(); });
+    for (size_t i = 0; i < typeButtons.size(); ++i)
+        if (Button* b = typeButtons[i])
+            b->AddListener([this, i] {
+                ClickSound();
+                SelectGameType(static_cast<std::int32_t>(i));
+            });
 }
 
 void HomeScene::Fields(FieldVisitor& v) {
-    if (btnAnto) v.Object("btnAnto", btnAnto->gameObject);
-    if (btnHomo) v.Object("btnHomo", btnHomo->gameObject);
-    if (btnSyno) v.Object("btnSyno", btnSyno->gameObject);
-}
-
-void HomeScene::OnAntonymsButton() {
-    Common::ClickSound();
-    SelectGameType(Anto);
-}
-
-void HomeScene::OnHomophonesButton() {
-    Common::ClickSound();
-    SelectGameType(Homo);
-}
-
-void HomeScene::OnSynonymsButton() {
-    Common::ClickSound();
-    SelectGameType(Syno);
+    for (size_t i = 0; i < typeButtons.size() && gameTypes && i < gameTypes->size(); ++i)
+        if (typeButtons[i]) v.Object((*gameTypes)[i].button.c_str(), typeButtons[i]->gameObject);
 }
 
 void HomeScene::SelectGameType(std::int32_t type) {
-    Common::SetInt(Common::KEY_G_TYPE, type);
+    Progress::SetGameType(type);
     Engine::Get().LoadScene("GameScene");
 }
 

@@ -1,17 +1,19 @@
-// The game-type screen: stores the chosen type and opens the puzzle.
+// The game-type screen: one button per game type; a tap stores the type and opens the puzzle.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "core/GameTypes.h"
 #include "engine/object.h"
 
 namespace pt {
 
 class HomeScene final : public Behaviour {
 public:
-    Button* btnAnto = nullptr;
-    Button* btnHomo = nullptr;
-    Button* btnSyno = nullptr;
+    // Set in the scene: the table and its buttons, row by row.
+    const GameTypeTable* gameTypes = nullptr;
+    std::vector<Button*> typeButtons;
 
     void Awake() override;
     void Start() override;
@@ -19,9 +21,6 @@ public:
     void Fields(FieldVisitor& v) override;
 
 private:
-    void OnAntonymsButton();
-    void OnHomophonesButton();
-    void OnSynonymsButton();
     void SelectGameType(std::int32_t type);
 };
 

@@ -1,10 +1,18 @@
 #include "screens/Requests.h"
 
-#include "core/Common.h"
+#include "ads/AdRouting.h"
+#include "core/Progress.h"
 #include "engine/engine.h"
-#include "puzzle/GameScene.h"
+#include "screens/AudioPlay.h"
+#include "screens/GameFace.h"
 
 namespace pt {
+
+namespace {
+void AllowTouch() {
+    if (GameFace::Inst) GameFace::Inst->touchAllowed = true;
+}
+}  // namespace
 
 void Requests::ShowRequest(const std::string& title, const std::string& content) {
     if (txtTitle) txtTitle->SetText(title);
@@ -25,14 +33,14 @@ void Requests::Fields(FieldVisitor& v) {
 }
 
 void Requests::OnOkButton() {
-    Common::ClickSound();
-    switch (Common::GetInt(Common::KEY_REQUEST)) {
-        case MoreCoin: Common::CallReward(); return;
+    ClickSound();
+    switch (Progress::Request()) {
+        case MoreCoin: AdRouting::CallReward(); return;
         case Hint:
-            if (GameScene::Inst) GameScene::Inst->Hint();
+            if (onHint) onHint();
             return;
         case DEF:
-            if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
+            AllowTouch();
             gameObject->SetActive(false);
             return;
         default: return;
@@ -40,8 +48,8 @@ void Requests::OnOkButton() {
 }
 
 void Requests::OnCloseButton() {
-    Common::ClickSound();
-    if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
+    ClickSound();
+    AllowTouch();
     gameObject->SetActive(false);
 }
 

@@ -1,6 +1,7 @@
 // The request dialog: a hint offer, a video offer, or the game type's definition.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/object.h"
@@ -13,6 +14,8 @@ public:
     Text* txtContent = nullptr;
     Button* btnClose = nullptr;
     Button* btnOK = nullptr;
+    // What OK does on a hint offer: the puzzle buys and reveals a letter.
+    std::function<void()> onHint;
 
     void ShowRequest(const std::string& title, const std::string& content);
 

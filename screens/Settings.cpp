@@ -1,8 +1,9 @@
 #include "screens/Settings.h"
 
-#include "core/Common.h"
+#include "core/Progress.h"
+#include "core/StoreLink.h"
 #include "engine/engine.h"
-#include "puzzle/GameScene.h"
+#include "screens/AudioPlay.h"
 #include "screens/GameFace.h"
 
 namespace pt {
@@ -13,7 +14,7 @@ void Settings::ShowCanvas() {
 }
 
 void Settings::CoinUpdate() {
-    if (txtTotalCoin) txtTotalCoin->SetText(std::to_string(Common::GetInt(Common::KEY_TOTAL_COIN)));
+    if (txtTotalCoin) txtTotalCoin->SetText(std::to_string(Progress::Coins()));
 }
 
 void Settings::Start() {
@@ -35,35 +36,35 @@ void Settings::Fields(FieldVisitor& v) {
 }
 
 void Settings::OnCloseButton() {
-    Common::ClickSound();
-    if (GameScene::Inst) GameScene::Inst->SetTouchAllowedState(true);
+    ClickSound();
+    if (GameFace::Inst) GameFace::Inst->touchAllowed = true;
     gameObject->SetActive(false);
 }
 
 void Settings::OnResetButton() {
-    Common::ClickSound();
+    ClickSound();
     Engine::Get().LoadScene("GameScene");
 }
 
 void Settings::OnRateButton() {
-    Common::ClickSound();
-    Common::Rate();
+    ClickSound();
+    StoreLink::Rate();
 }
 
 void Settings::OnHomeButton() {
-    Common::ClickSound();
+    ClickSound();
     Engine::Get().LoadScene("HomeScene");
 }
 
 void Settings::OnMoreCoinButton() {
-    Common::ClickSound();
-    Common::SetInt(Common::KEY_REQUEST, MoreCoin);
+    ClickSound();
+    Progress::SetRequest(MoreCoin);
     if (GameFace::Inst) GameFace::Inst->MoreCoinRequest();
 }
 
 void Settings::OnHowToPlayButton() {
-    Common::ClickSound();
-    Common::SetInt(Common::KEY_REQUEST, DEF);
+    ClickSound();
+    Progress::SetRequest(DEF);
     if (GameFace::Inst) GameFace::Inst->HowToPlayRequest();
 }
 

@@ -1,6 +1,6 @@
 #include "screens/StartScene.h"
 
-#include "core/Common.h"
+#include "screens/AudioPlay.h"
 #include "engine/engine.h"
 
 namespace pt {
@@ -13,7 +13,7 @@ void SetUpCamera() {
 void StartScene::Start() { SetUpCamera(); }
 
 void StartScene::BtnPlay() {
-    Common::ClickSound();
+    ClickSound();
     Engine::Get().LoadScene("HomeScene");
 }
 

@@ -1,7 +1,9 @@
 #include "screens/Success.h"
 
-#include "core/Common.h"
+#include "core/Progress.h"
+#include "core/StoreLink.h"
 #include "engine/engine.h"
+#include "screens/AudioPlay.h"
 
 namespace pt {
 
@@ -26,18 +28,18 @@ void Success::Fields(FieldVisitor& v) {
 }
 
 void Success::OnNextButton() {
-    Common::ClickSound();
-    Engine::Get().LoadScene(Common::GetDoneAll() != 0 ? "HomeScene" : "GameScene");
+    ClickSound();
+    Engine::Get().LoadScene(Progress::GetDoneAll(Progress::GameTypeIndex(typeCount)) ? "HomeScene" : "GameScene");
 }
 
 void Success::OnHomeButton() {
-    Common::ClickSound();
+    ClickSound();
     Engine::Get().LoadScene("HomeScene");
 }
 
 void Success::OnRateButton() {
-    Common::ClickSound();
-    Common::Rate();
+    ClickSound();
+    StoreLink::Rate();
 }
 
 }  // namespace pt

@@ -14,6 +14,8 @@ public:
     Button* btnHome = nullptr;
     Text* txtGType = nullptr;
     Text* txtConent = nullptr;
+    // Rows in the game-type table: NEXT goes home once the stored type is finished.
+    size_t typeCount = 0;
 
     void ShowCanvas(const std::string& typeName, const std::string& text);
 

@@ -1,15 +1,16 @@
-# Turns the three level files into a header so the program carries its levels with it.
-# Usage: cmake -DOUT=... -DIN_DIR=... -P embed_levels.cmake
-set(names antonyms homophones synonyms)
-set(body "// Generated from data/levels; do not edit.\n#pragma once\n\nnamespace pt {\n")
-set(list "")
-foreach(n IN LISTS names)
+# Turns each game type's level file into a header, so the program carries its levels.
+# The types come from core/game_types.def (see GameSources.cmake).
+# Usage: cmake -DOUT=... -DIN_DIR=... -DTYPES=antonyms,homophones,... -P embed_levels.cmake
+string(REPLACE "," ";" TYPES "${TYPES}")
+set(body "// Generated from data/levels; do not edit.\n#pragma once\n\nnamespace pt {\n\n")
+string(APPEND body "struct EmbeddedLevels {\n    const char* id;\n    const char* text;\n};\n\n")
+set(rows "")
+foreach(n IN LISTS TYPES)
   file(READ "${IN_DIR}/${n}.txt" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
   string(APPEND body "inline constexpr char kLevels_${n}[] = {${hex}0};\n")
-  list(APPEND list "kLevels_${n}")
+  string(APPEND rows "    {\"${n}\", kLevels_${n}},\n")
 endforeach()
-list(JOIN list ", " joined)
-string(APPEND body "inline constexpr const char* kEmbeddedLevels[3] = {${joined}};\n}  // namespace pt\n")
+string(APPEND body "\ninline constexpr EmbeddedLevels kEmbeddedLevels[] = {\n${rows}};\n\n}  // namespace pt\n")
 file(WRITE "${OUT}.tmp" "${body}")
 file(COPY_FILE "${OUT}.tmp" "${OUT}" ONLY_IF_DIFFERENT)

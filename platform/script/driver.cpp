@@ -1,11 +1,14 @@
 #include "platform/script/driver.h"
 
+#include <array>
 #include <charconv>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <cstdlib>
 
 #include "ads/sdk.h"
-#include "core/Common.h"
+#include "core/Progress.h"
 #include "engine/text_util.h"
 #include "puzzle/GameScene.h"
 #include "scenes/Scenes.h"
@@ -33,7 +36,7 @@ bool ParseNumber(const std::string& s, double& out) {
 
 std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-json Cells(const std::vector<CellIndex>& list) {
+json Cells(const std::vector<Cell>& list) {
     json a = json::array();
     for (auto& c : list) a.push_back({c.row, c.col});
     return a;
@@ -75,6 +78,21 @@ std::vector<std::string> ScriptWords(const std::string& line) {
     return out;
 }
 
+std::string CellName(Cell cell) { return "btn_" + std::to_string(cell.row) + "_" + std::to_string(cell.col); }
+
+bool ParseCellName(const std::string& name, Cell& cell) {
+    if (name.rfind("btn_", 0) != 0) return false;
+    const size_t sep = name.find('_', 4);
+    if (sep == std::string::npos) return false;
+    Cell c;
+    if (!ParseInt(name.substr(4, sep - 4), c.row) || !ParseInt(name.substr(sep + 1), c.col) || !Board::OnBoard(c))
+        return false;
+    // One spelling per cell, as the objects are named.
+    if (CellName(c) != name) return false;
+    cell = c;
+    return true;
+}
+
 ScriptDriver::ScriptDriver(Engine& engine, std::function<std::uint64_t()> clicks, std::function<void(double)> setClock)
     : e_(engine), clicks_(std::move(clicks)), setClock_(std::move(setClock)) {}
 
@@ -104,11 +122,8 @@ ScriptDriver::TargetInfo ScriptDriver::FindTarget(const std::string& target) {
     TargetInfo info;
     GameObject* found = nullptr;
     if (target.rfind("btn_", 0) == 0 && target.find('.') == std::string::npos) {
-        if (GameScene::Inst && !GameScene::Inst->board.empty()) {
-            for (auto& row : GameScene::Inst->board)
-                for (auto& cell : row)
-                    if (cell.cellObject && cell.cellObject->name == target) found = cell.cellObject;
-        }
+        Cell cell;
+        if (GameScene::Inst && ParseCellName(target, cell)) found = GameScene::Inst->CellObject(cell);
     } else if (size_t dot = target.find('.'); dot != std::string::npos) {
         const std::string cls = target.substr(0, dot);
         e_.ForEachBehaviour([&](Behaviour& b) {
@@ -133,50 +148,46 @@ ScriptDriver::TargetInfo ScriptDriver::FindTarget(const std::string& target) {
 
 bool ScriptDriver::Trace(const std::string& word, std::string& error) {
     GameScene* gs = GameScene::Inst;
-    if (!gs || gs->board.size() != 5) {
+    if (!gs || !gs->board()) {
         error = "no board in this scene";
         return false;
     }
+    const Board& board = *gs->board();
     const std::vector<std::string> want = SplitChars(ToUpper(word));
     if (want.empty()) {
         error = "trace needs a word";
         return false;
     }
-    auto shown = [&](int r, int c) -> std::string {
-        Text* t = gs->board[static_cast<size_t>(r)][static_cast<size_t>(c)].cellObject->GetInChildren<Text>();
-        return t ? ToUpper(t->text()) : std::string();
-    };
-    std::vector<CellIndex> chain;
+    auto shown = [&](Cell c) { return ToUpper(board.Letter(c)); };
+    std::vector<Cell> chain;
     // The answer path first, when it spells the word.
-    if (gs->answerPath.size() == want.size()) {
+    const std::vector<Cell>& answer = board.answerPath();
+    if (answer.size() == want.size()) {
         bool ok = true;
-        for (size_t i = 0; i < want.size() && ok; ++i) ok = shown(gs->answerPath[i].row, gs->answerPath[i].col) == want[i];
-        if (ok) chain = gs->answerPath;
+        for (size_t i = 0; i < want.size() && ok; ++i) ok = shown(answer[i]) == want[i];
+        if (ok) chain = answer;
     }
     // Boards of one repeated letter have more chains than can be searched: cap the search.
     constexpr long kMaxSteps = 200000;
     long steps = 0;
-    if (chain.empty() && want.size() <= 25) {
-        bool used[5][5] = {};
-        std::function<bool(int, int, size_t)> dfs = [&](int r, int c, size_t i) -> bool {
+    if (chain.empty() && want.size() <= static_cast<size_t>(Board::kCells)) {
+        std::array<bool, Board::kCells> used{};
+        auto slot = [](Cell c) { return static_cast<size_t>(c.row * Board::kCols + c.col); };
+        std::function<bool(Cell, size_t)> dfs = [&](Cell c, size_t i) -> bool {
             if (++steps > kMaxSteps) return false;
-            if (shown(r, c) != want[i]) return false;
-            used[r][c] = true;
-            chain.emplace_back(r, c);
+            if (shown(c) != want[i]) return false;
+            used[slot(c)] = true;
+            chain.push_back(c);
             if (i + 1 == want.size()) return true;
-            for (int dr = -1; dr <= 1; ++dr)
-                for (int dc = -1; dc <= 1; ++dc) {
-                    const int nr = r + dr, nc = c + dc;
-                    if ((dr || dc) && nr >= 0 && nr < 5 && nc >= 0 && nc < 5 && !used[nr][nc] && dfs(nr, nc, i + 1))
-                        return true;
-                }
-            used[r][c] = false;
+            for (Cell n : Board::Neighbours(c))
+                if (!used[slot(n)] && dfs(n, i + 1)) return true;
+            used[slot(c)] = false;
             chain.pop_back();
             return false;
         };
         bool found = false;
-        for (int r = 0; r < 5 && !found; ++r)
-            for (int c = 0; c < 5 && !found; ++c) found = dfs(r, c, 0);
+        for (int r = 0; r < Board::kRows && !found; ++r)
+            for (int c = 0; c < Board::kCols && !found; ++c) found = dfs({r, c}, 0);
         if (!found && steps > kMaxSteps) {
             error = "too many chains to search for " + word + "; use press and slide";
             return false;
@@ -186,13 +197,10 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
         error = "no chain of adjacent cells spells " + word;
         return false;
     }
-    auto centre = [&](const CellIndex& ci) {
-        return CentreOf(gs->board[static_cast<size_t>(ci.row)][static_cast<size_t>(ci.col)].cellObject);
-    };
-    Vec2 p = centre(chain[0]);
+    Vec2 p = CentreOf(gs->CellObject(chain[0]));
     e_.PointerDown(p.x, p.y);
     for (size_t i = 1; i < chain.size(); ++i) {
-        p = centre(chain[i]);
+        p = CentreOf(gs->CellObject(chain[i]));
         e_.PointerMove(p.x, p.y);
     }
     e_.PointerUp(p.x, p.y);
@@ -235,7 +243,7 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
                 error = "set needs a 32-bit whole number";
             }
         }
-        if (ok) Common::SetInt(w[1], v);
+        if (ok) Progress::SetInt(w[1], v);
     } else if (cmd == "start") {
         if ((ok = args(0))) e_.LoadScene(kTitleSceneName);
         if (ok && originFrame_ < 0) originFrame_ = frame_;
@@ -332,29 +340,21 @@ std::string ScriptDriver::Dump() {
     j["shown"] = shown;
 
     if (GameScene* gs = GameScene::Inst) {
-        j["touchAllowed"] = gs->touchAllowed;
-        if (gs->board.size() == 5) {
-            json board = json::array();
-            json hinted = json::array();
-            for (size_t r = 0; r < 5; ++r) {
+        j["touchAllowed"] = gs->TouchAllowed();
+        const std::optional<Board>& board = gs->board();
+        if (board) {
+            json rows = json::array();
+            for (int r = 0; r < Board::kRows; ++r) {
                 std::string row;
-                for (size_t c = 0; c < gs->board[r].size(); ++c) {
-                    const BoardCell& cell = gs->board[r][c];
-                    Text* tx = cell.cellObject->GetInChildren<Text>();
-                    row += tx ? tx->text() : std::string();
-                    if (cell.hintState == 1) hinted.push_back({static_cast<int>(r), static_cast<int>(c)});
-                }
-                board.push_back(row);
+                for (int c = 0; c < Board::kCols; ++c) row += ToUpper(board->Letter({r, c}));
+                rows.push_back(row);
             }
-            j["board"] = board;
-            j["hinted"] = hinted;
+            j["board"] = rows;
+            j["hinted"] = Cells(board->RevealedCells());
         }
-        j["answerPath"] = Cells(gs->answerPath);
-        j["trace"] = Cells(gs->tracePath);
-        int segments = 0;
-        for (LineRenderer* lr : gs->lineRenderers)
-            if (lr && lr->gameObject->activeInHierarchy() && lr->positionCount() > 0) ++segments;
-        j["segments"] = segments;
+        j["answerPath"] = Cells(board ? board->answerPath() : std::vector<Cell>{});
+        j["trace"] = Cells(board ? board->trace() : std::vector<Cell>{});
+        j["segments"] = gs->SegmentsShown();
     }
     j["clicks"] = clicks_ ? clicks_() : 0;
     j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);

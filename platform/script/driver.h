@@ -9,11 +9,18 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "puzzle/Board.h"
 
 namespace pt {
 
 // A script line's words: blanks split them and '#' starts a comment.
 std::vector<std::string> ScriptWords(const std::string& line);
+
+// The board cell a target names: exactly "btn_R_C" for a cell on the board (R and C
+// written plainly, no sign or leading zero). False for anything else.
+bool ParseCellName(const std::string& name, Cell& cell);
+// A cell's target name.
+std::string CellName(Cell cell);
 
 class ScriptDriver {
 public:

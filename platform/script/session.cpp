@@ -3,6 +3,7 @@
 #include "ads/sdk.h"
 #include "platform/file_store.h"
 #include "platform/levels.h"
+#include "platform/script/test_ads.h"
 
 namespace pt {
 
@@ -11,8 +12,9 @@ std::unique_ptr<StoreBackend> MakeScriptStore(const Options& opts) {
     return std::make_unique<MemoryStoreBackend>();
 }
 
-ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> platform)
-    : levels_(opts.levels ? LevelsFromDir(*opts.levels) : BuiltInLevels()) {
+ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> platform,
+                             std::optional<GameCatalog> catalog)
+    : catalog_(catalog ? std::move(*catalog) : opts.levels ? CatalogFromDir(*opts.levels) : BuiltInCatalog()) {
     if (platform) {
         platform_ = std::move(platform);
     } else {
@@ -25,7 +27,7 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
     engine_->random().Seed(opts.seed.value_or(1));
     engine_->store().Load();
     ads::SetNetwork(ads::MakeNetwork(opts.ads.value_or("off")));
-    RegisterGameScenes(*engine_, levels_);
+    RegisterGameScenes(*engine_, catalog_);
     ScriptPlatform* hp = headless_;
     driver_ = std::make_unique<ScriptDriver>(
         *engine_, [p = platform_.get()] { return p->ClicksPlayed(); },
@@ -33,7 +35,7 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
             if (hp) hp->now = t;
         });
     if (hp) driver_->openedUrls = [hp] { return hp->openedUrls; };
-    ads::Network().AttachDriver(*driver_);
+    AttachTestAds(*driver_);
 }
 
 ScriptSession::~ScriptSession() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/engine.h"
@@ -16,7 +17,9 @@ namespace pt {
 class ScriptSession {
 public:
     // `platform` may be given by a windowed front-end; otherwise a headless one is made.
-    explicit ScriptSession(const Options& opts, std::unique_ptr<Platform> platform = nullptr);
+    // `catalog` replaces the game types and level files the options name.
+    explicit ScriptSession(const Options& opts, std::unique_ptr<Platform> platform = nullptr,
+                           std::optional<GameCatalog> catalog = std::nullopt);
     ~ScriptSession();
     ScriptSession(const ScriptSession&) = delete;
     ScriptSession& operator=(const ScriptSession&) = delete;
@@ -30,7 +33,7 @@ public:
     static constexpr size_t kMaxLineBytes = 64 * 1024;
 
 private:
-    LevelAssets levels_;
+    GameCatalog catalog_;
     std::unique_ptr<Platform> platform_;
     ScriptPlatform* headless_ = nullptr;
     std::unique_ptr<Engine> engine_;

@@ -11,6 +11,7 @@
 #include "ads/sdk.h"
 #include "engine/engine.h"
 #include "platform/levels.h"
+#include "puzzle/BtnSetup.h"
 #include "platform/web/canvas_js.h"
 #include "platform/web/web_platform.h"
 #include "scenes/Scenes.h"
@@ -20,7 +21,7 @@ namespace {
 constexpr const char* kStoreKey = "pairtrace.store";
 
 struct Game {
-    pt::LevelAssets levels = pt::BuiltInLevels();
+    pt::GameCatalog catalog = pt::BuiltInCatalog();
     pt::WebPlatform platform{kStoreKey};
     std::unique_ptr<pt::Engine> engine;
 };
@@ -69,18 +70,17 @@ void AppendRect(std::string& out, const pt::Rect& r) {
     out += buf;
 }
 
-// What is on screen by name, for the page's debug hook: board cells (btn_R_C) with their
+// What is on screen by name, for the page's debug hook: board cells (row, column) with their
 // letters, buttons by their path from the root with their labels, and the texts shown.
 void Collect(const pt::GameObject& o, const std::string& parentPath, std::string& cells, std::string& buttons,
              std::string& texts) {
     if (!o.activeInHierarchy()) return;
     const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
-    int r = -1, c = -1;
     const pt::RectTransform* rt = o.rect();
     const pt::Text* t = o.GetInChildren<pt::Text>();
-    if (rt && std::sscanf(o.name.c_str(), "btn_%d_%d", &r, &c) == 2) {
+    if (const pt::BtnSetup* cell = o.Get<pt::BtnSetup>(); rt && cell) {
         if (!cells.empty()) cells += ',';
-        cells += "{\"row\":" + std::to_string(r) + ",\"col\":" + std::to_string(c) + ",";
+        cells += "{\"row\":" + std::to_string(cell->cell.row) + ",\"col\":" + std::to_string(cell->cell.col) + ",";
         AppendRect(cells, rt->rect);
         cells += ",\"letter\":";
         AppendJsonString(cells, t ? t->text() : std::string());
@@ -170,7 +170,7 @@ int main() {
     e.store().Load();
     // Test ads, as in the desktop window: they are engine objects drawn like the rest.
     pt::ads::SetNetwork(pt::ads::MakeNetwork(ptjs_ads_mode() ? "test" : "off"));
-    pt::RegisterGameScenes(e, game->levels);
+    pt::RegisterGameScenes(e, game->catalog);
     e.LoadScene(pt::kTitleSceneName);
     ptjs_install_page();
     Schedule();

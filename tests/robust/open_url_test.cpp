@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Common.h"
+#include "core/StoreLink.h"
 #include "platform/script/session.h"
 #include "platform/sdl/sdl_platform.h"
 
@@ -71,14 +71,14 @@ int main() {
     }
     pt::SdlPlatform* sdl = platform.get();
 
-    // 1. The game's own link, through the settings panel's rate button and Common::Rate.
+    // 1. The game's own link, through the settings panel's rate button and StoreLink::Rate.
     pt::ScriptSession session(pt::Options{}, std::move(platform));
     std::string out;
     for (const char* line : {"load GameScene", "click Requests.btnClose", "click GameFace.btnSettings",
                              "click Settings.btnRate"})
         if (!session.RunLine(line, 1, out)) Fail(std::string("refused: ") + line + " " + out);
     auto args = WaitForRecord(record);
-    if (args != std::vector<std::string>{pt::Common::androidURL})
+    if (args != std::vector<std::string>{pt::StoreLink::androidURL})
         Fail("the rate button gave the opener " + std::to_string(args.size()) + " arguments, not the store link");
 
     // 2. An address full of what a shell would act on reaches the opener unchanged, as one

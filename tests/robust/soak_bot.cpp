@@ -20,11 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "core/Common.h"
+#include "core/Progress.h"
+#include "platform/script/driver.h"
 #include "platform/levels.h"
 #include "platform/options.h"
 #include "platform/script/session.h"
 #include "puzzle/GameScene.h"
+#include "puzzle/Level.h"
 
 using json = nlohmann::json;
 
@@ -73,7 +75,7 @@ public:
         }
         return j;
     }
-    int Coins() { return session_->engine().store().GetInt(pt::Common::KEY_TOTAL_COIN); }
+    int Coins() { return session_->engine().store().GetInt(pt::Progress::KEY_TOTAL_COIN); }
     int Get(const std::string& k) { return session_->engine().store().GetInt(k); }
     int Level() { return session_ ? Get("CURRENT_LEVEL_" + std::to_string(type_)) : -1; }
     bool Chance(int percent) { return std::uniform_int_distribution<int>(0, 99)(rng_) < percent; }
@@ -104,31 +106,30 @@ public:
     }
 
     pt::GameScene& Scene() { return *pt::GameScene::Inst; }
-    static std::string Cell(const pt::CellIndex& c) {
-        return "btn_" + std::to_string(c.row) + "_" + std::to_string(c.col);
-    }
+    static std::string Cell(const pt::Cell& c) { return pt::CellName(c); }
+    const pt::Board& Board() { return *Scene().board(); }
 
     // A trace that stops one cell short of the answer: nothing is paid, nothing moves.
     void WrongTrace() {
-        auto path = Scene().answerPath;
+        auto path = Board().answerPath();
         if (path.size() < 2) return;
         const int before = Coins(), level = Level();
         Do("press " + Cell(path[0]));
         for (size_t i = 1; i + 1 < path.size(); ++i) Do("slide " + Cell(path[i]));
         Do("release");
         Do("wait 3");
-        if (Coins() != before || Level() != level || Scene().levelSolved()) Fail("a wrong trace was accepted");
+        if (Coins() != before || Level() != level || Board().solved()) Fail("a wrong trace was accepted");
         ++ledger.wrongTraces;
     }
     // The answer, with a step back along the way.
     void BacktrackSolve() {
-        auto path = Scene().answerPath;
+        auto path = Board().answerPath();
         const size_t k = 1 + static_cast<size_t>(Pick(static_cast<int>(path.size() - 1)));
         Do("press " + Cell(path[0]));
         for (size_t i = 1; i <= k; ++i) Do("slide " + Cell(path[i]));
         const size_t back = static_cast<size_t>(Pick(static_cast<int>(k)));
         Do("slide " + Cell(path[back]));
-        if (Scene().tracePath.size() != back + 1) Fail("backtracking did not shorten the trace");
+        if (Board().trace().size() != back + 1) Fail("backtracking did not shorten the trace");
         for (size_t i = back + 1; i < path.size(); ++i) Do("slide " + Cell(path[i]));
         Do("release");
         ++ledger.backtracks;
@@ -162,7 +163,7 @@ public:
         }
         Do("wait 0.2");
         const int delta = Coins() - before;
-        if (delta == pt::Common::COIN_PER_REWARD) {
+        if (delta == pt::Progress::COIN_PER_REWARD) {
             ++ledger.rewards;
             return true;
         }
@@ -189,10 +190,10 @@ public:
             return;
         }
         Do("click Requests.btnOK");
-        if (before >= pt::Common::COIN_PER_HINT) {
+        if (before >= pt::Progress::COIN_PER_HINT) {
             Do("wait 0.5");
             const int delta = Coins() - before;
-            if (delta == -pt::Common::COIN_PER_HINT) {
+            if (delta == -pt::Progress::COIN_PER_HINT) {
                 ++ledger.hints;
                 if (Hinted() != hintedBefore + 1) Fail("a paid hint revealed no letter");
             } else if (delta != 0 || Hinted() != hintedBefore) {
@@ -203,10 +204,7 @@ public:
         }
     }
     size_t Hinted() {
-        size_t n = 0;
-        for (auto& row : Scene().board)
-            for (auto& c : row) n += c.hintState == 1;
-        return n;
+        return Board().RevealedCells().size();
     }
 
     // The settings panel, and one of its buttons. Returns false when the screen was left.
@@ -257,8 +255,8 @@ public:
     // Plays the current level to its end. Returns false when the type is done.
     bool PlayLevel(int maxLevel, std::set<int>& done) {
         const int level = Level();
-        const int count = Get(pt::Common::KEY_COUNT_DONE);
-        if (!pt::GameScene::Inst || Scene().board.size() != 5) {
+        const int count = Get(pt::Progress::KEY_COUNT_DONE);
+        if (!pt::GameScene::Inst || !Scene().board()) {
             Fail("no board");
             return false;
         }
@@ -281,26 +279,26 @@ public:
         if (dry) Do("ads fill all 100");
         const int coins = Coins();
         if (Chance(40)) BacktrackSolve();
-        else Do("trace " + Scene().answerWord);
-        if (!Scene().levelSolved()) {
+        else Do("trace " + Board().answer());
+        if (!Board().solved()) {
             Fail("the answer was not accepted");
             return false;
         }
         // The answer again before the success panel covers the board: it must not pay twice.
-        if (Chance(10)) Do("trace " + Scene().answerWord);
+        if (Chance(10)) Do("trace " + Board().answer());
         Do("wait 2.6");
         json d = Dump();
         if (!Shown(d, "GameFace.canvasSuccess")) Fail("no success panel");
         const bool last = level == maxLevel - 1;
         if (!done.insert(level).second) Fail("level completed twice");
         ++ledger.completions;
-        if (Get(pt::Common::KEY_COUNT_DONE) != count + 1) Fail("COUNT_DONE did not go up by one");
+        if (Get(pt::Progress::KEY_COUNT_DONE) != count + 1) Fail("COUNT_DONE did not go up by one");
         if (last) {
             if (Level() != level || Coins() != coins || Get("DONE_ALL_" + std::to_string(type_)) != 1)
                 Fail("the last level did not finish the type");
         } else {
             ++ledger.advanced;
-            if (Level() != level + 1 || Coins() != coins + pt::Common::COIN_PER_LEVEL) Fail("the level was not paid");
+            if (Level() != level + 1 || Coins() != coins + pt::Progress::COIN_PER_LEVEL) Fail("the level was not paid");
         }
         // Every third completion brings an interstitial a moment later.
         Do("wait 0.3");
@@ -365,13 +363,14 @@ int main(int argc, char** argv) {
     opts.seed = seed;
     if (!levelsDir.empty()) opts.levels = levelsDir;
     // The game's level counts and the files must agree, or the last levels cannot be reached.
-    const pt::LevelAssets files = levelsDir.empty() ? pt::BuiltInLevels() : pt::LevelsFromDir(levelsDir);
+    const pt::GameCatalog files = levelsDir.empty() ? pt::BuiltInCatalog() : pt::CatalogFromDir(levelsDir);
     int mismatched = 0;
-    for (size_t t = 0; t < 3; ++t) {
-        const size_t lines = pt::GameScene::ReadLevelLines(files[t]).size() - (files[t].text.empty() ? 0 : 1);
-        if (lines != static_cast<size_t>(pt::Common::maxLevels[t])) {
-            std::fprintf(stderr, "soak: %s has %zu lines, the game counts %d levels\n", files[t].name.c_str(), lines,
-                         pt::Common::maxLevels[t]);
+    for (size_t t = 0; t < files.types.size(); ++t) {
+        const pt::TextAsset& file = files.levels[t];
+        const size_t lines = pt::ReadLevelLines(file).size() - (file.text.empty() ? 0 : 1);
+        if (lines != static_cast<size_t>(files.types[t].levelCount)) {
+            std::fprintf(stderr, "soak: %s has %zu lines, the game counts %d levels\n", file.name.c_str(), lines,
+                         files.types[t].levelCount);
             ++mismatched;
         }
     }
@@ -379,7 +378,7 @@ int main(int argc, char** argv) {
     Bot bot(opts, seed);
     int played[3] = {0, 0, 0};
     for (int type = 0; type < 3; ++type) {
-        const int maxLevel = pt::Common::maxLevels[static_cast<size_t>(type)];
+        const int maxLevel = files.types[static_cast<size_t>(type)].levelCount;
         std::set<int> done;
         bot.EnterType(type);
         while (played[type] < perType && bot.PlayLevel(maxLevel, done)) ++played[type];
@@ -397,10 +396,10 @@ int main(int argc, char** argv) {
         if (bot.Get("CURRENT_LEVEL_" + std::to_string(type)) != want) bot.Fail("the type's level is off");
     }
     const Ledger& l = bot.ledger;
-    const long owed = l.advanced * pt::Common::COIN_PER_LEVEL + l.rewards * pt::Common::COIN_PER_REWARD -
-                      l.hints * pt::Common::COIN_PER_HINT;
+    const long owed = l.advanced * pt::Progress::COIN_PER_LEVEL + l.rewards * pt::Progress::COIN_PER_REWARD -
+                      l.hints * pt::Progress::COIN_PER_HINT;
     if (bot.Coins() != owed) bot.Fail("coins " + std::to_string(bot.Coins()) + ", the ledger says " + std::to_string(owed));
-    if (bot.Get(pt::Common::KEY_COUNT_DONE) != l.completions) bot.Fail("COUNT_DONE differs from the completions");
+    if (bot.Get(pt::Progress::KEY_COUNT_DONE) != l.completions) bot.Fail("COUNT_DONE differs from the completions");
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(
         "soak: %d+%d+%d levels (seed %u) in %.1f s: %ld completions, %ld advanced, %ld hints, %ld rewards "

@@ -15,7 +15,8 @@
 #include "ads/RewardAds.h"
 #include "ads/TestAd.h"
 #include "ads/sdk.h"
-#include "core/Common.h"
+#include "ads/AdRouting.h"
+#include "core/Progress.h"
 #include "platform/options.h"
 #include "platform/script/session.h"
 #include "puzzle/GameScene.h"
@@ -92,7 +93,7 @@ TEST(adsRouting, BothReadyFollowsTheDraw) {
         AdRun r;
         PuzzleWithAdsLoaded(r);
         r.rnd().QueueResults({c.draw});
-        Common::CallReward();
+        AdRouting::CallReward();
         EXPECT_EQ(ads::Network().AdShowing(), c.shown) << "draw " << c.draw;
         EXPECT_EQ(r.rnd().queuedLeft(), 0u) << "draw " << c.draw;
     }
@@ -109,7 +110,7 @@ TEST(adsRouting, OneOrNoNetworkReadyDrawsNothing) {
         PuzzleWithAdsLoaded(r);
         r.Log();
         const auto draws = r.rnd().draws();
-        Common::CallReward();
+        AdRouting::CallReward();
         EXPECT_EQ(r.rnd().draws(), draws) << c.fill;
         EXPECT_EQ(ads::Network().AdShowing(), c.shown) << c.fill;
         const auto log = r.Log();
@@ -123,11 +124,11 @@ TEST(adsRouting, BothNetworksServeAboutEvenly) {
     std::map<std::string, int> served;
     constexpr int kRequests = 200;
     for (int i = 0; i < kRequests; ++i) {
-        Common::CheckRewards();
+        AdRouting::CheckRewards();
         r.Line("wait 0.6");
         ASSERT_TRUE(AdmobRewardAds::Inst->rewardedAd->IsLoaded()) << i;
         ASSERT_TRUE(RewardAds::Inst->IsRewardAvailable()) << i;
-        Common::CallReward();
+        AdRouting::CallReward();
         const std::string shown = ads::Network().AdShowing();
         ++served[shown];
         r.Line(shown == "first-rewarded" ? "click TestAd.btnClose" : "click TestAd.btnSkip");
@@ -142,12 +143,12 @@ TEST(adsNetwork, FillDrawsLeaveTheGamesRandomSequenceAlone) {
     auto boards = [](const char* fill) {
         AdRun r({"--ads", fill ? "test" : "off", "--seed", "4"});
         if (fill) r.Line(fill);
-        std::vector<std::vector<CellIndex>> paths;
+        std::vector<std::vector<Cell>> paths;
         for (int i = 0; i < 3; ++i) {
             r.Line("set CURRENT_LEVEL_0 1");
             r.Line("load GameScene");
             r.Line("wait 0.6");
-            paths.push_back(GameScene::Inst->answerPath);
+            paths.push_back(GameScene::Inst->board()->answerPath());
         }
         return std::make_pair(paths, r.rnd().draws());
     };
@@ -215,12 +216,12 @@ TEST(adsHolders, GameCodeRunsOnTheMainLoopAFrameAfterTheSdkEvent) {
          [](AdRun& r) { return r.Logged("RewardAds: rewarded placement is ready"); }},
         {"first network reward", {"ads fill second 0"}, true,
          [](AdRun& r) { return CountdownText(r.engine()) == "Reward earned"; },
-         [](AdRun& r) { return r.Coins() == Common::COIN_PER_REWARD; }},
+         [](AdRun& r) { return r.Coins() == Progress::COIN_PER_REWARD; }},
         {"first network failed show", {"ads fill second 0", "ads fail-show first"}, true, [](AdRun&) { return true; },
          [](AdRun& r) { return r.Logged("Reward Failed"); }},
         {"second network finished", {"ads fill first 0"}, true,
          [](AdRun&) { return ads::Network().AdShowing().empty(); },
-         [](AdRun& r) { return r.Coins() == Common::COIN_PER_REWARD; }},
+         [](AdRun& r) { return r.Coins() == Progress::COIN_PER_REWARD; }},
         {"second network skipped", {"ads fill first 0", "ads result Skipped"}, true,
          [](AdRun&) { return ads::Network().AdShowing().empty(); },
          [](AdRun& r) { return r.Logged("Reward Failed"); }},
@@ -233,7 +234,7 @@ TEST(adsHolders, GameCodeRunsOnTheMainLoopAFrameAfterTheSdkEvent) {
         r.Line("load GameScene");
         if (c.request) {
             r.Line("wait 1");
-            Common::CallReward();
+            AdRouting::CallReward();
         }
         int frames = 0;
         while (!c.raised(r) && frames < 600) {
@@ -331,7 +332,7 @@ TEST(adsNetwork, ShutdownTakesTheTestAdOffTheScreen) {
     AdRun r;
     r.Line("ads fill second 0");
     PuzzleWithAdsLoaded(r);
-    Common::CallReward();
+    AdRouting::CallReward();
     ASSERT_EQ(ads::Network().AdShowing(), "first-rewarded");
     ads::Network().Shutdown();
     EXPECT_EQ(ads::Network().AdShowing(), "");
@@ -349,10 +350,10 @@ TEST(adsHolders, RewardAdsListensOnceWhenTheSdkIsAlreadyUp) {
     PuzzleWithAdsLoaded(r);
     EXPECT_EQ(Count(r.Log(), "RewardAds: already initialised"), 1u);
     r.Line("set TOTAL_COIN 0");
-    Common::CallReward();
+    AdRouting::CallReward();
     ASSERT_EQ(ads::Network().AdShowing(), "second-rewarded");
     r.Line("wait 5.1");
-    EXPECT_EQ(r.Coins(), Common::COIN_PER_REWARD);
+    EXPECT_EQ(r.Coins(), Progress::COIN_PER_REWARD);
 }
 
 TEST(adsHolders, CreateAdsReloadsOnlyTheSlotsNotLoaded) {
@@ -361,7 +362,7 @@ TEST(adsHolders, CreateAdsReloadsOnlyTheSlotsNotLoaded) {
     r.Line("load HomeScene");
     InterAdsDouble* ads = InterAdsDouble::Inst;
     ASSERT_TRUE(ads);
-    Common::CreateAds();
+    AdRouting::CreateAds();
     r.Line("wait 0.6");  // both slots failed
     r.Line("ads fill first 100");
     ads->ReRequest(0);
@@ -370,16 +371,16 @@ TEST(adsHolders, CreateAdsReloadsOnlyTheSlotsNotLoaded) {
     ASSERT_FALSE(ads->IsThisInterAvailable(1));
     const auto* slot0 = ads->interstitials[0].get();
     const auto* slot1 = ads->interstitials[1].get();
-    Common::CreateAds();
+    AdRouting::CreateAds();
     EXPECT_EQ(ads->interstitials[0].get(), slot0);
     EXPECT_NE(ads->interstitials[1].get(), slot1);
     r.Line("wait 0.6");
     // Both loaded: nothing is replaced, and the show takes slot 0 and keeps slot 1.
     slot1 = ads->interstitials[1].get();
-    Common::CreateAds();
+    AdRouting::CreateAds();
     EXPECT_EQ(ads->interstitials[0].get(), slot0);
     EXPECT_EQ(ads->interstitials[1].get(), slot1);
-    Common::ShowAds();
+    AdRouting::ShowAds();
     EXPECT_FALSE(ads->IsThisInterAvailable(0));
     EXPECT_TRUE(ads->IsThisInterAvailable(1));
 }
@@ -389,7 +390,7 @@ TEST(adsHolders, ShowAdsBeforeAnyLoadShowsNothingAndLoadsBoth) {
     r.Line("load HomeScene");
     InterAdsDouble* ads = InterAdsDouble::Inst;
     ASSERT_TRUE(ads && !ads->interstitials[0] && !ads->interstitials[1]);
-    Common::ShowAds();
+    AdRouting::ShowAds();
     EXPECT_EQ(ads::Network().AdShowing(), "");
     r.Line("wait 0.6");
     EXPECT_TRUE(ads->IsThisInterAvailable(0));

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "core/Common.h"
 #include "fixture.h"
 #include "screens/AudioPlay.h"
 
@@ -31,20 +30,20 @@ TEST(ClickSound, OnePlayerSurvivesLoadsAndLaterCopiesRemoveThemselves) {
     int players = 0;
     for (auto& r : e.roots()) players += r->Get<AudioPlay>() != nullptr;
     EXPECT_EQ(players, 1);
-    Common::ClickSound();
-    Common::ClickSound();  // two quick clicks: two plays, overlapping is the front-end's job
+    ClickSound();
+    ClickSound();  // two quick clicks: two plays, overlapping is the front-end's job
     EXPECT_EQ(f.platform.clicks, 2u);
 }
 
 TEST(ClickSound, NoClipOrNoPlayerIsSilent) {
     test::EngineFixture f;
     Engine& e = f.engine;
-    Common::ClickSound();  // no player at all
+    ClickSound();  // no player at all
     e.RegisterScene("S", [](Engine& eng) { MakePlayer(eng, false); });
     e.LoadScene("S");
     e.EndFrame();
     ASSERT_NE(AudioPlay::Inst, nullptr);
-    Common::ClickSound();
+    ClickSound();
     EXPECT_EQ(f.platform.clicks, 0u);
 }
 

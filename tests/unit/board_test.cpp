@@ -3,7 +3,12 @@
 #include <cmath>
 #include <limits>
 
+#include <algorithm>
+
+#include "platform/script/driver.h"
+#include "puzzle/Board.h"
 #include "puzzle/GameScene.h"
+#include "puzzle/Level.h"
 
 namespace pt {
 
@@ -21,28 +26,31 @@ TEST(Fillers, AnswerLettersAreExcludedCaseSensitively) {
         {"", 26, {}},
     };
     for (const auto& c : cases) {
-        const auto f = GameScene::FillerLetters(c.answer);
+        const auto f = Board::FillerLetters(c.answer);
         EXPECT_EQ(f.size(), c.count) << c.answer;
         EXPECT_TRUE(std::is_sorted(f.begin(), f.end())) << c.answer;
-        for (const auto& a : c.absent) EXPECT_FALSE(GameScene::ContainsLetter(a, f)) << c.answer << " " << a;
+        for (const auto& a : c.absent) EXPECT_EQ(std::find(f.begin(), f.end(), a), f.end()) << c.answer << " " << a;
     }
 }
 
-TEST(Cells, ParseCellNameTable) {
+TEST(Cells, CellNamesAreTheCellsOwnNamesOnly) {
     struct Case {
         const char* name;
-        int row, col;
+        int row, col;  // -1: not a cell
     };
     const Case cases[] = {
-        {"btn_0_0", 0, 0}, {"btn_4_4", 4, 4}, {"btn_2_3", 2, 3}, {"x_1_2", 1, 2},  // first piece unchecked
-        {"btn_1", -1, -1}, {"btn_1_2_3", -1, -1}, {"btn__1", -1, -1}, {"", -1, -1},
-        {"btn_a_1", -1, -1}, {"btn_1_", -1, -1}, {"btn_99999999999_1", -1, -1}, {"btn_-1_2", -1, 2},
+        {"btn_0_0", 0, 0}, {"btn_4_4", 4, 4}, {"btn_2_3", 2, 3},
+        {"x_1_2", -1, -1}, {"btn_1", -1, -1}, {"btn_1_2_3", -1, -1}, {"btn__1", -1, -1}, {"", -1, -1},
+        {"btn_a_1", -1, -1}, {"btn_1_", -1, -1}, {"btn_99999999999_1", -1, -1}, {"btn_-1_2", -1, -1},
+        {"btn_5_0", -1, -1}, {"btn_0_5", -1, -1}, {"btn_01_2", -1, -1}, {"btn_+1_2", -1, -1}, {"btn_1_2 ", -1, -1},
+        {"BTN_1_2", -1, -1},
     };
     for (const auto& c : cases) {
-        auto [r, col] = GameScene::ParseCellName(c.name);
-        EXPECT_EQ(r, c.row) << c.name;
-        if (c.row >= 0 || c.col >= 0) {
-            EXPECT_EQ(col, c.col) << c.name;
+        Cell cell{-1, -1};
+        EXPECT_EQ(ParseCellName(c.name, cell), c.row >= 0) << c.name;
+        EXPECT_EQ(cell, (Cell{c.row, c.col})) << c.name;
+        if (c.row >= 0) {
+            EXPECT_EQ(CellName(cell), c.name);
         }
     }
 }
@@ -51,10 +59,10 @@ TEST(Cells, AdjacencyIsTheEightNeighboursOnly) {
     for (int dr = -2; dr <= 2; ++dr)
         for (int dc = -2; dc <= 2; ++dc) {
             const bool want = std::abs(dr) <= 1 && std::abs(dc) <= 1 && (dr || dc);
-            EXPECT_EQ(GameScene::IsAdjacent(2, 2, 2 + dr, 2 + dc), want) << dr << "," << dc;
+            EXPECT_EQ(Board::Adjacent({2, 2}, {2 + dr, 2 + dc}), want) << dr << "," << dc;
         }
-    EXPECT_FALSE(GameScene::IsAdjacent(0, 0, 0, 0));
-    EXPECT_FALSE(GameScene::IsAdjacent(std::numeric_limits<int>::min(), 0, std::numeric_limits<int>::max(), 0));
+    EXPECT_FALSE(Board::Adjacent({0, 0}, {0, 0}));
+    EXPECT_FALSE(Board::Adjacent({std::numeric_limits<int>::min(), 0}, {std::numeric_limits<int>::max(), 0}));
 }
 
 TEST(Geometry, SegmentWidthScalesWithTheScreen) {
@@ -86,10 +94,10 @@ TEST(Geometry, BannerRoomTable) {
 
 TEST(LevelFile, LinesSplitAtLineFeedsAndDropCarriageReturns) {
     TextAsset a{"t.txt", "bad-good\r\nhot-cold\n\na-b-c\n x - y \r", ""};
-    const auto lines = GameScene::ReadLevelLines(a);
+    const auto lines = ReadLevelLines(a);
     EXPECT_EQ(lines, (std::vector<std::string>{"bad-good", "hot-cold", "", "a-b-c", " x - y "}));
     TextAsset b{"t.txt", "", ""};
-    EXPECT_EQ(GameScene::ReadLevelLines(b), (std::vector<std::string>{""}));
+    EXPECT_EQ(ReadLevelLines(b), (std::vector<std::string>{""}));
 }
 
 }  // namespace pt

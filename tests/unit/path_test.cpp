@@ -1,18 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
-#include "fixture.h"
-#include "puzzle/GameScene.h"
+#include "puzzle/Board.h"
 
 namespace pt {
 
-using Path = std::vector<CellIndex>;
+using Path = std::vector<Cell>;
 
+// The walk needs only a random source: no engine.
 class PathTest : public ::testing::Test {
 protected:
-    test::EngineFixture f;
-    Random& rnd() { return f.engine.random(); }
+    Random random_;
+    Random& rnd() { return random_; }
 };
 
 TEST_F(PathTest, WalkFollowsTheNeighbourOrderForAFixedSequence) {
@@ -34,7 +35,7 @@ TEST_F(PathTest, WalkFollowsTheNeighbourOrderForAFixedSequence) {
     };
     for (const auto& c : cases) {
         rnd().QueueResults(c.draws);
-        EXPECT_EQ(GameScene::GenerateAnswerPath(c.length, 5, 5), c.want);
+        EXPECT_EQ(Board::RandomWalk(c.length, rnd()), c.want);
         EXPECT_EQ(rnd().queuedLeft(), 0u);
     }
 }
@@ -42,7 +43,7 @@ TEST_F(PathTest, WalkFollowsTheNeighbourOrderForAFixedSequence) {
 TEST_F(PathTest, ShortLengthsGiveTheStartCellAlone) {
     for (int n : {1, 0, -3}) {
         rnd().QueueResults({3, 1});
-        EXPECT_EQ(GameScene::GenerateAnswerPath(n, 5, 5), (Path{{3, 1}})) << n;
+        EXPECT_EQ(Board::RandomWalk(n, rnd()), (Path{{3, 1}})) << n;
     }
 }
 
@@ -51,7 +52,7 @@ TEST_F(PathTest, StuckWalkStopsShortAndDrawsNoMore) {
     // so the walk ends with 4 cells although 7 were asked for, and draws nothing more.
     rnd().QueueResults({0, 1, 3, 2, 0});
     const auto before = rnd().draws();
-    const Path p = GameScene::GenerateAnswerPath(7, 5, 5);
+    const Path p = Board::RandomWalk(7, rnd());
     EXPECT_EQ(p, (Path{{0, 1}, {1, 1}, {1, 0}, {0, 0}}));
     EXPECT_EQ(rnd().draws() - before, 5u);
 }
@@ -60,7 +61,7 @@ TEST_F(PathTest, RandomWalksKeepTheirInvariants) {
     rnd().Seed(99);
     for (int n = 1; n <= 25; ++n) {
         for (int trial = 0; trial < 200; ++trial) {
-            const Path p = GameScene::GenerateAnswerPath(n, 5, 5);
+            const Path p = Board::RandomWalk(n, rnd());
             ASSERT_GE(p.size(), 1u);
             ASSERT_LE(p.size(), static_cast<size_t>(n));
             std::set<std::pair<int, int>> seen;
@@ -68,7 +69,7 @@ TEST_F(PathTest, RandomWalksKeepTheirInvariants) {
                 ASSERT_TRUE(p[i].row >= 0 && p[i].row < 5 && p[i].col >= 0 && p[i].col < 5);
                 ASSERT_TRUE(seen.insert({p[i].row, p[i].col}).second) << "cell repeated";
                 if (i) {
-                    ASSERT_TRUE(GameScene::IsAdjacent(p[i - 1].row, p[i - 1].col, p[i].row, p[i].col));
+                    ASSERT_TRUE(Board::Adjacent(p[i - 1], p[i]));
                 }
             }
         }
@@ -80,24 +81,24 @@ TEST_F(PathTest, SecondCellIsAnyNeighbourWithEqualChance) {
     std::map<std::pair<int, int>, int> counts;
     for (int i = 0; i < 24000; ++i) {
         rnd().QueueResults({2, 2});  // the centre: eight neighbours
-        const Path p = GameScene::GenerateAnswerPath(2, 5, 5);
+        const Path p = Board::RandomWalk(2, rnd());
         ++counts[{p[1].row, p[1].col}];
     }
     ASSERT_EQ(counts.size(), 8u);
     for (auto& [cell, n] : counts) EXPECT_NEAR(n, 3000, 300);
 }
 
-TEST(PathFree, NeighboursOfACornerAndAddIfFreeBounds) {
-    std::vector<std::vector<bool>> visited(5, std::vector<bool>(5));
-    EXPECT_EQ(GameScene::FreeNeighbours(visited, 0, 0, 5, 5), (Path{{0, 1}, {1, 0}, {1, 1}}));
-    EXPECT_EQ(GameScene::FreeNeighbours(visited, 4, 2, 5, 5).size(), 5u);
-    visited[1][1] = true;
-    EXPECT_EQ(GameScene::FreeNeighbours(visited, 0, 0, 5, 5), (Path{{0, 1}, {1, 0}}));
-    Path list;
-    GameScene::AddIfFree(visited, list, -1, 0, 5, 5);
-    GameScene::AddIfFree(visited, list, 0, 5, 5, 5);
-    GameScene::AddIfFree(visited, list, 1, 1, 5, 5);
-    EXPECT_TRUE(list.empty());
+TEST(PathFree, NeighboursAreInReadingOrderAndOnTheBoard) {
+    EXPECT_EQ(Board::Neighbours({0, 0}), (Path{{0, 1}, {1, 0}, {1, 1}}));
+    EXPECT_EQ(Board::Neighbours({4, 2}), (Path{{3, 1}, {3, 2}, {3, 3}, {4, 1}, {4, 3}}));
+    EXPECT_EQ(Board::Neighbours({2, 2}), (Path{{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 3}, {3, 1}, {3, 2}, {3, 3}}));
+    for (int r = 0; r < Board::kRows; ++r)
+        for (int c = 0; c < Board::kCols; ++c) {
+            const Path n = Board::Neighbours({r, c});
+            const size_t edges = (r == 0 || r == 4) + (c == 0 || c == 4);
+            EXPECT_EQ(n.size(), edges == 0 ? 8u : edges == 1 ? 5u : 3u) << r << "," << c;
+            for (Cell x : n) EXPECT_TRUE(Board::OnBoard(x) && Board::Adjacent({r, c}, x));
+        }
 }
 
 }  // namespace pt

@@ -71,19 +71,19 @@ int main() {
     session.RunLine("set CURRENT_LEVEL_0 1", 1, out);
     session.RunLine("load GameScene", 2, out);
     pt::GameScene* gs = pt::GameScene::Inst;
-    if (!gs || gs->answerPath.empty()) {
+    if (!gs || !gs->board()) {
         std::fprintf(stderr, "FAIL no puzzle\n");
         return 1;
     }
     const float W = static_cast<float>(session.engine().screen().width);
     const float H = static_cast<float>(session.engine().screen().height);
     // A finger reports its place as a fraction of the window, y down.
-    auto at = [&](const pt::CellIndex& ci) {
-        const pt::Vec3 p = gs->board[ci.row][ci.col].cellObject->rect()->position();
+    auto at = [&](const pt::Cell& ci) {
+        const pt::Vec3 p = gs->CellObject(ci)->rect()->position();
         return pt::Vec2{p.x / W, 1.f - p.y / H};
     };
     pt::PointerInput input(session.engine(), *sdl);
-    const auto& path = gs->answerPath;
+    const auto& path = gs->board()->answerPath();
 
     // A second finger landing mid-trace changes nothing; SDL's mouse copies of the touch
     // are not a second press.

@@ -1,0 +1,40 @@
+# What the native and the browser builds share: the game's sources and the rule that
+# embeds the level files. Included by the top CMakeLists.txt and platform/web.
+set(PT_ROOT ${CMAKE_CURRENT_LIST_DIR})
+
+# The engine layer and the game code: everything but the front-ends.
+set(PT_GAME_SOURCES
+  engine/engine.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
+  core/GameTypes.cpp core/Progress.cpp core/StoreLink.cpp
+  ui/Widgets.cpp
+  puzzle/Board.cpp puzzle/Level.cpp puzzle/GameScene.cpp puzzle/BtnSetup.cpp
+  screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
+  screens/Requests.cpp screens/Settings.cpp screens/Success.cpp
+  ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp
+  ads/OffNetwork.cpp ads/TestNetwork.cpp ads/TestAd.cpp
+  scenes/Scenes.cpp)
+list(TRANSFORM PT_GAME_SOURCES PREPEND ${PT_ROOT}/)
+
+# The game types, by the first field of each row of the table.
+file(STRINGS ${PT_ROOT}/core/game_types.def PT_TYPE_ROWS REGEX "^GAME_TYPE\\(")
+set(PT_GAME_TYPES "")
+foreach(row IN LISTS PT_TYPE_ROWS)
+  string(REGEX MATCH "^GAME_TYPE\\(([a-z0-9_]+)," _ "${row}")
+  list(APPEND PT_GAME_TYPES ${CMAKE_MATCH_1})
+endforeach()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PT_ROOT}/core/game_types.def)
+
+# pt_embed_levels(HEADER): a rule that writes HEADER from every type's level file.
+function(pt_embed_levels header)
+  list(JOIN PT_GAME_TYPES "," types)
+  set(inputs "")
+  foreach(t IN LISTS PT_GAME_TYPES)
+    list(APPEND inputs ${PT_ROOT}/data/levels/${t}.txt)
+  endforeach()
+  add_custom_command(
+    OUTPUT ${header}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${header} -DIN_DIR=${PT_ROOT}/data/levels -DTYPES=${types}
+            -P ${PT_ROOT}/tools/embed_levels.cmake
+    DEPENDS ${inputs} ${PT_ROOT}/tools/embed_levels.cmake ${PT_ROOT}/core/game_types.def
+    COMMENT "Embedding level files")
+endfunction()

@@ -1,0 +1,39 @@
+// The table of game types: everything that differs between antonyms, homophones and
+// synonyms. Screens, the level loader and the range checks loop over it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/assets.h"
+
+namespace pt {
+
+struct GameType {
+    std::string id;          // level file stem: data/levels/<id>.txt
+    std::string name;        // "ANTONYMS": the HUD title and the level-complete panel
+    std::string shortName;   // "ANTONYM": the prompt and the definition's title
+    std::int32_t levelCount; // levels the title counts ("LEVEL 2/344")
+    std::string button;      // the home screen's button field, e.g. btnAnto
+    std::string example;     // the home button's second line
+    std::string definition;  // the how-to-play text
+
+    std::string levelFile() const { return id + ".txt"; }
+};
+
+using GameTypeTable = std::vector<GameType>;
+
+// The shipped types, from core/game_types.def.
+const GameTypeTable& BuiltInGameTypes();
+
+// The game types with their level files, row for row.
+struct GameCatalog {
+    GameTypeTable types;
+    std::vector<TextAsset> levels;
+};
+
+// "0, 1 or 2" for three types: the valid stored indexes, as a warning names them.
+std::string TypeIndexRange(size_t count);
+
+}  // namespace pt

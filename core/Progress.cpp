@@ -1,0 +1,47 @@
+#include "core/Progress.h"
+
+#include "engine/engine.h"
+
+namespace pt {
+
+const std::string Progress::KEY_CURRENT_LEVEL = "CURRENT_LEVEL";
+const std::string Progress::KEY_TOTAL_COIN = "TOTAL_COIN";
+const std::string Progress::KEY_REQUEST = "REQUESTS";
+const std::string Progress::KEY_COUNT_DONE = "COUNT_DONE";
+const std::string Progress::KEY_G_TYPE = "GAME_TYPE";
+const std::string Progress::KEY_DONE_ALL = "DONE_ALL";
+
+std::int32_t Progress::GetInt(const std::string& key) { return Engine::Get().store().GetInt(key); }
+
+void Progress::SetInt(const std::string& key, std::int32_t value) {
+    Store& s = Engine::Get().store();
+    s.SetInt(key, value);
+    s.Save();
+}
+
+bool Progress::StoredGameTypeValid(size_t typeCount) {
+    const std::int32_t t = GetInt(KEY_G_TYPE);
+    return t >= 0 && static_cast<size_t>(t) < typeCount;
+}
+
+std::int32_t Progress::GameTypeIndex(size_t typeCount) {
+    return StoredGameTypeValid(typeCount) ? GetInt(KEY_G_TYPE) : 0;
+}
+
+void Progress::SetGameType(std::int32_t type) { SetInt(KEY_G_TYPE, type); }
+
+std::string Progress::TypeKey(const std::string& base, std::int32_t type) { return base + "_" + std::to_string(type); }
+
+std::int32_t Progress::GetCurrLevel(std::int32_t type) { return GetInt(TypeKey(KEY_CURRENT_LEVEL, type)); }
+void Progress::SetCurrLevel(std::int32_t type, std::int32_t level) { SetInt(TypeKey(KEY_CURRENT_LEVEL, type), level); }
+bool Progress::GetDoneAll(std::int32_t type) { return GetInt(TypeKey(KEY_DONE_ALL, type)) != 0; }
+void Progress::SetDoneAll(std::int32_t type) { SetInt(TypeKey(KEY_DONE_ALL, type), 1); }
+
+std::int32_t Progress::Coins() { return GetInt(KEY_TOTAL_COIN); }
+void Progress::SetCoins(std::int32_t coins) { SetInt(KEY_TOTAL_COIN, coins); }
+std::int32_t Progress::CountDone() { return GetInt(KEY_COUNT_DONE); }
+void Progress::SetCountDone(std::int32_t count) { SetInt(KEY_COUNT_DONE, count); }
+RequestKind Progress::Request() { return static_cast<RequestKind>(GetInt(KEY_REQUEST)); }
+void Progress::SetRequest(RequestKind kind) { SetInt(KEY_REQUEST, kind); }
+
+}  // namespace pt

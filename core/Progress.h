@@ -1,0 +1,52 @@
+// The player's progress: the store keys, their accessors and the coin amounts. Every
+// write saves, as the game has always done.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace pt {
+
+enum RequestKind : std::int32_t { MoreCoin = 0, Hint = 1, DEF = 2 };
+
+class Progress {
+public:
+    Progress() = delete;
+
+    static const std::string KEY_CURRENT_LEVEL;  // + "_" + type index
+    static const std::string KEY_TOTAL_COIN;
+    static const std::string KEY_REQUEST;
+    static const std::string KEY_COUNT_DONE;
+    static const std::string KEY_G_TYPE;
+    static const std::string KEY_DONE_ALL;  // + "_" + type index
+
+    static constexpr std::int32_t COIN_PER_REWARD = 200;
+    static constexpr std::int32_t COIN_PER_HINT = 100;
+    static constexpr std::int32_t COIN_PER_LEVEL = 5;
+
+    static std::int32_t GetInt(const std::string& key);
+    static void SetInt(const std::string& key, std::int32_t value);
+
+    // The stored game type as an index into a table of `typeCount` rows: a value outside
+    // it (a damaged store) reads as 0.
+    static bool StoredGameTypeValid(size_t typeCount);
+    static std::int32_t GameTypeIndex(size_t typeCount);
+    static void SetGameType(std::int32_t type);
+
+    static std::int32_t GetCurrLevel(std::int32_t type);
+    static void SetCurrLevel(std::int32_t type, std::int32_t level);
+    static bool GetDoneAll(std::int32_t type);
+    static void SetDoneAll(std::int32_t type);
+
+    static std::int32_t Coins();
+    static void SetCoins(std::int32_t coins);
+    static std::int32_t CountDone();
+    static void SetCountDone(std::int32_t count);
+    static RequestKind Request();
+    static void SetRequest(RequestKind kind);
+
+private:
+    static std::string TypeKey(const std::string& base, std::int32_t type);
+};
+
+}  // namespace pt

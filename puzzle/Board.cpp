@@ -1,0 +1,135 @@
+#include "puzzle/Board.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/text_util.h"
+
+namespace pt {
+
+std::vector<std::string> Board::FillerLetters(const std::string& answer) {
+    const std::vector<std::string> chars = SplitChars(answer);
+    std::vector<std::string> out;
+    for (char c = 'a'; c <= 'z'; ++c) {
+        std::string s(1, c);
+        if (std::find(chars.begin(), chars.end(), s) == chars.end()) out.push_back(std::move(s));
+    }
+    return out;
+}
+
+std::vector<Cell> Board::Neighbours(Cell c) {
+    std::vector<Cell> out;
+    for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+            const Cell n{c.row + dr, c.col + dc};
+            if ((dr != 0 || dc != 0) && OnBoard(n)) out.push_back(n);
+        }
+    return out;
+}
+
+bool Board::Adjacent(Cell a, Cell b) {
+    const std::int64_t dr = std::llabs(static_cast<std::int64_t>(a.row) - b.row);
+    const std::int64_t dc = std::llabs(static_cast<std::int64_t>(a.col) - b.col);
+    return dr <= 1 && dc <= 1 && dr + dc > 0;
+}
+
+std::vector<Cell> Board::RandomWalk(int length, Random& rnd) {
+    std::array<bool, kCells> visited{};
+    const int r = rnd.Range(0, kRows);
+    const int c = rnd.Range(0, kCols);
+    std::vector<Cell> walk{{r, c}};
+    visited[Index(walk[0])] = true;
+    for (int i = 1; i < length; ++i) {
+        std::vector<Cell> free;
+        for (Cell n : Neighbours(walk.back()))
+            if (!visited[Index(n)]) free.push_back(n);
+        // Walked into a corner: the walk ends short and the caller draws again.
+        if (free.empty()) break;
+        const Cell next = free[static_cast<size_t>(rnd.Range(0, static_cast<int>(free.size())))];
+        visited[Index(next)] = true;
+        walk.push_back(next);
+    }
+    return walk;
+}
+
+Board::Board(const std::string& answer, std::vector<Cell> path, Random& rnd)
+    : answer_(answer), answerPath_(std::move(path)) {
+    std::array<bool, kCells> onPath{};
+    for (Cell c : answerPath_) onPath[Index(c)] = true;
+    std::vector<std::string> fillers = FillerLetters(answer);
+    // Each filler letter is used once; a board with more free cells than fillers leaves
+    // the rest empty.
+    for (size_t i = 0; i < letters_.size(); ++i) {
+        if (onPath[i] || fillers.empty()) continue;
+        const int k = rnd.Range(0, static_cast<int>(fillers.size()));
+        letters_[i] = std::move(fillers[static_cast<size_t>(k)]);
+        fillers.erase(fillers.begin() + k);
+    }
+    const std::vector<std::string> chars = SplitChars(answer);
+    for (size_t p = 0; p < answerPath_.size() && p < chars.size(); ++p) letters_[Index(answerPath_[p])] = chars[p];
+}
+
+bool Board::InTrace(Cell c) const { return std::find(trace_.begin(), trace_.end(), c) != trace_.end(); }
+
+std::vector<Cell> Board::RevealedCells() const {
+    std::vector<Cell> out;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            if (revealed_[Index({r, c})]) out.push_back({r, c});
+    return out;
+}
+
+std::string Board::TracedWord() const {
+    std::string s;
+    for (Cell c : trace_) s += Letter(c);
+    return s;
+}
+
+Board::Move Board::Press(Cell c) {
+    if (solved_ || !OnBoard(c)) return Move::Ignored;
+    tracing_ = true;
+    trace_.assign(1, c);
+    return Move::Started;
+}
+
+Board::Move Board::Enter(Cell c) {
+    if (!tracing_ || !OnBoard(c) || trace_.empty()) return Move::Ignored;
+    const auto at = std::find(trace_.begin(), trace_.end(), c);
+    if (at != trace_.end()) {
+        if (at + 1 == trace_.end()) return Move::Ignored;
+        trace_.erase(at + 1, trace_.end());
+        return Move::SteppedBack;
+    }
+    if (!Adjacent(trace_.back(), c)) return Move::Ignored;
+    trace_.push_back(c);
+    return Move::Extended;
+}
+
+Board::Release Board::LetGo() {
+    if (solved_) return Release::Ignored;
+    tracing_ = false;
+    if (!trace_.empty() && ToLower(TracedWord()) == ToLower(answer_)) {
+        solved_ = true;
+        return Release::Solved;
+    }
+    const bool hadTrace = !trace_.empty();
+    trace_.clear();
+    return hadTrace ? Release::Wrong : Release::Ignored;
+}
+
+std::vector<Cell> Board::UnrevealedAnswerCells() const {
+    std::vector<Cell> out;
+    for (Cell c : answerPath_)
+        if (!revealed_[Index(c)]) out.push_back(c);
+    return out;
+}
+
+bool Board::Reveal(Cell c) {
+    if (!OnBoard(c) || revealed_[Index(c)] ||
+        std::find(answerPath_.begin(), answerPath_.end(), c) == answerPath_.end())
+        return false;
+    revealed_[Index(c)] = true;
+    return true;
+}
+
+}  // namespace pt

@@ -1,0 +1,86 @@
+// One level's puzzle as plain data: the 5x5 letters, the answer's path, the player's
+// trace, the revealed cells and whether it is solved. Operations say what they did; the
+// puzzle screen turns input into them and draws the result.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/random.h"
+
+namespace pt {
+
+struct Cell {
+    std::int32_t row = 0;
+    std::int32_t col = 0;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+class Board {
+public:
+    static constexpr int kRows = 5, kCols = 5, kCells = kRows * kCols;
+
+    // Letters a board of `answer` is filled with: a-z minus the answer's own letters.
+    static std::vector<std::string> FillerLetters(const std::string& answer);
+    // A random walk of up to `length` distinct cells, each next to the one before; it
+    // stops short when it walks into a corner.
+    static std::vector<Cell> RandomWalk(int length, Random& rnd);
+    // The cells next to `c` (the eight around it, within the board), in reading order.
+    static std::vector<Cell> Neighbours(Cell c);
+    static bool Adjacent(Cell a, Cell b);
+    static bool OnBoard(Cell c) { return c.row >= 0 && c.row < kRows && c.col >= 0 && c.col < kCols; }
+
+    // A board for `answer` (1 to 25 characters) along `path` (one cell per character),
+    // the other cells filled in reading order from `rnd`.
+    Board(const std::string& answer, std::vector<Cell> path, Random& rnd);
+
+    // Letters as given in the level file (lower case there); "" for a cell left empty.
+    const std::string& Letter(Cell c) const { return letters_[Index(c)]; }
+    const std::string& answer() const { return answer_; }
+    const std::vector<Cell>& answerPath() const { return answerPath_; }
+    const std::vector<Cell>& trace() const { return trace_; }
+    bool tracing() const { return tracing_; }
+    bool solved() const { return solved_; }
+    bool InTrace(Cell c) const;
+    bool Revealed(Cell c) const { return revealed_[Index(c)]; }
+    // Revealed cells in reading order.
+    std::vector<Cell> RevealedCells() const;
+    // The word the trace spells.
+    std::string TracedWord() const;
+
+    enum class Move {
+        Ignored,    // nothing changed
+        Started,    // a new trace of one cell
+        Extended,   // one cell added at the end
+        SteppedBack // the trace was cut back to the cell entered
+    };
+    // The pointer goes down on a cell: a new trace starts there (not on a solved board).
+    Move Press(Cell c);
+    // The pointer comes onto a cell while tracing: a neighbour of the last cell extends
+    // the trace, a cell already in it cuts the trace back to that cell.
+    Move Enter(Cell c);
+
+    enum class Release { Ignored, Wrong, Solved };
+    // The pointer goes up: the answer solves the board (once); anything else clears the trace.
+    Release LetGo();
+
+    // Answer cells not revealed yet, in answer order: what a hint chooses from.
+    std::vector<Cell> UnrevealedAnswerCells() const;
+    // Shows the letter of an answer cell for good; false when it was no answer cell or already shown.
+    bool Reveal(Cell c);
+
+private:
+    static size_t Index(Cell c) { return static_cast<size_t>(c.row * kCols + c.col); }
+
+    std::string answer_;
+    std::vector<Cell> answerPath_;
+    std::array<std::string, kCells> letters_{};
+    std::array<bool, kCells> revealed_{};
+    std::vector<Cell> trace_;
+    bool tracing_ = false;
+    bool solved_ = false;
+};
+
+}  // namespace pt

@@ -1,0 +1,53 @@
+#include "ui/Widgets.h"
+
+namespace pt::ui {
+
+Sprite Tile(const char* name, Color c, float radius) { return Sprite{name, c, radius, {}, 0}; }
+
+GameObject* Node(Engine& e, GameObject* parent, const char* name) {
+    GameObject* o = e.CreateObject(name, parent);
+    o->Add<RectTransform>();
+    return o;
+}
+
+GameObject* Stretched(Engine& e, GameObject* parent, const char* name) {
+    GameObject* o = Node(e, parent, name);
+    o->rect()->Stretch();
+    return o;
+}
+
+GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, Vec2 anchor) {
+    GameObject* o = Node(e, parent, name);
+    o->rect()->Place(anchor, centre, size);
+    return o;
+}
+
+Text* Label(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
+            float fontSize, Color color, bool bold) {
+    GameObject* o = Placed(e, parent, name, centre, size);
+    Text* t = o->Add<Text>();
+    t->SetText(text);
+    t->fontSize = fontSize;
+    t->SetColor(color);
+    t->bold = bold;
+    return t;
+}
+
+Button* MakeButton(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& label,
+                   Color fill, float fontSize, Color textColor, Vec2 anchor) {
+    GameObject* o = Placed(e, parent, name, centre, size, anchor);
+    Image* img = o->Add<Image>();
+    img->SetSprite(Tile("button", fill, size.y * 0.3f));
+    img->raycastTarget = true;
+    Button* b = o->Add<Button>();
+    GameObject* lab = Stretched(e, o, "Label");
+    Text* t = lab->Add<Text>();
+    t->SetText(label);
+    t->fontSize = fontSize;
+    t->bold = true;
+    t->SetColor(textColor);
+    t->wrap = false;
+    return b;
+}
+
+}  // namespace pt::ui
