@@ -57,8 +57,8 @@ Board::Board(const std::string& answer, std::vector<Cell> path, Random& rnd)
     std::array<bool, kCells> onPath{};
     for (Cell c : answerPath_) onPath[Index(c)] = true;
     std::vector<std::string> fillers = FillerLetters(answer);
-    // Each filler letter is used once; a board with more free cells than fillers leaves
-    // the rest empty.
+    // Each filler letter is used once. There are always enough: an answer of n cells
+    // rules out at most n letters, leaving 26 - n for the 25 - n other cells.
     for (size_t i = 0; i < letters_.size(); ++i) {
         if (onPath[i] || fillers.empty()) continue;
         const int k = rnd.Range(0, static_cast<int>(fillers.size()));

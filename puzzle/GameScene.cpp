@@ -288,7 +288,8 @@ void GameScene::Hint() {
 
 void GameScene::RevealLetterAfter(float delay, Cell cell) {
     Engine::Get().StartTask(gameObject, delay, [this, cell] {
-        SetTouchAllowed(true);
+        // A level solved meanwhile keeps the HUD off: its completion is on the way.
+        if (!board_ || !board_->solved()) SetTouchAllowed(true);
         if (board_ && board_->Reveal(cell)) Redraw();
     });
 }
@@ -309,6 +310,8 @@ float GameScene::BannerRoom(float y, int screenWidth, int screenHeight, float dp
 
 void GameScene::CheckBannerSpaceAfter(float delay) {
     Engine::Get().StartTask(gameObject, delay, [this] {
+        // A solved level keeps the banner hidden until the next one.
+        if (board_ && board_->solved()) return;
         GameObject* corner = CellObject({Board::kRows - 1, Board::kCols - 1});
         RectTransform* rt = corner ? corner->GetInChildren<RectTransform>() : nullptr;
         if (!rt) return;

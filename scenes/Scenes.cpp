@@ -132,7 +132,10 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     GameObject* card = nullptr;
     GameObject* panel = ModalPanel(e, hud, "canvasRequests", {620, 560}, &card);
     Requests* r = panel->Add<Requests>();
-    r->txtTitle = Label(e, card, "txtTitle", {0, 190}, {520, 90}, "", 50, look::kCardText, true);
+    // The title keeps clear of the close button on its right (at x 208 to 292), and a
+    // long one shrinks to fit on one line.
+    r->txtTitle = Label(e, card, "txtTitle", {0, 190}, {400, 90}, "", 50, look::kCardText, true);
+    r->txtTitle->wrap = false;
     r->txtContent = Label(e, card, "txtContent", {0, 30}, {540, 210}, "", 34, look::kCardText);
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
