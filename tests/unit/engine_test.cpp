@@ -44,6 +44,20 @@ TEST(Engine, TimedTasksRunInDueOrderAndDieWithTheirOwner) {
     EXPECT_EQ(ran, (std::vector<int>{1, 3, 2}));
 }
 
+TEST(Engine, TasksDueAtTheSameMomentRunInTheOrderTheyWereStarted) {
+    test::EngineFixture f;
+    Engine& e = f.engine;
+    std::vector<int> ran;
+    GameObject* a = e.CreateObject("a");
+    // Started at different times, due at the same one; and a crowd due together.
+    e.StartTask(a, 1.0, [&] { ran.push_back(1); });
+    e.Tick(0.5);
+    e.StartTask(nullptr, 0.5, [&] { ran.push_back(2); });
+    for (int i = 3; i <= 8; ++i) e.StartTask(i % 2 ? a : nullptr, 0.5, [&ran, i] { ran.push_back(i); });
+    e.Tick(1.0);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
 TEST(Engine, ATaskFallsDueOnTheFrameThatReachesItsTime) {
     test::EngineFixture f;
     Engine& e = f.engine;

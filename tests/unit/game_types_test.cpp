@@ -1,0 +1,93 @@
+// The game-type table drives the home screen, the puzzle and the checks: a fourth row
+// with its level file is a fourth game, with no other change.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/levels.h"
+#include "platform/script/session.h"
+
+namespace pt {
+
+namespace {
+
+GameCatalog FourTypes() {
+    GameCatalog c = BuiltInCatalog();
+    c.types.push_back({"rhymes", "RHYMES", "RHYME", 2, "btnRhyme", "CAT  -  HAT",
+                       "A WORD THAT ENDS WITH THE SAME SOUND. EX: THE RHYME OF CAT IS HAT."});
+    c.levels.push_back({"rhymes.txt", "cat-hat\nmoon-spoon\n", ""});
+    return c;
+}
+
+nlohmann::json Lines(ScriptSession& s, const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) {
+        out.clear();
+        EXPECT_TRUE(s.RunLine(l, 1, out)) << l << ": " << out;
+    }
+    out.clear();
+    s.RunLine("dump", 1, out);
+    return nlohmann::json::parse(out);
+}
+
+}  // namespace
+
+TEST(GameTypes, TheShippedTableAndItsLevelFiles) {
+    const GameCatalog c = BuiltInCatalog();
+    ASSERT_EQ(c.types.size(), 3u);
+    ASSERT_EQ(c.levels.size(), 3u);
+    const char* ids[] = {"antonyms", "homophones", "synonyms"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(c.types[i].id, ids[i]);
+        EXPECT_EQ(c.levels[i].name, std::string(ids[i]) + ".txt");
+        EXPECT_TRUE(c.levels[i].error.empty()) << c.levels[i].error;
+        EXPECT_FALSE(c.levels[i].text.empty());
+    }
+    EXPECT_EQ(TypeIndexRange(3), "0, 1 or 2");
+    EXPECT_EQ(TypeIndexRange(4), "0, 1, 2 or 3");
+    EXPECT_EQ(TypeIndexRange(1), "0");
+}
+
+TEST(GameTypes, AFourthRowIsOnTheHomeScreenAndPlays) {
+    ScriptSession s(Options{}, nullptr, FourTypes());
+    nlohmann::json d = Lines(s, {"load HomeScene"});
+    // Four buttons, one above the other, none overlapping, all on screen.
+    Engine& e = s.engine();
+    e.EnsureLayout();
+    std::vector<Rect> rects;
+    for (const char* name : {"btnAnto", "btnHomo", "btnSyno", "btnRhyme"}) {
+        GameObject* o = nullptr;
+        for (auto& r : e.roots())
+            if (!o) o = r->FindChild(name);
+        ASSERT_NE(o, nullptr) << name;
+        rects.push_back(o->rect()->rect);
+    }
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_GE(rects[i].y, 0.f);
+        EXPECT_LE(rects[i].y + rects[i].h, static_cast<float>(e.screen().height));
+        if (i > 0) EXPECT_LE(rects[i].y + rects[i].h, rects[i - 1].y) << "button " << i << " overlaps the one above";
+    }
+
+    d = Lines(s, {"click HomeScene.btnRhyme"});
+    EXPECT_EQ(d["scene"], "GameScene");
+    EXPECT_EQ(d["store"]["GAME_TYPE"], 3);
+    EXPECT_EQ(d["texts"]["GameFace.txtGType"], "RHYMES-LEVEL 1/2");
+    EXPECT_EQ(d["texts"]["GameScene.txtSliding"], "Find the RHYME of 'CAT'");
+    EXPECT_EQ(d["texts"]["Requests.txtTitle"], "RHYME");
+    EXPECT_EQ(d["texts"]["Requests.txtContent"], "A WORD THAT ENDS WITH THE SAME SOUND. EX: THE RHYME OF CAT IS HAT.");
+
+    d = Lines(s, {"click Requests.btnOK", "trace hat", "wait 2.5"});
+    EXPECT_EQ(d["store"]["CURRENT_LEVEL_3"], 1);
+    EXPECT_EQ(d["texts"]["Success.txtGType"], "RHYMES");
+    d = Lines(s, {"click Success.btnNext", "trace spoon", "wait 2.5"});
+    EXPECT_EQ(d["store"]["DONE_ALL_3"], 1);
+    EXPECT_EQ(d["texts"]["Success.txtConent"], "moon vs. spoon. YOU'VE DONE ALL THE LEVELS FOR THIS PART.");
+    d = Lines(s, {"click Success.btnNext"});
+    EXPECT_EQ(d["scene"], "HomeScene");
+
+    // Index 3 is now in range; 4 is not, and the warning names the four valid ones.
+    d = Lines(s, {"set GAME_TYPE 4", "load GameScene"});
+    EXPECT_EQ(d["log"][0], "W stored game type 4 is not 0, 1, 2 or 3; playing type 0");
+}
+
+}  // namespace pt
