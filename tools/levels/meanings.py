@@ -108,9 +108,9 @@ class Glosses(lexdata.WordNet):
 
 
 def lemma_senses(wn, word):
-    """The senses of word, or of the lemma it is an inflection of (rains ->
-    rain, rapped -> rap, bolder -> bold): [(synset key, tag count, sense
-    number)], most common first."""
+    """The senses of word, or of the lemma it is a form of (sees -> see,
+    fined -> fine, rapped -> rap, bolder -> bold): [(synset key, tag count,
+    sense number)], most common first."""
     for base in inflection_bases(word):
         if wn.senses.get(base):
             return wn.senses[base]
@@ -118,15 +118,33 @@ def lemma_senses(wn, word):
 
 
 def inflection_bases(word):
-    """word, then the lemmas it may be a form of: lexdata's base forms, the
-    same with a doubled last consonant undone, and comparatives."""
-    out = lexdata.base_forms(word)
-    for b in list(out[1:]):
-        if len(b) > 2 and b[-1] == b[-2] and b[-1] not in "aeiouls":
-            out.append(b[:-1])
-    for suf in ("er", "est"):
-        if word.endswith(suf) and len(word) > len(suf) + 2:
-            out += [word[:-len(suf)], word[:-len(suf)] + "e"]
+    """word, then the lemmas it may be a form of, likeliest first: the plain
+    -s before -es (sees is see+s, not se+es), the e-word before the bare
+    stem (fined is fine+d), then a doubled consonant undone and y for i."""
+    out = [word]
+
+    def stem(suf, *ends):
+        if word.endswith(suf) and len(word) > len(suf) + 1:
+            base = word[: -len(suf)]
+            out.extend(base + e for e in ends)
+            return base
+        return None
+
+    if not word.endswith("ss"):
+        stem("s", "")
+    es = stem("es", "")
+    if es is not None and not es.endswith(("s", "x", "z", "ch", "sh", "o")):
+        out.pop()
+    stem("ies", "y")
+    stem("ed", "e", "")
+    stem("ied", "y")
+    stem("ing", "", "e")
+    stem("er", "", "e")
+    stem("est", "", "e")
+    for suf in ("ed", "ing", "er", "est"):
+        base = word[: -len(suf)] if word.endswith(suf) else ""
+        if len(base) > 2 and base[-1] == base[-2] and base[-1] not in "aeiouls":
+            out.append(base[:-1])
     return out
 
 
@@ -169,10 +187,11 @@ def synonym_sense(wn, word, partner):
 
 def homophone_sense(wn, word, partner):
     """word's most common sense that its partner does not share (a shared one
-    would mean the partner's word, not this one)."""
+    would mean the partner's word, not this one) and that names no person,
+    place or group (Ate the goddess, OR for Oregon)."""
     theirs = {key for key, _, _ in lemma_senses(wn, partner)}
     for key, _, _ in lemma_senses(wn, word):
-        if key not in theirs:
+        if key not in theirs and key not in wn.proper:
             return key
     return None
 
