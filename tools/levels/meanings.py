@@ -57,8 +57,8 @@ SENTENCE_WORDS = {"a", "an", "the", "to", "of", "in", "on", "at", "for", "with",
                   "used", "make", "made", "cause", "causing", "become", "relating"}
 
 
-class EditError(Exception):
-    pass
+class InputError(Exception):
+    """A level file or the edits file cannot be read or is malformed."""
 
 
 def meaning_problem(text):
@@ -265,30 +265,30 @@ def read_edits(path):
     except FileNotFoundError:
         return {}
     except (OSError, UnicodeDecodeError) as e:
-        raise EditError("%s: cannot read (%s)" % (path, e))
+        raise InputError("%s: cannot read (%s)" % (path, e))
     shown = os.path.relpath(path)
     edits = {}
     for n, line in enumerate(text.split("\n"), 1):
         if line.endswith("\r"):
-            raise EditError("%s:%d: CR LF line end (LF only)" % (shown, n))
+            raise InputError("%s:%d: CR LF line end (LF only)" % (shown, n))
         if line.strip() == "" or line.startswith(COMMENT):
             continue
         key, tab, meaning = line.partition("\t")
         words = key.split(" ")
         if not tab or "\t" in meaning:
-            raise EditError("%s:%d: expected KIND WORD [PARTNER]<TAB>meaning" % (shown, n))
+            raise InputError("%s:%d: expected KIND WORD [PARTNER]<TAB>meaning" % (shown, n))
         if words[0] not in KINDS:
-            raise EditError("%s:%d: unknown kind %r (one of %s)"
+            raise InputError("%s:%d: unknown kind %r (one of %s)"
                             % (shown, n, words[0], ", ".join(KINDS)))
         if len(words) not in (2, 3) or not all(WORD.fullmatch(w) for w in words[1:]):
-            raise EditError("%s:%d: expected KIND WORD [PARTNER] in lower-case a-z, got %r"
+            raise InputError("%s:%d: expected KIND WORD [PARTNER] in lower-case a-z, got %r"
                             % (shown, n, key))
         why = meaning_problem(meaning)
         if why:
-            raise EditError("%s:%d: %s" % (shown, n, why))
+            raise InputError("%s:%d: %s" % (shown, n, why))
         k = (words[0], words[1], words[2] if len(words) == 3 else None)
         if k in edits:
-            raise EditError("%s:%d: %s already given on line %d" % (shown, n, key, edits[k][1]))
+            raise InputError("%s:%d: %s already given on line %d" % (shown, n, key, edits[k][1]))
         edits[k] = (meaning, n)
     return edits
 
@@ -296,17 +296,17 @@ def read_edits(path):
 # --- building the files ----------------------------------------------------
 
 def read_level_file(path):
-    """[(source, answer)] of a level file; raises EditError on a bad line."""
+    """[(source, answer)] of a level file; raises InputError on a bad line."""
     try:
         with open(path, encoding="utf-8", newline="") as f:
             text = f.read()
     except (OSError, UnicodeDecodeError) as e:
-        raise EditError("%s: cannot read (%s)" % (path, e))
+        raise InputError("%s: cannot read (%s)" % (path, e))
     out = []
     for n, line in enumerate(text.split("\n")[:-1] if text.endswith("\n") else text.split("\n"), 1):
         m = PAIR.fullmatch(line)
         if not m:
-            raise EditError("%s:%d: not a source-answer line: %r (run validate.py)"
+            raise InputError("%s:%d: not a source-answer line: %r (run validate.py)"
                             % (os.path.relpath(path), n, line))
         out.append((m.group(1), m.group(2)))
     return out
@@ -375,7 +375,7 @@ def main(argv=None):
     except DataMissing as e:
         print("meanings: %s" % e, file=sys.stderr)
         return 77
-    except (DataError, EditError) as e:
+    except (DataError, InputError) as e:
         print("meanings: %s" % e, file=sys.stderr)
         return 2
     stats, notes = Stats(), []
