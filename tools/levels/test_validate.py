@@ -12,6 +12,7 @@ import os
 import sys
 import tempfile
 import unittest
+from unittest import mock
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -187,6 +188,75 @@ class FormatFaults(unittest.TestCase):
         code, out, _ = run(validate.main, "--format-only", path)
         self.assertEqual(code, validate.EXIT_UNREADABLE)
         self.assertIn("unknown list", out)
+
+
+HEAD = {k: "# %s: meanings from WordNet, edited\n" % k for k in lexdata.KINDS}
+LEVELS_2 = "bad-good\nhot-cold\n"
+GOOD_MEANINGS = (HEAD["antonyms"] + "bad-good\tof poor quality\tof high quality\n"
+                 "hot-cold\thaving a high temperature\thaving a low temperature\n")
+
+# (name, meanings file for LEVELS_2, line, expected reason)
+MEANINGS_CASES = [
+    ("a level missing", HEAD["antonyms"] + "bad-good\tpoor\tfine\n", 2,
+     "1 meaning lines for 2 levels"),
+    ("out of order", HEAD["antonyms"] + "hot-cold\twarm\tchilly\nbad-good\tpoor\tfine\n", 2,
+     "hot-cold, but level 1 is bad-good"),
+    ("pair reversed", HEAD["antonyms"] + "good-bad\tfine\tpoor\nhot-cold\twarm\tchilly\n", 2,
+     "good-bad, but level 1 is bad-good"),
+    ("too long", GOOD_MEANINGS.replace("of poor quality", "x" * 61), 2, "61 characters (at most 60)"),
+    ("empty", GOOD_MEANINGS.replace("of high quality", ""), 2, "answer meaning: empty meaning"),
+    ("not ASCII", GOOD_MEANINGS.replace("poor", "p\u00f6or"), 2, "printable ASCII"),
+    ("trailing space", GOOD_MEANINGS.replace("poor quality", "poor quality "), 2,
+     "space at the start or end"),
+    ("sentence capital", GOOD_MEANINGS.replace("having a high", "Having a high"), 3,
+     "opens with a capital"),
+    ("two fields", GOOD_MEANINGS.replace("\thaving a low temperature", ""), 3, "got 2 field(s)"),
+    ("four fields", GOOD_MEANINGS.replace("of high quality", "of high\tquality"), 2, "got 4 field(s)"),
+    ("CR LF", GOOD_MEANINGS.replace("quality\n", "quality\r\n"), 2, "CR LF"),
+    ("no final LF", GOOD_MEANINGS[:-1], 3, "does not end with LF"),
+    ("no header", GOOD_MEANINGS.split("\n", 1)[1], 1, "first line must be a comment"),
+    ("header of another list", HEAD["synonyms"] + GOOD_MEANINGS.split("\n", 1)[1], 1,
+     "first line must be a comment naming the list (# antonyms"),
+]
+
+
+class MeaningsFaults(unittest.TestCase):
+    def check(self, meanings_text):
+        fx = Fixture(self, "antonyms", LEVELS_2)
+        mpath = fx.path[:-len(".txt")] + ".meanings"
+        with open(mpath, "wb") as f:
+            f.write(meanings_text.encode())
+        _, out, _ = run(validate.main, "--format-only", fx.path)
+        return mpath, out
+
+    def test_each_fault_is_reported_at_its_line(self):
+        for name, text, line, reason in MEANINGS_CASES:
+            with self.subTest(name):
+                mpath, out = self.check(text)
+                hits = [l for l in out.splitlines() if l.startswith("%s:%d: " % (mpath, line))]
+                self.assertTrue(any(reason in h for h in hits),
+                                "expected %r at line %d, got:\n%s" % (reason, line, out))
+
+    def test_good_meanings_pass(self):
+        # a name may open a meaning; comments may follow the first line
+        text = GOOD_MEANINGS.replace("of poor quality", "Noah's word for poor") + "# end\n"
+        mpath, out = self.check(text)
+        self.assertNotIn(mpath, out)
+
+    def test_the_real_lists_need_their_meanings(self):
+        tmp = tempfile.TemporaryDirectory()
+        self.addCleanup(tmp.cleanup)
+        os.makedirs(os.path.join(tmp.name, "data", "levels"))
+        for kind, path in REAL.items():
+            with open(path, "rb") as f, open(os.path.join(tmp.name, "data", "levels", kind + ".txt"),
+                                             "wb") as g:
+                g.write(f.read())
+        with mock.patch.object(validate, "ROOT", tmp.name):
+            code, out, _ = run(validate.main, "--format-only")
+        self.assertEqual(code, validate.EXIT_FAIL)
+        self.assertEqual(sorted(l.split(":", 1)[0] for l in out.splitlines()),
+                         sorted(os.path.relpath(os.path.join(tmp.name, "data", "levels", k + ".meanings"))
+                                for k in lexdata.KINDS), out)
 
 
 class NegativePrefix(unittest.TestCase):

@@ -7,8 +7,11 @@ Without FILE the three lists in data/levels/ are checked; a file's kind is
 its name (antonyms.txt, homophones.txt, synonyms.txt).
 
 --format-only needs no lexical data: count, LF line ends, a-z pairs, first
-level, lengths, repeated pairs and sources, the negative-prefix share and the
-order rules.  The full check adds the WordNet / CMU / SUBTLEX checks and the
+level, lengths, repeated pairs and sources, the negative-prefix share, the
+order rules, and the meanings file beside each list (KIND.meanings: a line
+per level, same pairs in the same order, each meaning non-empty printable
+ASCII of at most 60 characters; required for the three lists in
+data/levels, checked when present beside a FILE).  The full check adds the WordNet / CMU / SUBTLEX checks and the
 hand exclusion lists; it reads the npm data from tools/levels/node_modules/
 or --data DIR.
 
@@ -24,6 +27,7 @@ import statistics
 import sys
 
 import lexdata
+import meanings
 from handlists import HandListError, HandLists
 from lexdata import (ANSWER_MAX, ANSWER_MIN, FAMILY_GAP, FAMILY_LEVELS, FIRST_LEVEL, KINDS,
                      LEVEL_COUNT, MAX_WORD_USES, PREFIX_SHARE, RANK_LIMIT,
@@ -50,9 +54,10 @@ def kind_of(path):
     return stem if stem in KINDS else None
 
 
-def read_levels(path, report):
-    """[(line number, source, answer)] for the well-formed lines; every
-    malformed one is reported."""
+def read_lines(path, report):
+    """[(line number, text)] of a UTF-8, LF-ended file with CR LF ends
+    removed; encoding and line-end faults are reported.  None when the
+    file cannot be read as text at all."""
     with open(path, "rb") as f:
         data = f.read()
     try:
@@ -60,21 +65,30 @@ def read_levels(path, report):
     except UnicodeDecodeError as e:
         line = data[:e.start].count(b"\n") + 1
         report(path, line, "not UTF-8 text")
-        return []
+        return None
     if not text:
         report(path, 1, "empty file")
-        return []
+        return None
     lines = text.split("\n")
     if lines[-1] == "":
         lines.pop()
     else:
         report(path, len(lines), "last line does not end with LF")
-    levels = []
-    for n, raw in enumerate(lines, 1):
-        line = raw
+    out = []
+    for n, line in enumerate(lines, 1):
         if line.endswith("\r"):
             report(path, n, "CR LF line end (LF only)")
             line = line[:-1]
+        out.append((n, line))
+    return out
+
+
+def read_levels(path, report):
+    """[(line number, source, answer)] for the well-formed lines; every
+    malformed one is reported."""
+    levels = []
+    for n, line in read_lines(path, report) or ():
+        raw = line
         if line.strip() == "":
             report(path, n, "blank line")
             continue
@@ -215,6 +229,41 @@ def check_order(path, levels, report):
                    "letters, last quarter %.1f" % (early, late))
 
 
+def check_meanings(path, shown, kind, levels, report):
+    """The meanings file beside a level list: a first comment naming the
+    kind and WordNet, then one source-answer<TAB>meaning<TAB>meaning line
+    per level in the list's order, each meaning a short line of printable
+    ASCII (meanings.meaning_problem)."""
+    lines = read_lines(path, lambda p, n, r: report(shown, n, r))
+    if lines is None:
+        return
+    first = lines[0][1]
+    if not (first.startswith("%s %s:" % (meanings.COMMENT, kind)) and "WordNet" in first):
+        report(shown, 1, "first line must be a comment naming the list (# %s: ...) and WordNet" % kind)
+    rows = []
+    for n, line in lines:
+        if line.startswith(meanings.COMMENT):
+            continue
+        got = meanings.split_line(line)
+        if isinstance(got, str):
+            report(shown, n, got)
+            continue
+        rows.append((n,) + got)
+        for which, text in (("source", got[2]), ("answer", got[3])):
+            why = meanings.meaning_problem(text)
+            if why:
+                report(shown, n, "%s meaning: %s" % (which, why))
+    if len(rows) != len(levels):
+        report(shown, rows[-1][0] if rows else 1, "%d meaning lines for %d levels (run "
+               "tools/levels/meanings.py)" % (len(rows), len(levels)))
+    apart = [(row, lev) for row, lev in zip(rows, levels) if row[1:3] != lev[1:3]]
+    if apart:
+        (n, src, ans, _, _), (ln, lsrc, lans) = apart[0]
+        more = " (and %d more lines out of step)" % (len(apart) - 1) if len(apart) > 1 else ""
+        report(shown, n, "%s-%s, but level %d is %s-%s: run tools/levels/meanings.py%s"
+               % (src, ans, ln, lsrc, lans, more))
+
+
 def check_lexical(path, kind, levels, lex, hand, report):
     limit = RANK_LIMIT[kind]
     for n, src, ans in levels:
@@ -334,6 +383,12 @@ def main(argv=None):
             nlines += 1
         levels = read_levels(path, lambda p, n, r: report(shown, n, r))
         check_format(shown, kind, levels, report, nlines)
+        mpath = os.path.splitext(path)[0] + meanings.SUFFIX
+        mshown = os.path.splitext(shown)[0] + meanings.SUFFIX
+        if os.path.isfile(mpath):
+            check_meanings(mpath, mshown, kind, levels, report)
+        elif not args.files:
+            report(mshown, 1, "no meanings file: run tools/levels/meanings.py")
         if lex is not None:
             check_lexical(shown, kind, levels, lex, hand, report)
     mode = "format" if args.format_only else "full"
