@@ -5,7 +5,7 @@ set(PT_ROOT ${CMAKE_CURRENT_LIST_DIR})
 # The engine layer and the game code: everything but the front-ends.
 set(PT_GAME_SOURCES
   engine/engine.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
-  core/GameTypes.cpp core/Progress.cpp core/StoreLink.cpp
+  core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/StoreLink.cpp
   ui/Widgets.cpp
   puzzle/Board.cpp puzzle/Level.cpp puzzle/GameScene.cpp puzzle/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
@@ -24,12 +24,16 @@ foreach(row IN LISTS PT_TYPE_ROWS)
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PT_ROOT}/core/game_types.def)
 
-# pt_embed_levels(HEADER): a rule that writes HEADER from every type's level file.
+# pt_embed_levels(HEADER): a rule that writes HEADER from every type's level file and
+# meanings file.
 function(pt_embed_levels header)
   list(JOIN PT_GAME_TYPES "," types)
   set(inputs "")
   foreach(t IN LISTS PT_GAME_TYPES)
     list(APPEND inputs ${PT_ROOT}/data/levels/${t}.txt)
+    if(EXISTS ${PT_ROOT}/data/levels/${t}.meanings)
+      list(APPEND inputs ${PT_ROOT}/data/levels/${t}.meanings)
+    endif()
   endforeach()
   add_custom_command(
     OUTPUT ${header}

@@ -20,6 +20,7 @@ struct GameType {
     std::string definition;  // the how-to-play text
 
     std::string levelFile() const { return id + ".txt"; }
+    std::string meaningsFile() const { return id + ".meanings"; }
 };
 
 using GameTypeTable = std::vector<GameType>;
@@ -27,10 +28,12 @@ using GameTypeTable = std::vector<GameType>;
 // The shipped types, from core/game_types.def.
 const GameTypeTable& BuiltInGameTypes();
 
-// The game types with their level files, row for row.
+// The game types with their level files and meanings files, row for row (a type
+// without meanings has an empty text there).
 struct GameCatalog {
     GameTypeTable types;
     std::vector<TextAsset> levels;
+    std::vector<TextAsset> meanings;
 };
 
 // "0, 1 or 2" for three types: the valid stored indexes, as a warning names them.

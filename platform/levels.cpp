@@ -12,14 +12,17 @@
 namespace pt {
 
 GameCatalog BuiltInCatalog() {
-    GameCatalog c{BuiltInGameTypes(), {}};
+    GameCatalog c{BuiltInGameTypes(), {}, {}};
     for (const GameType& t : c.types) {
         TextAsset& a = c.levels.emplace_back();
+        TextAsset& m = c.meanings.emplace_back();
         a.name = t.levelFile();
+        m.name = t.meaningsFile();
         a.error = "not built into this program";
         for (const EmbeddedLevels& e : kEmbeddedLevels)
             if (t.id == e.id) {
                 a.text = e.text;
+                m.text = e.meanings;
                 a.error.clear();
             }
     }
@@ -78,7 +81,7 @@ bool ReadSmallFile(const std::string& path, long maxBytes, std::string& out, std
 }
 
 GameCatalog CatalogFromDir(const std::string& dir) {
-    GameCatalog c{BuiltInGameTypes(), {}};
+    GameCatalog c{BuiltInGameTypes(), {}, {}};
     for (const GameType& t : c.types) {
         TextAsset& a = c.levels.emplace_back();
         a.name = t.levelFile();
@@ -87,6 +90,10 @@ GameCatalog CatalogFromDir(const std::string& dir) {
             a.text.clear();
             a.error = err;
         }
+        // Meanings are optional: without the file the levels play as they are.
+        TextAsset& m = c.meanings.emplace_back();
+        m.name = t.meaningsFile();
+        if (!ReadSmallFile(dir + "/" + m.name, kMaxLevelFileBytes, m.text, err)) m.text.clear();
     }
     return c;
 }

@@ -13,7 +13,8 @@ inline constexpr long kMaxLevelFileBytes = 4L << 20;
 // The shipped game types with the level files built into the program.
 GameCatalog BuiltInCatalog();
 // The same types with their level files read from DIR (DIR/antonyms.txt, ...); a file
-// that cannot be read carries its reason in `error`.
+// that cannot be read carries its reason in `error`. Meanings files (DIR/antonyms.meanings)
+// are read where present.
 GameCatalog CatalogFromDir(const std::string& dir);
 // Reads one file with the size cap; false and a reason when it cannot.
 bool ReadSmallFile(const std::string& path, long maxBytes, std::string& out, std::string& error);

@@ -1,15 +1,22 @@
-# Turns each game type's level file into a header, so the program carries its levels.
+# Turns each game type's level file, and its meanings file where there is one, into a
+# header, so the program carries them.
 # The types come from core/game_types.def (see GameSources.cmake).
 # Usage: cmake -DOUT=... -DIN_DIR=... -DTYPES=antonyms,homophones,... -P embed_levels.cmake
 string(REPLACE "," ";" TYPES "${TYPES}")
 set(body "// Generated from data/levels; do not edit.\n#pragma once\n\nnamespace pt {\n\n")
-string(APPEND body "struct EmbeddedLevels {\n    const char* id;\n    const char* text;\n};\n\n")
+string(APPEND body "struct EmbeddedLevels {\n    const char* id;\n    const char* text;\n    const char* meanings;  // empty when the type has none\n};\n\n")
 set(rows "")
 foreach(n IN LISTS TYPES)
   file(READ "${IN_DIR}/${n}.txt" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
   string(APPEND body "inline constexpr char kLevels_${n}[] = {${hex}0};\n")
-  string(APPEND rows "    {\"${n}\", kLevels_${n}},\n")
+  set(hex "")
+  if(EXISTS "${IN_DIR}/${n}.meanings")
+    file(READ "${IN_DIR}/${n}.meanings" hex HEX)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
+  endif()
+  string(APPEND body "inline constexpr char kMeanings_${n}[] = {${hex}0};\n")
+  string(APPEND rows "    {\"${n}\", kLevels_${n}, kMeanings_${n}},\n")
 endforeach()
 string(APPEND body "\ninline constexpr EmbeddedLevels kEmbeddedLevels[] = {\n${rows}};\n\n}  // namespace pt\n")
 file(WRITE "${OUT}.tmp" "${body}")

@@ -4,7 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/Meanings.h"
 #include "platform/levels.h"
+#include "puzzle/Level.h"
 #include "platform/script/session.h"
 
 namespace pt {
@@ -16,6 +18,7 @@ GameCatalog FourTypes() {
     c.types.push_back({"rhymes", "RHYMES", "RHYME", 2, "btnRhyme", "CAT  -  HAT",
                        "A WORD THAT ENDS WITH THE SAME SOUND. EX: THE RHYME OF CAT IS HAT."});
     c.levels.push_back({"rhymes.txt", "cat-hat\nmoon-spoon\n", ""});
+    c.meanings.push_back({"rhymes.meanings", "", ""});
     return c;
 }
 
@@ -42,10 +45,36 @@ TEST(GameTypes, TheShippedTableAndItsLevelFiles) {
         EXPECT_EQ(c.levels[i].name, std::string(ids[i]) + ".txt");
         EXPECT_TRUE(c.levels[i].error.empty()) << c.levels[i].error;
         EXPECT_FALSE(c.levels[i].text.empty());
+        // Every level of the shipped lists has its meanings built in.
+        const Meanings m = Meanings::Parse(c.meanings[i].text);
+        const std::vector<std::string> lines = ReadLevelLines(c.levels[i]);
+        size_t levels = 0;
+        for (const std::string& line : lines) {
+            if (line.empty()) continue;
+            ++levels;
+            const size_t dash = line.find('-');
+            const PairMeanings* pm = m.Find(line.substr(0, dash), line.substr(dash + 1));
+            ASSERT_NE(pm, nullptr) << ids[i] << ": " << line;
+            EXPECT_FALSE(pm->source.empty() || pm->answer.empty()) << line;
+        }
+        EXPECT_EQ(levels, static_cast<size_t>(c.types[i].levelCount));
     }
     EXPECT_EQ(TypeIndexRange(3), "0, 1 or 2");
     EXPECT_EQ(TypeIndexRange(4), "0, 1, 2 or 3");
     EXPECT_EQ(TypeIndexRange(1), "0");
+}
+
+TEST(Meanings, ParseSkipsNotesAndBrokenLines) {
+    const Meanings m = Meanings::Parse(
+        "# notes\nbad-good\tof poor quality\tof high quality\r\nhot-cold\tvery warm\n"
+        "up-down\t\tlower\ntwo-too\tthe number 2\talso; more than enough\n");
+    EXPECT_EQ(m.size(), 2u);
+    ASSERT_NE(m.Find("bad", "good"), nullptr);
+    EXPECT_EQ(m.Find("bad", "good")->answer, "of high quality");
+    EXPECT_EQ(m.Find("two", "too")->source, "the number 2");
+    EXPECT_EQ(m.Find("hot", "cold"), nullptr) << "two fields only";
+    EXPECT_EQ(m.Find("up", "down"), nullptr) << "an empty meaning";
+    EXPECT_EQ(m.Find("good", "bad"), nullptr) << "pairs are read one way";
 }
 
 TEST(GameTypes, AFourthRowIsOnTheHomeScreenAndPlays) {
@@ -65,7 +94,9 @@ TEST(GameTypes, AFourthRowIsOnTheHomeScreenAndPlays) {
     for (size_t i = 0; i < rects.size(); ++i) {
         EXPECT_GE(rects[i].y, 0.f);
         EXPECT_LE(rects[i].y + rects[i].h, static_cast<float>(e.screen().height));
-        if (i > 0) EXPECT_LE(rects[i].y + rects[i].h, rects[i - 1].y) << "button " << i << " overlaps the one above";
+        if (i > 0) {
+            EXPECT_LE(rects[i].y + rects[i].h, rects[i - 1].y) << "button " << i << " overlaps the one above";
+        }
     }
 
     d = Lines(s, {"click HomeScene.btnRhyme"});
