@@ -1,5 +1,7 @@
 #include "puzzle/GameScene.h"
 
+#include <limits>
+
 #include "ads/AdRouting.h"
 #include "core/Progress.h"
 #include "core/SingleInstance.h"
@@ -68,17 +70,25 @@ void GameScene::Start() {
     type_ = &(*gameTypes)[static_cast<size_t>(type)];
     const TextAsset* asset =
         texAssets && static_cast<size_t>(type) < texAssets->size() ? &(*texAssets)[static_cast<size_t>(type)] : nullptr;
-    const std::int32_t level = Progress::GetCurrLevel(type);
+    const bool readable = asset && asset->error.empty();
+    const std::vector<std::string> lines = readable ? ReadLevelLines(*asset) : std::vector<std::string>{};
+    // A list shorter than the table's count ends where the file does (the title still
+    // counts the table's levels).
+    levelCount_ = type_->levelCount;
+    if (readable && lines.size() < static_cast<size_t>(levelCount_)) levelCount_ = static_cast<std::int32_t>(lines.size());
+    std::int32_t level = Progress::GetCurrLevel(type);
+    // A level number at the 32-bit limit (where a sum stops) is the last level.
+    if (level == std::numeric_limits<std::int32_t>::max() && levelCount_ > 0) level = levelCount_ - 1;
     if (face) face->ShowLevelTitle(*type_, level);
     SetUpSegmentPool();
 
     // Lines the board cannot hold are reported instead of crashing or reloading forever.
     const std::string fileName = asset ? asset->name : std::string("level file");
-    if (!asset || !asset->error.empty()) {
+    if (!readable) {
         ShowUnplayable(fileName, 0, asset ? "cannot be read: " + asset->error : "no level file for this type");
         return;
     }
-    const LevelLine line = ParseLevel(ReadLevelLines(*asset), level);
+    const LevelLine line = ParseLevel(lines, level);
     if (!line.error.empty()) {
         ShowUnplayable(fileName, static_cast<long long>(level) + 1, line.error);
         return;
@@ -253,17 +263,16 @@ void GameScene::CompleteLevelAfter(float delay) {
         const std::int32_t type = Progress::GameTypeIndex(gameTypes->size());
         const std::int32_t level = Progress::GetCurrLevel(type);
         std::string text = source_ + " vs. " + board_->answer();
-        if (level < type_->levelCount - 1) {
+        if (level < levelCount_ - 1) {
             Progress::SetCurrLevel(type, level + 1);
-            Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_LEVEL);
+            Progress::AddCoins(Progress::COIN_PER_LEVEL);
         } else {
             text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
             Progress::SetDoneAll(type);
         }
         if (face && face->canvasSuccess)
             if (Success* s = face->canvasSuccess->Get<Success>()) s->ShowCanvas(type_->name, text);
-        const std::int32_t done = Progress::CountDone() + 1;
-        Progress::SetCountDone(done);
+        const std::int32_t done = Progress::AddCountDone();
         if (done % 3 == 0) Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
     });
 }
@@ -280,7 +289,7 @@ void GameScene::Hint() {
         SetTouchAllowed(true);
         return;
     }
-    Progress::SetCoins(Progress::Coins() - Progress::COIN_PER_HINT);
+    Progress::AddCoins(-Progress::COIN_PER_HINT);
     e.log().Info("hint.");
     const int k = e.random().Range(0, static_cast<int>(candidates.size()));
     RevealLetterAfter(kRevealDelay, candidates[static_cast<size_t>(k)]);
@@ -296,7 +305,7 @@ void GameScene::RevealLetterAfter(float delay, Cell cell) {
 
 void GameScene::RewardSuccess() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
-    Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_REWARD);
+    Progress::AddCoins(Progress::COIN_PER_REWARD);
     SetTouchAllowed(true);
 }
 

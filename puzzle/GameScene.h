@@ -79,6 +79,7 @@ private:
     std::optional<Board> board_;
     const GameType* type_ = nullptr;
     std::string source_;  // the level's word, as the file spells it
+    std::int32_t levelCount_ = 0;  // the type's count, or the file's length where shorter
     std::string promptText_;
     std::array<GameObject*, Board::kCells> cells_{};
     std::array<Skin, Board::kCells> skins_{};
