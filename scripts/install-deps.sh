@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need on Debian 12. Safe to run again.
-#   install-deps.sh        everything the tests need
+#   install-deps.sh          everything the tests need
 #   install-deps.sh play     only what building and playing the desktop game need
 #   install-deps.sh package  that and what building the desktop package needs
 set -euo pipefail
