@@ -1,5 +1,6 @@
 #include "puzzle/GameScene.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "ads/AdRouting.h"
@@ -253,6 +254,70 @@ void GameScene::PointerUp() {
         case Board::Release::Wrong: Redraw(); return;
         case Board::Release::Ignored: return;
     }
+}
+
+// ---- keyboard ----
+
+bool GameScene::OnKey(const KeyEvent& key) {
+    Engine& e = Engine::Get();
+    // Keys reach the board only where a tap would: not under a dialog or a panel.
+    if (!board_ || !e.Reachable(CellObject({0, 0}))) return false;
+    Board& b = *board_;
+    switch (key.key) {
+        case Key::Letter: {
+            if (b.solved()) return true;
+            Cell at;
+            if (b.TypeLetter(key.letter, &at) == Board::Move::Ignored) {
+                e.platform().PlayNo();
+                return true;
+            }
+            if (cursor_) PlaceCursor(b.trace().empty() ? at : b.trace().back());
+            Redraw();
+            return true;
+        }
+        case Key::Backspace:
+            if (b.StepBack() != Board::Move::Ignored) Redraw();
+            return true;
+        case Key::Enter: PointerUp(); return true;
+        case Key::Escape:
+            // With a trace, Escape drops it; without one it is the HUD's.
+            if (!b.Clear()) return false;
+            Redraw();
+            return true;
+        case Key::Up: MoveCursor(-1, 0); return true;
+        case Key::Down: MoveCursor(1, 0); return true;
+        case Key::Left: MoveCursor(0, -1); return true;
+        case Key::Right: MoveCursor(0, 1); return true;
+        case Key::Space: AddCursorCell(); return true;
+        default: return false;
+    }
+}
+
+void GameScene::PlaceCursor(Cell c) {
+    if (cursor_ == c && cursorFrame_) return;
+    Engine& e = Engine::Get();
+    if (cursorFrame_) e.Destroy(cursorFrame_);
+    cursor_ = c;
+    cursorFrame_ = AddOutline(e, CellObject(c), "Cursor", look::kCursor, 1, 5);
+}
+
+void GameScene::MoveCursor(int dRow, int dCol) {
+    // The first arrow shows the cursor where it is; later ones move it, up to the edges.
+    if (!cursor_) return PlaceCursor({0, 0});
+    const Cell to{std::clamp(cursor_->row + dRow, 0, Board::kRows - 1), std::clamp(cursor_->col + dCol, 0, Board::kCols - 1)};
+    PlaceCursor(to);
+}
+
+void GameScene::AddCursorCell() {
+    if (!cursor_) return PlaceCursor({0, 0});
+    Board& b = *board_;
+    if (b.solved()) return;
+    const Board::Move m = b.trace().empty() ? b.Press(*cursor_) : b.Enter(*cursor_);
+    if (m == Board::Move::Ignored) {
+        Engine::Get().platform().PlayNo();
+        return;
+    }
+    Redraw();
 }
 
 // ---- completion ----
