@@ -390,6 +390,12 @@ std::string ScriptDriver::Dump() {
     j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
     if (openedUrls)
         if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
+    if (takeHeard) {
+        const Heard h = takeHeard();
+        if (!h.said.empty()) j["said"] = h.said;
+        if (!h.buzzes.empty()) j["buzzes"] = h.buzzes;
+        if (h.noCues > 0) j["noCues"] = h.noCues;
+    }
     if (extendDump) extendDump(j);
     return Dumped(j);
 }
