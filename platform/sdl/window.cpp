@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "engine/notice.h"
 #include "platform/file_store.h"
 #include "platform/script/script_reader.h"
 #include "platform/script/session.h"
@@ -332,6 +333,19 @@ int RunWindowed(const Options& opts) {
     }
     ScriptSession session(o, std::move(platform));
     p->SetLog(&session.engine().log());
+    if (!opts.script) {
+        // A player started from a terminal sees what went wrong there too.
+        session.engine().log().sink = [](const LogLine& l) {
+            if (l.level != LogLevel::Info) std::fprintf(stderr, "pairtrace: %s\n", l.text.c_str());
+        };
+    }
+    // Another copy holds the store: this one says so on screen for as long as it plays.
+    if (session.engine().store().lockedOut()) {
+        ShowPlayerNotice(session.engine(), StoreLockedOutNotice("WINDOW"));
+        if (!opts.script)
+            std::fprintf(stderr, "pairtrace: progress is not being saved: %s is in use by another copy of pairtrace\n",
+                         session.engine().platform().Store().Describe().c_str());
+    }
     if (!p->audioNote().empty()) session.engine().log().Info(p->audioNote());
     if (opts.script) {
         p->FollowEngineClock(&session.engine());
