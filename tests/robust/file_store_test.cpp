@@ -6,23 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "engine/log.h"
 #include "engine/store.h"
 #include "platform/file_store.h"
+#include "slurp.h"
 
 namespace pt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test::Slurp;
 
 class StoreFolder : public ::testing::Test {
 protected:
@@ -33,6 +27,13 @@ protected:
         path = dir + "/p.store";
     }
     void TearDown() override { fs::remove_all(dir); }
+    // Loads the store at `path`; the one line that loading logged.
+    std::string LoadLoggingOneLine(Store& s, Log& log) {
+        s.Load();
+        const auto lines = log.TakeNew();
+        EXPECT_EQ(lines.size(), 1u);
+        return lines.empty() ? std::string() : lines[0].text;
+    }
     std::string dir, path;
 };
 
@@ -149,10 +150,8 @@ TEST_F(StoreFolder, OnlyTheNewestDamagedCopiesStayAndSavingGoesOn) {
     FileStoreBackend b(path);
     Log log;
     Store s(b, log);
-    s.Load();
-    const auto lines = log.TakeNew();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].text.find("kept as " + path + ".damaged.1000"), std::string::npos) << lines[0].text;
+    const std::string line = LoadLoggingOneLine(s, log);
+    EXPECT_NE(line.find("kept as " + path + ".damaged.1000"), std::string::npos) << line;
     s.SetInt("GAME_TYPE", 1);
     ASSERT_TRUE(s.Save());
     EXPECT_EQ(Slurp(path + ".damaged.1000"), "garbage");
@@ -171,11 +170,9 @@ TEST_F(StoreFolder, ANewerStoreVersionIsKeptAsItIs) {
     FileStoreBackend b(path);
     Log log;
     Store s(b, log);
-    s.Load();
-    const auto lines = log.TakeNew();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].text.find("store version 2"), std::string::npos) << lines[0].text;
-    EXPECT_NE(lines[0].text.find("kept as it is"), std::string::npos) << lines[0].text;
+    const std::string line = LoadLoggingOneLine(s, log);
+    EXPECT_NE(line.find("store version 2"), std::string::npos) << line;
+    EXPECT_NE(line.find("kept as it is"), std::string::npos) << line;
     s.SetInt("GAME_TYPE", 1);
     EXPECT_FALSE(s.Save());
     EXPECT_EQ(Slurp(path), newer);

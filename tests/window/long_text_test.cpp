@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "offscreen.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace {
@@ -21,15 +22,8 @@ long PeakRssMb() {
 }  // namespace
 
 int main() {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    bool noDisplay = false;
-    auto p = pt::SdlPlatform::Open(pt::WindowConfig{}, std::make_unique<pt::MemoryStoreBackend>(), error, noDisplay);
-    if (!p) {
-        std::printf("SKIPPED: the window front-end cannot open here: %s\n", error.c_str());
-        return 77;
-    }
+    auto p = pt::test::OpenOffscreen();
+    if (!p) return 77;
     int failures = 0;
     auto expect = [&](bool ok, const std::string& what) {
         if (!ok) {
