@@ -31,7 +31,7 @@ import pngtool  # noqa: E402
 W, H = 450, 800  # the window's default size
 COMMON = ["--ads", "off", "--seed", "1", "--dpi", "160"]
 
-# Colours the scenes give (scenes/Scenes.h, look:: and the frame); clearColor is the engine's.
+# Colours the scenes give (ui/Widgets.h, look:: and the frame); clearColor is the engine's.
 CLEAR = (24, 28, 44)
 FRAME = (34, 42, 74)
 TILE = (46, 60, 104)
