@@ -26,6 +26,22 @@ struct WindowConfig {
     std::string title = "pairtrace";
 };
 
+// A font file mapped read-only for as long as its fonts are open.
+class MappedFont {
+public:
+    MappedFont() = default;
+    MappedFont(const MappedFont&) = delete;
+    MappedFont& operator=(const MappedFont&) = delete;
+    ~MappedFont();
+    void Reset(const char* data, size_t size);
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 class SdlPlatform final : public Platform {
 public:
     // Opens SDL, the fonts, the window and (if there is one) the sound device. On failure
@@ -144,7 +160,7 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     bool oversize_ = false;
 
-    std::vector<char> fontBytes_[2];  // regular, bold; fonts read from memory
+    MappedFont fontFiles_[2];         // regular, bold; fonts read from memory
     std::map<int, Font> fonts_;       // key: pixel size * 2 + bold
     std::unordered_map<std::string, TextEntry> texts_;
     std::list<std::string> textLru_;  // most recent first
