@@ -143,20 +143,26 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     return r;
 }
 
-void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
+void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTable& types) {
     GameObject* card = nullptr;
-    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 900}, &card);
+    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 960}, &card);
     Settings* s = panel->Add<Settings>();
-    Label(e, card, "Heading", {0, 370}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
-    Label(e, card, "CoinLabel", {-90, 280}, {240, 70}, "COINS", 36, look::kCardText);
-    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 280}, {200, 70}, "0", 44, look::kCardText, true);
-    s->btnClose = MakeButton(e, card, "btnClose", {250, 370}, {84, 84}, "X", look::kSecondary, 40);
+    s->gameTypes = &types;
+    Label(e, card, "Heading", {0, 400}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
+    Label(e, card, "CoinLabel", {-90, 310}, {240, 70}, "COINS", 36, look::kCardText);
+    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 310}, {200, 70}, "0", 44, look::kCardText, true);
+    s->btnClose = MakeButton(e, card, "btnClose", {250, 400}, {84, 84}, "X", look::kSecondary, 40);
     const Vec2 size{460, 96};
-    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 170}, size, "MORE COINS", look::kAccent, 36);
-    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 55}, size, "HOW TO PLAY", look::kAccent, 36);
-    s->btnReset = MakeButton(e, card, "btnReset", {0, -60}, size, "RESTART LEVEL", look::kSecondary, 36);
-    s->btnHome = MakeButton(e, card, "btnHome", {0, -175}, size, "HOME", look::kSecondary, 36);
-    s->btnRate = MakeButton(e, card, "btnRate", {0, -290}, size, "RATE THE GAME", look::kSecondary, 36);
+    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 200}, size, "MORE COINS", look::kAccent, 36);
+    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 85}, size, "HOW TO PLAY", look::kAccent, 36);
+    s->btnReset = MakeButton(e, card, "btnReset", {0, -30}, size, "RESTART LEVEL", look::kSecondary, 36);
+    s->btnHome = MakeButton(e, card, "btnHome", {0, -145}, size, "HOME", look::kSecondary, 36);
+    s->btnRate = MakeButton(e, card, "btnRate", {0, -260}, size, "RATE THE GAME", look::kSecondary, 36);
+    // Progress to and from another device, side by side.
+    const Vec2 half{224, 96};
+    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-118, -375}, half, "COPY PROGRESS", look::kSecondary, 30);
+    s->btnPasteProgress =
+        MakeButton(e, card, "btnPasteProgress", {118, -375}, half, "PASTE PROGRESS", look::kSecondary, 30);
     face->canvasSettings = panel;
 }
 
@@ -189,7 +195,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
     Requests* requests = BuildRequests(e, hud, face);
-    BuildSettings(e, hud, face);
+    BuildSettings(e, hud, face, catalog.types);
     BuildSuccess(e, hud, face, catalog.types.size());
 
     // The puzzle itself.

@@ -24,13 +24,17 @@ void Settings::Start() {
     if (btnHome) btnHome->AddListener([this] { OnHomeButton(); });
     if (btnMoreCoin) btnMoreCoin->AddListener([this] { OnMoreCoinButton(); });
     if (btnHowToPlay) btnHowToPlay->AddListener([this] { OnHowToPlayButton(); });
+    if (btnCopyProgress) btnCopyProgress->AddListener([this] { OnCopyProgressButton(); });
+    if (btnPasteProgress) btnPasteProgress->AddListener([this] { OnPasteProgressButton(); });
 }
 
 void Settings::Fields(FieldVisitor& v) {
     v.TextField("txtTotalCoin", txtTotalCoin);
     const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin}, {"btnReset", btnReset},
                                                        {"btnRate", btnRate},         {"btnHowToPlay", btnHowToPlay},
-                                                       {"btnHome", btnHome},         {"btnClose", btnClose}};
+                                                       {"btnHome", btnHome},         {"btnClose", btnClose},
+                                                       {"btnCopyProgress", btnCopyProgress},
+                                                       {"btnPasteProgress", btnPasteProgress}};
     for (auto& [name, b] : buttons)
         if (b) v.Object(name, b->gameObject);
 }

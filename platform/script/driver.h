@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/GameTypes.h"
 #include "engine/engine.h"
 #include "puzzle/Board.h"
 
@@ -40,6 +42,10 @@ public:
     std::function<void(nlohmann::ordered_json&)> extendDump;
     // Store links opened so far (dump shows them as "opened" once there are any).
     std::function<std::vector<std::string>()> openedUrls;
+    // The in-memory clipboard (dump shows it as "clipboard" once something is on it).
+    std::function<std::optional<std::string>()> clipboardText;
+    // The game types a progress code carries.
+    const GameTypeTable* gameTypes = nullptr;
 
     static constexpr int kFramesPerSecond = 60;
 
@@ -50,6 +56,7 @@ private:
     };
     TargetInfo FindTarget(const std::string& target);
     bool Trace(const std::string& word, std::string& error);
+    bool ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error);
     void EndCommand();
     Vec2 CentreOf(GameObject* o);
 

@@ -35,6 +35,8 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
             if (hp) hp->now = t;
         });
     if (hp) driver_->openedUrls = [hp] { return hp->openedUrls; };
+    if (hp) driver_->clipboardText = [hp] { return hp->clipboard; };
+    driver_->gameTypes = &catalog_.types;
     AttachTestAds(*driver_);
 }
 
