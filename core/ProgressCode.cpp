@@ -41,7 +41,9 @@ ProgressDecoded Refused(CodeProblem p, const std::string& detail = "") {
 std::string Shown(const ProgressKey& k, std::int32_t v) {
     switch (k.shown) {
         case ProgressKey::Shown::Level: return std::to_string(static_cast<long long>(v) + 1);
-        case ProgressKey::Shown::Flag: return v ? "YES" : "NO";
+        case ProgressKey::Shown::Flag:
+            if (v == 0 || v == 1) return v ? "YES" : "NO";
+            break;
         case ProgressKey::Shown::Number: break;
     }
     return std::to_string(v);
