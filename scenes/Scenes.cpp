@@ -146,25 +146,29 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
 
 void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTable& types) {
     GameObject* card = nullptr;
-    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 960}, &card);
+    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1040}, &card);
     Settings* s = panel->Add<Settings>();
     s->gameTypes = &types;
-    Label(e, card, "Heading", {0, 400}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
-    Label(e, card, "CoinLabel", {-90, 310}, {240, 70}, "COINS", 36, look::kCardText);
-    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 310}, {200, 70}, "0", 44, look::kCardText, true);
-    s->btnClose = MakeButton(e, card, "btnClose", {250, 400}, {84, 84}, "X", look::kSecondary, 40);
+    Label(e, card, "Heading", {0, 440}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
+    Label(e, card, "CoinLabel", {-90, 350}, {240, 70}, "COINS", 36, look::kCardText);
+    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 350}, {200, 70}, "0", 44, look::kCardText, true);
+    s->btnClose = MakeButton(e, card, "btnClose", {250, 440}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
     const Vec2 size{460, 96};
-    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 200}, size, "MORE COINS", look::kAccent, 36);
-    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 85}, size, "HOW TO PLAY", look::kAccent, 36);
-    s->btnReset = MakeButton(e, card, "btnReset", {0, -30}, size, "RESTART LEVEL", look::kSecondary, 36);
-    s->btnHome = MakeButton(e, card, "btnHome", {0, -145}, size, "HOME", look::kSecondary, 36);
-    s->btnRate = MakeButton(e, card, "btnRate", {0, -260}, size, "RATE THE GAME", look::kSecondary, 36);
-    // Progress to and from another device, side by side.
-    const Vec2 half{224, 96};
-    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-118, -375}, half, "COPY PROGRESS", look::kSecondary, 30);
+    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 240}, size, "MORE COINS", look::kAccent, 36);
+    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 125}, size, "HOW TO PLAY", look::kAccent, 36);
+    s->btnReset = MakeButton(e, card, "btnReset", {0, 10}, size, "RESTART LEVEL", look::kSecondary, 36);
+    s->btnHome = MakeButton(e, card, "btnHome", {0, -105}, size, "HOME", look::kSecondary, 36);
+    s->btnRate = MakeButton(e, card, "btnRate", {0, -220}, size, "RATE THE GAME", look::kSecondary, 36);
+    const Vec2 half{226, 80};
+    s->btnSound = MakeButton(e, card, "btnSound", {-117, -325}, half, "", look::kSecondary, 30);
+    s->btnVibration = MakeButton(e, card, "btnVibration", {117, -325}, half, "", look::kSecondary, 30);
+    s->txtSound = s->btnSound->gameObject->FindChild("Label")->Get<Text>();
+    s->txtVibration = s->btnVibration->gameObject->FindChild("Label")->Get<Text>();
+    // Progress to and from another device.
+    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-117, -420}, half, "COPY PROGRESS", look::kSecondary, 30);
     s->btnPasteProgress =
-        MakeButton(e, card, "btnPasteProgress", {118, -375}, half, "PASTE PROGRESS", look::kSecondary, 30);
+        MakeButton(e, card, "btnPasteProgress", {117, -420}, half, "PASTE PROGRESS", look::kSecondary, 30);
     face->canvasSettings = panel;
 }
 

@@ -20,6 +20,7 @@ void Requests::ShowRequest(const std::string& title, const std::string& content)
     choice_ = false;
     choiceOk_ = nullptr;
     gameObject->SetActive(true);
+    Announce(title + ". " + content);
 }
 
 void Requests::ShowChoice(const std::string& title, const std::string& content, std::function<void()> onOk) {

@@ -24,6 +24,11 @@ public:
     Button* btnPasteProgress = nullptr;
     // The game types whose progress a code carries.
     const GameTypeTable* gameTypes = nullptr;
+    // Toggles, labelled with their state.
+    Button* btnSound = nullptr;
+    Button* btnVibration = nullptr;
+    Text* txtSound = nullptr;
+    Text* txtVibration = nullptr;
 
     void ShowCanvas();
     // What the panel does once the player confirms a paste: the values are written and a
@@ -49,6 +54,9 @@ private:
     void OfferPaste(const std::string& text);
 
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a late clipboard answer checks it
+    void OnSoundButton();
+    void OnVibrationButton();
+    void ShowToggles();
 };
 
 }  // namespace pt

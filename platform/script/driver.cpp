@@ -427,6 +427,12 @@ std::string ScriptDriver::Dump() {
         if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
     if (clipboardText)
         if (auto text = clipboardText()) j["clipboard"] = *text;
+    if (takeHeard) {
+        const Heard h = takeHeard();
+        if (!h.said.empty()) j["said"] = h.said;
+        if (!h.buzzes.empty()) j["buzzes"] = h.buzzes;
+        if (h.noCues > 0) j["noCues"] = h.noCues;
+    }
     if (extendDump) extendDump(j);
     return Dumped(j);
 }

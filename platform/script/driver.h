@@ -49,6 +49,15 @@ public:
     std::function<std::optional<std::string>()> clipboardText;
     // The game types a progress code carries.
     const GameTypeTable* gameTypes = nullptr;
+    // What the headless front-end heard since the last dump: texts for screen readers
+    // ("said"), buzzes ("buzzes", in milliseconds) and "no" cues so far ("noCues"); each
+    // shown only once there is something.
+    struct Heard {
+        std::vector<std::string> said;
+        std::vector<int> buzzes;
+        unsigned long long noCues = 0;
+    };
+    std::function<Heard()> takeHeard;
 
     static constexpr int kFramesPerSecond = 60;
 

@@ -34,8 +34,16 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
         [hp](double t) {
             if (hp) hp->now = t;
         });
-    if (hp) driver_->openedUrls = [hp] { return hp->openedUrls; };
-    if (hp) driver_->clipboardText = [hp] { return hp->clipboard; };
+    if (hp) {
+        driver_->openedUrls = [hp] { return hp->openedUrls; };
+        driver_->clipboardText = [hp] { return hp->clipboard; };
+        driver_->takeHeard = [hp] {
+            ScriptDriver::Heard h{std::move(hp->said), std::move(hp->buzzes), hp->noCues};
+            hp->said.clear();
+            hp->buzzes.clear();
+            return h;
+        };
+    }
     driver_->gameTypes = &catalog_.types;
     AttachTestAds(*driver_);
 }
