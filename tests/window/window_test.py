@@ -278,7 +278,9 @@ def check_screen(name, img, state, path):
         check_dimmed(ck, img, lay)
     elif name == "settings":
         ck.true("settings panel in the dump", "GameFace.canvasSettings" in shown, str(shown))
-        for y_ref, colour in ((170, ACCENT), (55, ACCENT), (-60, SECONDARY), (-175, SECONDARY), (-290, SECONDARY)):
+        # The five wide buttons, then the row of copy and paste progress.
+        for y_ref, colour in ((240, ACCENT), (125, ACCENT), (10, SECONDARY), (-105, SECONDARY), (-220, SECONDARY),
+                              (-420, SECONDARY)):
             x, y = lay.at(-200, 40 + y_ref)
             ck.near(f"settings button at {y_ref}", img.pixel(x, y), colour)
         x, y = lay.at(-280, 40 + 420)
