@@ -3,7 +3,7 @@
 // a page falls back to when it may not read the clipboard.
 'use strict';
 const { PHONE } = require('./lib/browser');
-const { expect, GamePage } = require('./lib/harness');
+const { expect, waitFor, GamePage } = require('./lib/harness');
 
 const STORE_KEY = 'pairtrace.store';
 // The stores and codes of tests/scenarios/progress.pts, so both front-ends agree on them.
@@ -26,6 +26,7 @@ function register(test, { browser, url }) {
       await g.goto(url);
       const storeText = () => g.page.evaluate((k) => localStorage.getItem(k), STORE_KEY);
       const clipboard = (text) => g.page.evaluate((t) => navigator.clipboard.writeText(t), text);
+      const frames = () => g.page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
       const paste = async (what, pred) => {
         await g.tapButton('btnSettings');
         await g.waitState('the settings panel', (x) => x.buttons.some((b) => b.path.includes('canvasSettings')));
@@ -62,6 +63,7 @@ function register(test, { browser, url }) {
       for (const [text, reason] of refusals) {
         await clipboard(text);
         await paste('the refusal of ' + text, (x) => shows(x, 'CANNOT PASTE') && shows(x, reason));
+        await frames();  // past the end of the frame, where a save would be made
         expect((await storeText()) === before, `pasting ${text} changed the store to ${await storeText()}`);
         await ok();
       }
@@ -88,7 +90,8 @@ function register(test, { browser, url }) {
       await paste('the confirmation from the prompt', (x) => shows(x, 'THIS WILL CHANGE: COINS 500 -> 700.'));
       expect(prompts.length === 1 && prompts[0].startsWith('prompt: '), 'dialogs: ' + JSON.stringify(prompts));
       await ok();
-      expect((await storeText()).includes('TOTAL_COIN=700\n'), 'the prompt\'s code did not arrive');
+      // Saves are made at the end of the frame.
+      await waitFor('the prompt\'s code in the store', async () => (await storeText()).includes('TOTAL_COIN=700\n'), 3000);
       expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
     } finally {
       await context.close();
