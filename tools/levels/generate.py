@@ -12,19 +12,26 @@ How a list is built:
    pronunciations that pass the accent rules in lexdata.py (homophones;
    an inflection CMU lacks is said as its base plus the regular ending,
    and --list marks such pairs DERIVED).
-   Words must be within the SUBTLEX rank limit, a-z only, not names, not in
-   exclude-words.txt; pairs in exclude-pairs.txt and spelling variants go
-   (two-words.txt keeps pairs WordNet wrongly files as one word).
+   Words must be within the SUBTLEX rank limit, a-z only, words a player
+   knows, not names, clipped forms or spelled differently in the US and the
+   UK (editorial.py), not in exclude-words.txt or unsafe-words.txt (nor a
+   regular form of a word there); pairs in exclude-pairs.txt and spelling
+   variants go (two-words.txt keeps pairs WordNet wrongly files as one
+   word), and so do synonyms where one word holds the other.
 2. Each word proposes its first partner: the one whose shared sense is most
    common for both words (WordNet tag counts), then the more frequent
    partner.  choose.txt overrides a proposal.  Homophones have no first
    partner: each spelling, most frequent first, takes its most frequent
-   partner not yet paired with it.
+   partner not yet paired with it.  A level whose source has a second answer
+   (editorial.second_answer) is not proposed; a homophone pair is shown the
+   other way round when only that way has one answer.
 3. The easiest pairs (log of the rarer word's rank plus a little for length)
-   fill the list, negative-prefix antonyms capped at 10%.
-4. Levels are ordered easiest first, but a pair that shares a word with one
-   of the last few levels, or repeats the previous prefix or ending, waits a
-   few places.
+   fill the list under the list-wide limits: affix antonyms at most 5%, one
+   antonym family at most twice, homophone inflections by the stages in
+   editorial.INFLECTION_STAGES, and no source shown in another level.
+4. Levels are ordered easiest first, but the first levels take only
+   everyday words, and a pair that shares a word with one of the last few
+   levels, or repeats the previous prefix or ending, waits a few places.
 
 Everything is sorted on full keys, so the output depends only on the data
 and the hand lists.

@@ -15,20 +15,23 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
-# The game has 465 homophone levels. With at most three levels a set, the clean
-# pairs reach that only when a family (a set with its inflections: rain/reign,
-# rains/reins, rained/reigned) may give up to eight, spaced FAMILY_GAP apart.
 LEVEL_COUNT = {"antonyms": 344, "homophones": 465, "synonyms": 301}
-# SUBTLEX-US rank limit a word must be within.
+# SUBTLEX-US rank limit a word must be within.  WordNet's good antonyms and
+# the clean homophones run out before 344 and 465 within the 40,000 most
+# frequent words, so those two lists may take any word SUBTLEX has (rarer
+# words come last, and editorial.known_word keeps out what is no word).
 RANK_LIMIT = {"antonyms": 75000, "homophones": 75000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
-PREFIX_SHARE = 0.10
 # A word may come back once and a homophone set twice, and only this many
 # levels on, so a player does not meet the same answer twice in one sitting.
 MAX_WORD_USES = 2
 REUSE_GAP = 40
-SET_LEVELS = 3   # levels one homophone set (to/too/two) may give
-FAMILY_LEVELS = 8   # ... and one set with its inflections (rain/reign, rains/reigns, rained/reigned)
+# Format-level limits on spellings joined through shared words (a spelling
+# may come back once, so red-read and reed-read make one set), and on a set
+# with its inflections; the lexical check (editorial.second_answer) is what
+# keeps each level to one answer.
+SET_LEVELS = 3
+FAMILY_LEVELS = 8
 FAMILY_GAP = 30   # levels between two of one family
 
 NEGATIVE_PREFIXES = ("un", "in", "im", "il", "ir", "dis", "non", "ab", "mal", "mis",

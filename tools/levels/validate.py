@@ -29,8 +29,7 @@ import lexdata
 from handlists import HandListError, HandLists
 from lexdata import (ANSWER_MAX, ANSWER_MIN, FAMILY_GAP, FAMILY_LEVELS, FIRST_LEVEL, KINDS,
                      LEVEL_COUNT, MAX_WORD_USES, RANK_LIMIT,
-                     REUSE_GAP, SET_LEVELS, SOURCE_MAX, DataError, DataMissing,
-                     negative_prefix)
+                     REUSE_GAP, SET_LEVELS, SOURCE_MAX, DataError, DataMissing)
 
 ROOT = os.path.normpath(os.path.join(lexdata.HERE, "..", ".."))
 EXIT_OK, EXIT_FAIL, EXIT_UNREADABLE, EXIT_NO_DATA = 0, 1, 2, 77
