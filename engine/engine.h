@@ -123,6 +123,8 @@ public:
     const Redraw& lastRedraw() const { return lastRedraw_; }
     // Where obj's pixels lie in the last frame drawn (empty if it drew nothing).
     Rect DrawnBounds(const GameObject* obj) const;
+    // The shown objects, first drawn first: by layer, then depth-first in child order.
+    std::vector<GameObject*> DrawOrder();
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     void RunLayout();
     void EnsureLayout() { if (layoutDirty_) RunLayout(); }
@@ -135,6 +137,13 @@ public:
         float size = 0;
     };
     TextLayout LayOutText(const Text& t, const Rect& box);
+    // And where each line sits: its centre (the capitals' middle) and width, in screen pixels.
+    struct PlacedLine {
+        Vec2 centre;
+        const std::string* text;  // into tl
+        float width;
+    };
+    void PlaceText(const Text& t, const Rect& box, TextLayout& tl, std::vector<PlacedLine>& out);
 
     // Called by GameObject when behaviours are added.
     void OnBehaviourAdded(Behaviour* b) { pendingAwake_.push_back(b); }
@@ -151,7 +160,6 @@ private:
     void DoSceneLoad();
     void RemoveDestroyed();
     void CollectDrawOrder(GameObject* o, int layer, std::vector<std::pair<int, GameObject*>>& out);
-    std::vector<GameObject*> DrawOrder();
     void LayoutChildren(GameObject* o);
     void MarkDestroyed(GameObject* o);
     void DropTasksOfDestroyed();
@@ -160,12 +168,6 @@ private:
     // with their caps. Empty when it draws nothing.
     Rect VisualBounds(GameObject* obj);
     void DrawObject(GameObject* obj, float ppu);
-    struct PlacedLine {
-        Vec2 centre;
-        const std::string* text;
-        float width;
-    };
-    void PlaceText(const Text& t, const Rect& box, TextLayout& tl, std::vector<PlacedLine>& out);
 
     Platform* platform_;
     Log log_;

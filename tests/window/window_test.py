@@ -479,19 +479,24 @@ def mode_docs(binary, outdir):
     return [], None
 
 
+def rerun_under_xvfb(script):
+    """Runs `script` again with this process's arguments on a virtual display; its status."""
+    xvfb = shutil.which("xvfb-run")
+    if not xvfb:
+        print("FAIL: xvfb-run not found: install the packages xvfb and xauth to run the window tests")
+        return 1
+    env = dict(os.environ, PAIRTRACE_UNDER_XVFB="1")
+    return subprocess.call([xvfb, "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
+                            os.path.abspath(script)] + sys.argv[1:], env=env)
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
     binary, mode = os.path.abspath(sys.argv[1]), sys.argv[2]
     if mode != "no-display" and not os.environ.get("PAIRTRACE_UNDER_XVFB"):
-        xvfb = shutil.which("xvfb-run")
-        if not xvfb:
-            print("FAIL: xvfb-run not found: install the packages xvfb and xauth to run the window tests")
-            return 1
-        env = dict(os.environ, PAIRTRACE_UNDER_XVFB="1")
-        return subprocess.call([xvfb, "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
-                                os.path.abspath(__file__)] + sys.argv[1:], env=env)
+        return rerun_under_xvfb(__file__)
     modes = {
         "screens": lambda: mode_screens(binary, sys.argv[3]),
         "progress": lambda: mode_progress(binary, sys.argv[3]),
