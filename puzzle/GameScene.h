@@ -11,6 +11,7 @@
 
 #include "core/GameTypes.h"
 #include "engine/assets.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "puzzle/Board.h"
 
@@ -46,6 +47,14 @@ public:
     void PointerDown(Cell c);
     void PointerMove(Cell c);
     void PointerUp();
+    // Keyboard play on the board: letters, Backspace, Enter, Escape (with a trace), the
+    // arrows and Space. False for a key the board does not take (or while it is covered).
+    bool OnKey(const KeyEvent& key);
+    // A cell chosen on its own (a screen reader's button for it): the cursor goes there
+    // and the cell joins the trace, as Space would add it.
+    void ActivateCell(Cell c);
+    // The keyboard cursor, once an arrow or Space has shown it.
+    const std::optional<Cell>& cursor() const { return cursor_; }
     // A hint the player paid for, and a watched video's reward.
     void Hint();
     void RewardSuccess();
@@ -76,6 +85,11 @@ private:
     void RevealLetterAfter(float delay, Cell cell);
     void CheckBannerSpaceAfter(float delay);
     void SetTouchAllowed(bool on);
+    // Redraws after a move that changed the trace, and says and buzzes what changed.
+    void AfterMove(Board::Move move);
+    void MoveCursor(int dRow, int dCol);
+    void PlaceCursor(Cell c);
+    void AddCursorCell();
 
     std::optional<Board> board_;
     const GameType* type_ = nullptr;
@@ -86,6 +100,8 @@ private:
     std::array<Skin, Board::kCells> skins_{};
     std::vector<LineRenderer*> segments_;
     std::vector<std::pair<Cell, Cell>> drawnSegments_;
+    std::optional<Cell> cursor_;
+    GameObject* cursorFrame_ = nullptr;
 };
 
 }  // namespace pt

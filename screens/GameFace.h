@@ -27,6 +27,8 @@ public:
     void ShowLevelTitle(const GameType& type, std::int32_t level);
     // The definition of the level's game type, in the request dialog.
     void ShowDef();
+    // The settings panel, as the MENU button opens it (not while the HUD is held).
+    void OpenSettings() { OnSettingsButton(); }
     void MoreCoinRequest();
     void HowToPlayRequest();
 

@@ -21,6 +21,9 @@ std::vector<std::string> ScriptWords(const std::string& line);
 bool ParseCellName(const std::string& name, Cell& cell);
 // A cell's target name.
 std::string CellName(Cell cell);
+// A `key` line's name: a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up,
+// Down, Left, Right (case ignored).
+bool ParseKeyName(const std::string& name, KeyEvent& key);
 
 class ScriptDriver {
 public:
@@ -40,6 +43,15 @@ public:
     std::function<void(nlohmann::ordered_json&)> extendDump;
     // Store links opened so far (dump shows them as "opened" once there are any).
     std::function<std::vector<std::string>()> openedUrls;
+    // What the headless front-end heard since the last dump: texts for screen readers
+    // ("said"), buzzes ("buzzes", in milliseconds) and "no" cues so far ("noCues"); each
+    // shown only once there is something.
+    struct Heard {
+        std::vector<std::string> said;
+        std::vector<int> buzzes;
+        unsigned long long noCues = 0;
+    };
+    std::function<Heard()> takeHeard;
 
     static constexpr int kFramesPerSecond = 60;
 
