@@ -6,7 +6,7 @@
 Runs one scripted session in a real window (under xvfb-run) through SCENE_WALK, which writes
 a screenshot of each screen and says where each drawn text and board cell lies in it; the
 board and its answer come from the headless PAIRTRACE with the same seed. Exits 1 when a
-figure is under its threshold. --markdown prints the README's table; --images also writes
+figure is under its threshold. --markdown prints the README's tables; --images also writes
 each screenshot as seen with each simulated vision (slow: not for the tests).
 
 What it measures, in the screenshots' own pixels:
@@ -23,10 +23,11 @@ What it measures, in the screenshots' own pixels:
   a phone's 160 dpi, where text is physically smallest).
 - Cell states: plain, traced, revealed (a hint), and the answer on a solve, known from the
   driver's dump before each screenshot. A cell's fill is the commonest colour of its middle,
-  its edge the commonest colour of a band just inside its border; a cell has a border mark
-  when edge and fill differ by 3:1. Two states are told apart when their fills differ by
-  3:1 in lightness (the same luminance contrast), or when one has a border mark and the
-  other has none: a shape, not a hue.
+  its edge that of a band 2 to 4 pixels inside its border, its surround that of a band 2 to
+  4 pixels outside; a cell has a border mark when its edge differs by 3:1 from both its fill
+  and its surround, so the border shows as a shape. Every cell of a state must look alike.
+  Two states are told apart when their fills differ by 3:1 in lightness (the same luminance
+  contrast), or when one has a border mark and the other has none: a shape, not a hue.
 - Every figure again as seen with protanopia, deuteranopia and tritanopia, simulated with
   the severity-1.0 matrices of Machado, Oliveira and Fernandes, "A Physiologically-based
   Model for Simulation of Color Vision Deficiency" (IEEE TVCG 15(6), 2009), applied to
@@ -185,7 +186,7 @@ def measure_text(img, t):
     if not inks:
         return {"bg": bg, "ink": None}
     ink = max(inks, key=lambda c: contrast(c, bg))
-    return {"bg": bg, "ink": ink, "share": counts[bg] / len(pixels)}
+    return {"bg": bg, "ink": ink}
 
 
 def is_large(t, dpi):
@@ -246,10 +247,6 @@ class Report:
 
     def fail(self, s):
         self.failures.append(s)
-
-
-def fmt(x):
-    return f"{x:5.2f}"
 
 
 def label_of(t):
