@@ -32,6 +32,7 @@ public:
     GameObject* btnSkinHLPrefab = nullptr;
     GameObject* btnSkinNormalPrefab = nullptr;
     GameObject* btnSkinHintPrefab = nullptr;
+    GameObject* btnSkinSolvedPrefab = nullptr;  // the answer once solved
     const Prefab* btnAsBoardChildPrefab = nullptr;
     GameObject* frPlayAsBoard = nullptr;
     GameObject* lineRens = nullptr;
@@ -72,7 +73,7 @@ public:
     static float BannerRoom(float y, int screenWidth, int screenHeight, float dpi);
 
 private:
-    enum class Skin { Normal, Traced, Revealed };
+    enum class Skin { Normal, Traced, Revealed, Solved };
 
     void ShowUnplayable(const std::string& fileName, long long lineNumber, const std::string& why);
     void SetUpSegmentPool();
