@@ -64,6 +64,26 @@ mergeInto(LibraryManager.library, {
       var y = c.height - (e.clientY - r.top) * c.height / (r.height || 1);
       return [x, y];
     },
+    // One made-on-the-spot tone: `type` from f0 to f1 Hz over `sweep` seconds, rising to
+    // `peak` in `attack` and gone by `length`. False when there is no running audio.
+    tone: function (type, f0, f1, sweep, peak, attack, length) {
+      var ac = PT.audio;
+      if (!ac || ac.state !== 'running') return false;
+      var t = ac.currentTime;
+      var osc = ac.createOscillator();
+      var gain = ac.createGain();
+      osc.type = type;
+      osc.frequency.setValueAtTime(f0, t);
+      osc.frequency.exponentialRampToValueAtTime(f1, t + sweep);
+      gain.gain.setValueAtTime(0.0001, t);
+      gain.gain.exponentialRampToValueAtTime(peak, t + attack);
+      gain.gain.exponentialRampToValueAtTime(0.0001, t + length);
+      osc.connect(gain);
+      gain.connect(ac.destination);
+      osc.start(t);
+      osc.stop(t + length + 0.01);
+      return true;
+    },
     unlockAudio: function () {
       var AC = window.AudioContext || window.webkitAudioContext;
       if (!AC) return;
@@ -177,45 +197,16 @@ mergeInto(LibraryManager.library, {
     return Math.floor(Math.random() * 4294967296) * 2048 + (Date.now() & 2047);
   },
 
-  // A short, bright tick: a falling sine through a fast decay, made on the spot.
+  // A short, bright tick: a falling triangle tone through a fast decay, made on the spot.
   ptjs_click__deps: ['$PT'],
   ptjs_click: function () {
-    var ac = PT.audio;
-    if (!ac || ac.state !== 'running') return;
-    var t = ac.currentTime;
-    var osc = ac.createOscillator();
-    var gain = ac.createGain();
-    osc.type = 'triangle';
-    osc.frequency.setValueAtTime(1900, t);
-    osc.frequency.exponentialRampToValueAtTime(700, t + 0.04);
-    gain.gain.setValueAtTime(0.0001, t);
-    gain.gain.exponentialRampToValueAtTime(0.35, t + 0.003);
-    gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.06);
-    osc.connect(gain);
-    gain.connect(ac.destination);
-    osc.start(t);
-    osc.stop(t + 0.07);
+    PT.tone('triangle', 1900, 700, 0.04, 0.35, 0.003, 0.06);
   },
 
-  // A short, low buzz: two falling square tones.
+  // A short, low buzz: a falling square tone.
   ptjs_no__deps: ['$PT'],
   ptjs_no: function () {
-    var ac = PT.audio;
-    if (!ac || ac.state !== 'running') return;
-    var t = ac.currentTime;
-    var osc = ac.createOscillator();
-    var gain = ac.createGain();
-    osc.type = 'square';
-    osc.frequency.setValueAtTime(220, t);
-    osc.frequency.exponentialRampToValueAtTime(150, t + 0.12);
-    gain.gain.setValueAtTime(0.0001, t);
-    gain.gain.exponentialRampToValueAtTime(0.12, t + 0.005);
-    gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.14);
-    osc.connect(gain);
-    gain.connect(ac.destination);
-    osc.start(t);
-    osc.stop(t + 0.15);
-    PT.noCues = (PT.noCues || 0) + 1;
+    if (PT.tone('square', 220, 150, 0.12, 0.12, 0.005, 0.14)) PT.noCues = (PT.noCues || 0) + 1;
   },
 
   ptjs_vibrate: function (ms) {
