@@ -148,7 +148,7 @@ def main():
             ("—" if frames is None else "%d" % frames))
     row("Peak memory, desktop window on the puzzle screen", g("window_peak_rss_mb"), g("peer_window_peak_rss_mb"),
         "≤ 16 MB", "MB", le(g("window_peak_rss_mb"), 16),
-        "plainly from outside: `/usr/bin/time -f %M pairtrace --window`, played to the puzzle screen by a "
+        "plainly from outside: `/usr/bin/time -f %%M pairtrace --window`, played to the puzzle screen by a "
         "synthetic mouse, 3 s there, %s; peer: its window, 3 s" % (sound or "sound as found"))
     row("Peak memory, window run that writes a screenshot", g("window_screenshot_peak_rss_mb"), None, "—", "MB",
         None, "`/usr/bin/time -f %M pairtrace --window --script … --screenshot` (the old set-up: pixels read "

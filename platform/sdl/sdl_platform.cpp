@@ -291,7 +291,7 @@ void SdlPlatform::StartAudio() {
     mixer_ = std::make_unique<ClickMixer>(std::vector<float>{});
     audioThread_ = std::thread([this] {
         OpenedAudio r;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             r.note = std::string("no sound: ") + SDL_GetError();
         } else {
             SDL_AudioSpec want{}, have{};
@@ -337,6 +337,12 @@ void SdlPlatform::PlayClick() {
     ++clicks;
     AdoptAudio();
     if (!audio_) {
+        // Closed while idle: it opens again, and this click sounds once it is open.
+        if (!audioThread_.joinable() && audioAdopted_ && audioNote_.empty()) {
+            audioAdopted_ = false;
+            audioDone_.store(false, std::memory_order_relaxed);
+            StartAudio();
+        }
         if (audioThread_.joinable()) {
             clickWaiting_ = true;
             clickWaitingAt_ = RealNow();
@@ -358,6 +364,7 @@ void SdlPlatform::StartClick() {
 
 void SdlPlatform::ServiceAudio() {
     AdoptAudio();
+    CloseIdleAudio();
     if (!audioPlaying_ || RealNow() < audioIdleAt_) return;
     SDL_LockAudioDevice(audio_);
     const bool active = mixer_->Active();
@@ -368,6 +375,16 @@ void SdlPlatform::ServiceAudio() {
     }
     SDL_PauseAudioDevice(audio_, 1);
     audioPlaying_ = false;
+    audioClosesAt_ = RealNow() + kAudioHoldSeconds;
+}
+
+void SdlPlatform::CloseIdleAudio() {
+    // A paused SDL device still feeds silence to the sound server from a thread of its own
+    // (about 1 % of a core): once no click has come for a while, it is closed instead.
+    if (!audio_ || audioPlaying_ || audioClosesAt_ < 0 || RealNow() < audioClosesAt_) return;
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    audioClosesAt_ = -1;
 }
 
 // ---- clock, wake-ups, URLs ----

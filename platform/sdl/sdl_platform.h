@@ -93,10 +93,13 @@ public:
 
     std::uint32_t wakeEventType() const { return wakeEvent_; }
     double wakeAt() const { return wakeAt_; }
-    // Sound: the device sleeps once the last click has ended, so an idle game costs nothing.
-    double AudioIdleAt() const { return audioPlaying_ ? audioIdleAt_ : -1; }
+    // Sound: the device pauses once the last click has ended and closes a little later, so
+    // an idle game costs nothing.
+    double AudioIdleAt() const { return audioPlaying_ ? audioIdleAt_ : audioClosesAt_; }
     // Takes over the device once it is open, and puts it to sleep after the last click.
     void ServiceAudio();
+    // Closes the device a while after its last click (see kAudioHoldSeconds).
+    void CloseIdleAudio();
     const std::string& audioNote() const { return audioNote_; }
 
     // The next Present also writes the frame to a PNG file.
@@ -186,6 +189,9 @@ private:
     int sampleRate_ = 0;
     bool audioPlaying_ = false;
     double audioIdleAt_ = -1;
+    // Clicks within this long of the last one find the device open and sound at once.
+    static constexpr double kAudioHoldSeconds = 2.0;
+    double audioClosesAt_ = -1;
     std::string audioNote_;
     // The device is opened on audioThread_; opened_ is its result once audioDone_ is set.
     struct OpenedAudio {
