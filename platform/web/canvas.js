@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
     firstFrame: false,
     pointerId: -1,
     dpr: 1,
+    // A full-screen web ad is open (h5ads_lib.js): no input, no click.
+    adOpen: false,
 
     colour: function (rgba) {
       var s = PT.colours.get(rgba);
@@ -167,10 +169,10 @@ mergeInto(LibraryManager.library, {
     return performance.now() / 1000;
   },
 
-  // The page's ?ads=off|test; the desktop window's default (test) otherwise.
+  // The page's ?ads=off (0) or ?ads=test (2); 1 when it names none.
   ptjs_ads_mode: function () {
     var m = /[?&]ads=(off|test)(&|$)/.exec(location.search);
-    return m && m[1] === 'off' ? 0 : 1;
+    return m ? (m[1] === 'off' ? 0 : 2) : 1;
   },
 
   ptjs_seed: function () {
@@ -181,7 +183,7 @@ mergeInto(LibraryManager.library, {
   ptjs_click__deps: ['$PT'],
   ptjs_click: function () {
     var ac = PT.audio;
-    if (!ac || ac.state !== 'running') return;
+    if (!ac || ac.state !== 'running' || PT.adOpen) return;
     var t = ac.currentTime;
     var osc = ac.createOscillator();
     var gain = ac.createGain();
@@ -279,7 +281,7 @@ mergeInto(LibraryManager.library, {
   ptjs_install_page: function () {
     var c = PT.canvas;
     function down(e) {
-      if (PT.pointerId !== -1 || !e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      if (PT.adOpen || PT.pointerId !== -1 || !e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
       e.preventDefault();
       PT.unlockAudio();
       PT.pointerId = e.pointerId;

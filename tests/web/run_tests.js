@@ -398,6 +398,9 @@ async function main() {
     }
   });
 
+  // ---- the web ad adapter against a stand-in for the AdSense script ----
+  const adsCleanUp = require('./ads_tests').register(test, { browser, dist });
+
   // ---- the scripted driver through ?driver ----
 
   // Files under tests/ go into the driver's memory at the same absolute paths, so $DIR and
@@ -577,6 +580,7 @@ async function main() {
   });
   await browser.close();
   await srv.close();
+  await adsCleanUp();
 }
 
 main().catch((e) => {
