@@ -1,5 +1,7 @@
 #include "core/Progress.h"
 
+#include <limits>
+
 #include "engine/engine.h"
 
 namespace pt {
@@ -39,8 +41,21 @@ void Progress::SetDoneAll(std::int32_t type) { SetInt(TypeKey(KEY_DONE_ALL, type
 
 std::int32_t Progress::Coins() { return GetInt(KEY_TOTAL_COIN); }
 void Progress::SetCoins(std::int32_t coins) { SetInt(KEY_TOTAL_COIN, coins); }
+void Progress::AddCoins(std::int32_t delta) { SetCoins(SaturatingAdd(Coins(), delta)); }
 std::int32_t Progress::CountDone() { return GetInt(KEY_COUNT_DONE); }
-void Progress::SetCountDone(std::int32_t count) { SetInt(KEY_COUNT_DONE, count); }
+
+std::int32_t Progress::AddCountDone() {
+    const std::int32_t done = SaturatingAdd(CountDone(), 1);
+    SetInt(KEY_COUNT_DONE, done);
+    return done;
+}
+
+std::int32_t Progress::SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
 RequestKind Progress::Request() { return static_cast<RequestKind>(GetInt(KEY_REQUEST)); }
 void Progress::SetRequest(RequestKind kind) { SetInt(KEY_REQUEST, kind); }
 

@@ -40,8 +40,14 @@ public:
 
     static std::int32_t Coins();
     static void SetCoins(std::int32_t coins);
+    // Adds (or, negative, takes away) coins; the balance stops at the 32-bit limits.
+    static void AddCoins(std::int32_t delta);
     static std::int32_t CountDone();
-    static void SetCountDone(std::int32_t count);
+    // One more completed level; returns the new count, which stops at the 32-bit limit.
+    static std::int32_t AddCountDone();
+
+    // a + b, held at the 32-bit limits instead of wrapping.
+    static std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
     static RequestKind Request();
     static void SetRequest(RequestKind kind);
 

@@ -75,6 +75,8 @@ public:
     virtual void WakeFromOtherThread() {}
 
     virtual void PlayClick() = 0;
+    // A short, low "no": a key that could not be used.
+    virtual void PlayNo() {}
     // Clicks played so far (the scripted driver's dump shows the count).
     virtual unsigned long long ClicksPlayed() const { return 0; }
     virtual void OpenURL(const std::string& url) = 0;

@@ -1,5 +1,8 @@
 #include "puzzle/GameScene.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "ads/AdRouting.h"
 #include "core/Progress.h"
 #include "core/SingleInstance.h"
@@ -68,17 +71,25 @@ void GameScene::Start() {
     type_ = &(*gameTypes)[static_cast<size_t>(type)];
     const TextAsset* asset =
         texAssets && static_cast<size_t>(type) < texAssets->size() ? &(*texAssets)[static_cast<size_t>(type)] : nullptr;
-    const std::int32_t level = Progress::GetCurrLevel(type);
+    const bool readable = asset && asset->error.empty();
+    const std::vector<std::string> lines = readable ? ReadLevelLines(*asset) : std::vector<std::string>{};
+    // A list shorter than the table's count ends where the file does (the title still
+    // counts the table's levels).
+    levelCount_ = type_->levelCount;
+    if (readable && lines.size() < static_cast<size_t>(levelCount_)) levelCount_ = static_cast<std::int32_t>(lines.size());
+    std::int32_t level = Progress::GetCurrLevel(type);
+    // A level number at the 32-bit limit (where a sum stops) is the last level.
+    if (level == std::numeric_limits<std::int32_t>::max() && levelCount_ > 0) level = levelCount_ - 1;
     if (face) face->ShowLevelTitle(*type_, level);
     SetUpSegmentPool();
 
     // Lines the board cannot hold are reported instead of crashing or reloading forever.
     const std::string fileName = asset ? asset->name : std::string("level file");
-    if (!asset || !asset->error.empty()) {
+    if (!readable) {
         ShowUnplayable(fileName, 0, asset ? "cannot be read: " + asset->error : "no level file for this type");
         return;
     }
-    const LevelLine line = ParseLevel(ReadLevelLines(*asset), level);
+    const LevelLine line = ParseLevel(lines, level);
     if (!line.error.empty()) {
         ShowUnplayable(fileName, static_cast<long long>(level) + 1, line.error);
         return;
@@ -245,6 +256,70 @@ void GameScene::PointerUp() {
     }
 }
 
+// ---- keyboard ----
+
+bool GameScene::OnKey(const KeyEvent& key) {
+    Engine& e = Engine::Get();
+    // Keys reach the board only where a tap would: not under a dialog or a panel.
+    if (!board_ || !e.Reachable(CellObject({0, 0}))) return false;
+    Board& b = *board_;
+    switch (key.key) {
+        case Key::Letter: {
+            if (b.solved()) return true;
+            Cell at;
+            if (b.TypeLetter(key.letter, &at) == Board::Move::Ignored) {
+                e.platform().PlayNo();
+                return true;
+            }
+            if (cursor_) PlaceCursor(b.trace().empty() ? at : b.trace().back());
+            Redraw();
+            return true;
+        }
+        case Key::Backspace:
+            if (b.StepBack() != Board::Move::Ignored) Redraw();
+            return true;
+        case Key::Enter: PointerUp(); return true;
+        case Key::Escape:
+            // With a trace, Escape drops it; without one it is the HUD's.
+            if (!b.Clear()) return false;
+            Redraw();
+            return true;
+        case Key::Up: MoveCursor(-1, 0); return true;
+        case Key::Down: MoveCursor(1, 0); return true;
+        case Key::Left: MoveCursor(0, -1); return true;
+        case Key::Right: MoveCursor(0, 1); return true;
+        case Key::Space: AddCursorCell(); return true;
+        default: return false;
+    }
+}
+
+void GameScene::PlaceCursor(Cell c) {
+    if (cursor_ == c && cursorFrame_) return;
+    Engine& e = Engine::Get();
+    if (cursorFrame_) e.Destroy(cursorFrame_);
+    cursor_ = c;
+    cursorFrame_ = AddOutline(e, CellObject(c), "Cursor", look::kCursor, 1, 5);
+}
+
+void GameScene::MoveCursor(int dRow, int dCol) {
+    // The first arrow shows the cursor where it is; later ones move it, up to the edges.
+    if (!cursor_) return PlaceCursor({0, 0});
+    const Cell to{std::clamp(cursor_->row + dRow, 0, Board::kRows - 1), std::clamp(cursor_->col + dCol, 0, Board::kCols - 1)};
+    PlaceCursor(to);
+}
+
+void GameScene::AddCursorCell() {
+    if (!cursor_) return PlaceCursor({0, 0});
+    Board& b = *board_;
+    if (b.solved()) return;
+    const Board::Move m = b.trace().empty() ? b.Press(*cursor_) : b.Enter(*cursor_);
+    if (m == Board::Move::Ignored) {
+        Engine::Get().platform().PlayNo();
+        return;
+    }
+    Redraw();
+}
+
 // ---- completion ----
 
 void GameScene::CompleteLevelAfter(float delay) {
@@ -253,17 +328,16 @@ void GameScene::CompleteLevelAfter(float delay) {
         const std::int32_t type = Progress::GameTypeIndex(gameTypes->size());
         const std::int32_t level = Progress::GetCurrLevel(type);
         std::string text = source_ + " vs. " + board_->answer();
-        if (level < type_->levelCount - 1) {
+        if (level < levelCount_ - 1) {
             Progress::SetCurrLevel(type, level + 1);
-            Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_LEVEL);
+            Progress::AddCoins(Progress::COIN_PER_LEVEL);
         } else {
             text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
             Progress::SetDoneAll(type);
         }
         if (face && face->canvasSuccess)
             if (Success* s = face->canvasSuccess->Get<Success>()) s->ShowCanvas(type_->name, text);
-        const std::int32_t done = Progress::CountDone() + 1;
-        Progress::SetCountDone(done);
+        const std::int32_t done = Progress::AddCountDone();
         if (done % 3 == 0) Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
     });
 }
@@ -280,7 +354,7 @@ void GameScene::Hint() {
         SetTouchAllowed(true);
         return;
     }
-    Progress::SetCoins(Progress::Coins() - Progress::COIN_PER_HINT);
+    Progress::AddCoins(-Progress::COIN_PER_HINT);
     e.log().Info("hint.");
     const int k = e.random().Range(0, static_cast<int>(candidates.size()));
     RevealLetterAfter(kRevealDelay, candidates[static_cast<size_t>(k)]);
@@ -296,7 +370,7 @@ void GameScene::RevealLetterAfter(float delay, Cell cell) {
 
 void GameScene::RewardSuccess() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
-    Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_REWARD);
+    Progress::AddCoins(Progress::COIN_PER_REWARD);
     SetTouchAllowed(true);
 }
 

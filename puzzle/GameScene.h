@@ -11,6 +11,7 @@
 
 #include "core/GameTypes.h"
 #include "engine/assets.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "puzzle/Board.h"
 
@@ -45,6 +46,11 @@ public:
     void PointerDown(Cell c);
     void PointerMove(Cell c);
     void PointerUp();
+    // Keyboard play on the board: letters, Backspace, Enter, Escape (with a trace), the
+    // arrows and Space. False for a key the board does not take (or while it is covered).
+    bool OnKey(const KeyEvent& key);
+    // The keyboard cursor, once an arrow or Space has shown it.
+    const std::optional<Cell>& cursor() const { return cursor_; }
     // A hint the player paid for, and a watched video's reward.
     void Hint();
     void RewardSuccess();
@@ -75,15 +81,21 @@ private:
     void RevealLetterAfter(float delay, Cell cell);
     void CheckBannerSpaceAfter(float delay);
     void SetTouchAllowed(bool on);
+    void MoveCursor(int dRow, int dCol);
+    void PlaceCursor(Cell c);
+    void AddCursorCell();
 
     std::optional<Board> board_;
     const GameType* type_ = nullptr;
     std::string source_;  // the level's word, as the file spells it
+    std::int32_t levelCount_ = 0;  // the type's count, or the file's length where shorter
     std::string promptText_;
     std::array<GameObject*, Board::kCells> cells_{};
     std::array<Skin, Board::kCells> skins_{};
     std::vector<LineRenderer*> segments_;
     std::vector<std::pair<Cell, Cell>> drawnSegments_;
+    std::optional<Cell> cursor_;
+    GameObject* cursorFrame_ = nullptr;
 };
 
 }  // namespace pt

@@ -108,7 +108,7 @@ Prefab CellPrefab() {
         Image* img = cell.Add<Image>();
         img->SetSprite(Tile("tile-normal", look::kTileNormal));
         img->raycastTarget = true;
-        cell.Add<Button>();
+        cell.Add<Button>()->focusable = false;  // the board has keys of its own
         cell.Add<BtnSetup>();
         GameObject* letter = e.CreateObject("Letter", &cell);
         letter->Add<RectTransform>()->Stretch();
@@ -139,6 +139,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     r->txtContent = Label(e, card, "txtContent", {0, 30}, {540, 210}, "", 34, look::kCardText);
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
+    r->btnClose->cancel = true;
     face->canvasRequests = panel;
     return r;
 }
@@ -151,6 +152,7 @@ void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
     Label(e, card, "CoinLabel", {-90, 280}, {240, 70}, "COINS", 36, look::kCardText);
     s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 280}, {200, 70}, "0", 44, look::kCardText, true);
     s->btnClose = MakeButton(e, card, "btnClose", {250, 370}, {84, 84}, "X", look::kSecondary, 40);
+    s->btnClose->cancel = true;
     const Vec2 size{460, 96};
     s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 170}, size, "MORE COINS", look::kAccent, 36);
     s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 55}, size, "HOW TO PLAY", look::kAccent, 36);
@@ -170,6 +172,7 @@ void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) 
     s->txtConent = Label(e, card, "txtConent", {0, 20}, {540, 180}, "", 40, look::kCardText);
     s->btnNext = MakeButton(e, card, "btnNext", {0, -140}, {440, 110}, "NEXT", look::kAccent, 46);
     s->btnHome = MakeButton(e, card, "btnHome", {-115, -255}, {210, 86}, "HOME", look::kSecondary, 34);
+    s->btnHome->cancel = true;  // the panel has no close button: Escape leaves for home
     s->btnRate = MakeButton(e, card, "btnRate", {115, -255}, {210, 86}, "RATE", look::kSecondary, 34);
     face->canvasSuccess = panel;
 }
@@ -223,6 +226,14 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
     gs->btnSkinHLPrefab = Skin(e, skins, "tile-highlight", look::kTileHighlight);
     gs->btnSkinHintPrefab = Skin(e, skins, "tile-hint", look::kTileHint);
     gs->btnAsBoardChildPrefab = &kCell;
+
+    // Keys: the board's first, then Escape opens the settings as MENU does.
+    e.SetKeyHandler([gs, face](const KeyEvent& k) {
+        if (gs->OnKey(k)) return true;
+        if (k.key != Key::Escape) return false;
+        face->OpenSettings();
+        return true;
+    });
 }
 
 }  // namespace

@@ -25,6 +25,8 @@ inline constexpr Color kTextMuted{170, 178, 204, 255};
 // Letters on a plain or revealed cell, and on a traced one.
 inline constexpr Color kLetter{255, 255, 255, 255};
 inline constexpr Color kLetterTraced{0, 0, 0, 255};
+// The board's keyboard cursor.
+inline constexpr Color kCursor{255, 255, 255, 255};
 }  // namespace look
 
 namespace ui {

@@ -21,6 +21,9 @@ std::vector<std::string> ScriptWords(const std::string& line);
 bool ParseCellName(const std::string& name, Cell& cell);
 // A cell's target name.
 std::string CellName(Cell cell);
+// A `key` line's name: a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up,
+// Down, Left, Right (case ignored).
+bool ParseKeyName(const std::string& name, KeyEvent& key);
 
 class ScriptDriver {
 public:

@@ -313,6 +313,23 @@ mergeInto(LibraryManager.library, {
     c.addEventListener('pointercancel', up);
     c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
 
+    // Keys, in the engine's numbering (see engine/keys.h): 0 a letter, else 1 + the key.
+    var named = { Enter: 2, Backspace: 3, Escape: 4, ' ': 5, ArrowUp: 8, ArrowDown: 9, ArrowLeft: 10, ArrowRight: 11 };
+    window.addEventListener('keydown', function (e) {
+      if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+      // Keys meant for the page's own controls (the accessible buttons) stay theirs.
+      var t = e.target;
+      if (t && t !== document.body && t !== c && t.tagName !== 'HTML' && !(t.dataset && t.dataset.ptKeys)) return;
+      var code = -1, letter = 0;
+      if (e.key === 'Tab') code = e.shiftKey ? 7 : 6;
+      else if (named[e.key] !== undefined) code = named[e.key];
+      else if (/^[a-zA-Z]$/.test(e.key)) { code = 0; letter = e.key.toLowerCase().charCodeAt(0); }
+      if (code < 0) return;
+      e.preventDefault();
+      PT.unlockAudio();
+      _pt_key(code, letter);
+    });
+
     function resized() {
       if (PT.fit()) _pt_resize(PT.canvas.width, PT.canvas.height, 160 * PT.dpr);
     }
