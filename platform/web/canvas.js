@@ -16,7 +16,7 @@ mergeInto(LibraryManager.library, {
     firstFrame: false,
     pointerId: -1,
     dpr: 1,
-    // A full-screen web ad is open (h5ads_lib.js): no input, no click.
+    // A full-screen web ad is open (h5ads_lib.js): no pointer, no keys, no click.
     adOpen: false,
 
     colour: function (rgba) {
@@ -316,7 +316,7 @@ mergeInto(LibraryManager.library, {
     // Keys, in the engine's numbering (see engine/keys.h): 0 a letter, else 1 + the key.
     var named = { Enter: 2, Backspace: 3, Escape: 4, ' ': 5, ArrowUp: 8, ArrowDown: 9, ArrowLeft: 10, ArrowRight: 11 };
     window.addEventListener('keydown', function (e) {
-      if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+      if (PT.adOpen || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
       // Keys meant for the page's own controls (the accessible buttons) stay theirs.
       var t = e.target;
       if (t && t !== document.body && t !== c && t.tagName !== 'HTML' && !(t.dataset && t.dataset.ptKeys)) return;

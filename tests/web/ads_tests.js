@@ -10,7 +10,7 @@ const os = require('os');
 const path = require('path');
 const server = require('./lib/server');
 const { PHONE } = require('./lib/browser');
-const { ROOT, expect, waitFor, GamePage, findChain } = require('./lib/harness');
+const { expect, waitFor, GamePage, findChain, answerOf, storeOf } = require('./lib/harness');
 
 // Not anyone's publisher id: no test ever reaches AdSense.
 const CLIENT = 'ca-pub-0000000000000000';
@@ -24,20 +24,6 @@ const LEVEL_2 = { CURRENT_LEVEL_0: 1, TOTAL_COIN: 0 };
 
 function storeText(keys) {
   return 'pairtrace-store 1\n' + Object.entries(keys).map(([k, v]) => `${k}=${v}\n`).join('') + 'end\n';
-}
-
-function storeOf(text) {
-  const out = {};
-  for (const l of String(text || '').split('\n')) {
-    const m = /^([^=]+)=(-?\d+)$/.exec(l);
-    if (m) out[m[1]] = Number(m[2]);
-  }
-  return out;
-}
-
-function answerOf(type, level) {
-  const line = fs.readFileSync(path.join(ROOT, 'data/levels', type + '.txt'), 'utf8').split('\n')[level - 1];
-  return line.split('-')[1].trim();
 }
 
 // `want` appears in `seen` in this order, other entries between allowed.
@@ -188,11 +174,13 @@ function register(test, { browser, dist }) {
           await waitFor('the stand-in ad', run.adUp, 5000);
           const s = await g.waitState('the game knowing its ad is up', (x) => x.ad === 'first-rewarded', 3000);
           const tones = await run.tones();
-          // A tap that reaches the canvas under the ad must do nothing: the dialog's X stays.
+          // A tap that reaches the canvas under the ad, and Escape (the dialog's way out),
+          // must do nothing: the dialog stays.
           await run.tapUnder(run.dialog(s));
+          await g.page.keyboard.press('Escape');
           await g.page.waitForTimeout(200);
           expect((await run.tones()) === tones, 'a click sounded while the ad was up');
-          expect(run.dialog(await g.state()), 'a tap under the ad closed the dialog');
+          expect(run.dialog(await g.state()), 'input under the ad closed the dialog');
           if (c.dismiss) await g.page.click('#standin-ad-close');
           await waitFor('the ad to close', async () => !(await run.adUp()), 8000);
         }
