@@ -12,6 +12,8 @@ const std::string Progress::KEY_REQUEST = "REQUESTS";
 const std::string Progress::KEY_COUNT_DONE = "COUNT_DONE";
 const std::string Progress::KEY_G_TYPE = "GAME_TYPE";
 const std::string Progress::KEY_DONE_ALL = "DONE_ALL";
+const std::string Progress::KEY_SOUND_OFF = "SOUND_OFF";
+const std::string Progress::KEY_VIBRATION_OFF = "VIBRATION_OFF";
 
 std::int32_t Progress::GetInt(const std::string& key) { return Engine::Get().store().GetInt(key); }
 

@@ -19,6 +19,9 @@ public:
     static const std::string KEY_COUNT_DONE;
     static const std::string KEY_G_TYPE;
     static const std::string KEY_DONE_ALL;  // + "_" + type index
+    // Settings, stored as "off" so that a store without them reads as on.
+    static const std::string KEY_SOUND_OFF;
+    static const std::string KEY_VIBRATION_OFF;
 
     static constexpr std::int32_t COIN_PER_REWARD = 200;
     static constexpr std::int32_t COIN_PER_HINT = 100;
@@ -48,6 +51,8 @@ public:
 
     // a + b, held at the 32-bit limits instead of wrapping.
     static std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
+    static bool SoundOn() { return GetInt(KEY_SOUND_OFF) == 0; }
+    static bool VibrationOn() { return GetInt(KEY_VIBRATION_OFF) == 0; }
     static RequestKind Request();
     static void SetRequest(RequestKind kind);
 

@@ -10,6 +10,7 @@
 #include "engine/text_util.h"
 #include "puzzle/BtnSetup.h"
 #include "puzzle/Level.h"
+#include "screens/AudioPlay.h"
 #include "screens/GameFace.h"
 #include "screens/Success.h"
 #include "ui/Widgets.h"
@@ -27,6 +28,9 @@ constexpr float kInterstitialDelay = 0.1f;
 constexpr float kBannerCheckDelay = 4;
 // Banner room needed under the board, in density-independent pixels.
 constexpr float kBannerRoomNeeded = 100;
+// Buzzes: a tick per traced cell, a longer one for a solve.
+constexpr int kTraceBuzzMs = 10;
+constexpr int kSolveBuzzMs = 60;
 }  // namespace
 
 void GameScene::Awake() {
@@ -57,6 +61,7 @@ void GameScene::ShowUnplayable(const std::string& fileName, long long lineNumber
     Engine::Get().log().Error(where + ": " + why);
     promptText_ = "THIS LEVEL CANNOT BE LOADED.";
     if (txtSliding) txtSliding->SetText(promptText_);
+    Announce(promptText_);
 }
 
 void GameScene::Start() {
@@ -98,6 +103,7 @@ void GameScene::Start() {
     if (txtSrc) txtSrc->SetText(source);
     promptText_ = "Find the " + type_->shortName + " of '" + source + "'";
     if (txtSliding) txtSliding->SetText(promptText_);
+    Announce("Find the " + ToLower(type_->shortName) + " of " + source);
     source_ = line.source;
     e.log().Info(line.source + " - " + line.answer);
 
@@ -234,24 +240,43 @@ int GameScene::SegmentsShown() const {
 // ---- tracing ----
 
 void GameScene::PointerDown(Cell c) {
-    if (!board_ || board_->Press(c) == Board::Move::Ignored) return;
-    Redraw();
+    if (board_) AfterMove(board_->Press(c));
 }
 
 void GameScene::PointerMove(Cell c) {
-    if (!board_ || board_->Enter(c) == Board::Move::Ignored) return;
+    if (board_) AfterMove(board_->Enter(c));
+}
+
+void GameScene::AfterMove(Board::Move move) {
+    if (move == Board::Move::Ignored) return;
     Redraw();
+    const Board& b = *board_;
+    if (b.trace().empty()) {
+        Announce("Trace cleared");
+    } else if (move == Board::Move::SteppedBack) {
+        Announce(ToUpper(b.TracedWord()));
+    } else {
+        // The letter just added, as a sighted player sees it light up.
+        Announce(ToUpper(b.Letter(b.trace().back())));
+        Buzz(kTraceBuzzMs);
+    }
 }
 
 void GameScene::PointerUp() {
     if (!board_) return;
+    const std::string word = ToUpper(board_->TracedWord());
     switch (board_->LetGo()) {
         case Board::Release::Solved:
             SetTouchAllowed(false);
             Engine::Get().log().Info("Done.");
+            Announce(word + ", right");
+            Buzz(kSolveBuzzMs);
             CompleteLevelAfter(kCompletionDelay);
             return;
-        case Board::Release::Wrong: Redraw(); return;
+        case Board::Release::Wrong:
+            Redraw();
+            Announce(word + ", wrong");
+            return;
         case Board::Release::Ignored: return;
     }
 }
@@ -267,22 +292,21 @@ bool GameScene::OnKey(const KeyEvent& key) {
         case Key::Letter: {
             if (b.solved()) return true;
             Cell at;
-            if (b.TypeLetter(key.letter, &at) == Board::Move::Ignored) {
-                e.platform().PlayNo();
+            const Board::Move m = b.TypeLetter(key.letter, &at);
+            if (m == Board::Move::Ignored) {
+                NoSound();
                 return true;
             }
-            if (cursor_) PlaceCursor(b.trace().empty() ? at : b.trace().back());
-            Redraw();
+            if (cursor_) PlaceCursor(b.trace().back());
+            AfterMove(m);
             return true;
         }
-        case Key::Backspace:
-            if (b.StepBack() != Board::Move::Ignored) Redraw();
-            return true;
+        case Key::Backspace: AfterMove(b.StepBack()); return true;
         case Key::Enter: PointerUp(); return true;
         case Key::Escape:
             // With a trace, Escape drops it; without one it is the HUD's.
             if (!b.Clear()) return false;
-            Redraw();
+            AfterMove(Board::Move::SteppedBack);
             return true;
         case Key::Up: MoveCursor(-1, 0); return true;
         case Key::Down: MoveCursor(1, 0); return true;
@@ -314,10 +338,16 @@ void GameScene::AddCursorCell() {
     if (b.solved()) return;
     const Board::Move m = b.trace().empty() ? b.Press(*cursor_) : b.Enter(*cursor_);
     if (m == Board::Move::Ignored) {
-        Engine::Get().platform().PlayNo();
+        NoSound();
         return;
     }
-    Redraw();
+    AfterMove(m);
+}
+
+void GameScene::ActivateCell(Cell c) {
+    if (!board_ || !Board::OnBoard(c) || !Engine::Get().Reachable(CellObject(c))) return;
+    PlaceCursor(c);
+    AddCursorCell();
 }
 
 // ---- completion ----
@@ -364,7 +394,11 @@ void GameScene::RevealLetterAfter(float delay, Cell cell) {
     Engine::Get().StartTask(gameObject, delay, [this, cell] {
         // A level solved meanwhile keeps the HUD off: its completion is on the way.
         if (!board_ || !board_->solved()) SetTouchAllowed(true);
-        if (board_ && board_->Reveal(cell)) Redraw();
+        if (board_ && board_->Reveal(cell)) {
+            Redraw();
+            Announce("Hint: row " + std::to_string(cell.row + 1) + ", column " + std::to_string(cell.col + 1) +
+                     " is " + ToUpper(board_->Letter(cell)));
+        }
     });
 }
 
@@ -372,6 +406,8 @@ void GameScene::RewardSuccess() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
     Progress::AddCoins(Progress::COIN_PER_REWARD);
     SetTouchAllowed(true);
+    Announce("Reward: " + std::to_string(Progress::COIN_PER_REWARD) + " coins. Coins: " +
+             std::to_string(Progress::Coins()));
 }
 
 // ---- banner room ----

@@ -49,6 +49,9 @@ public:
     // Keyboard play on the board: letters, Backspace, Enter, Escape (with a trace), the
     // arrows and Space. False for a key the board does not take (or while it is covered).
     bool OnKey(const KeyEvent& key);
+    // A cell chosen on its own (a screen reader's button for it): the cursor goes there
+    // and the cell joins the trace, as Space would add it.
+    void ActivateCell(Cell c);
     // The keyboard cursor, once an arrow or Space has shown it.
     const std::optional<Cell>& cursor() const { return cursor_; }
     // A hint the player paid for, and a watched video's reward.
@@ -81,6 +84,8 @@ private:
     void RevealLetterAfter(float delay, Cell cell);
     void CheckBannerSpaceAfter(float delay);
     void SetTouchAllowed(bool on);
+    // Redraws after a move that changed the trace, and says and buzzes what changed.
+    void AfterMove(Board::Move move);
     void MoveCursor(int dRow, int dCol);
     void PlaceCursor(Cell c);
     void AddCursorCell();

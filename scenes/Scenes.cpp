@@ -146,7 +146,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
 
 void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
     GameObject* card = nullptr;
-    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 900}, &card);
+    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 980}, &card);
     Settings* s = panel->Add<Settings>();
     Label(e, card, "Heading", {0, 370}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
     Label(e, card, "CoinLabel", {-90, 280}, {240, 70}, "COINS", 36, look::kCardText);
@@ -159,6 +159,10 @@ void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
     s->btnReset = MakeButton(e, card, "btnReset", {0, -60}, size, "RESTART LEVEL", look::kSecondary, 36);
     s->btnHome = MakeButton(e, card, "btnHome", {0, -175}, size, "HOME", look::kSecondary, 36);
     s->btnRate = MakeButton(e, card, "btnRate", {0, -290}, size, "RATE THE GAME", look::kSecondary, 36);
+    s->btnSound = MakeButton(e, card, "btnSound", {-117, -395}, {226, 80}, "", look::kSecondary, 30);
+    s->btnVibration = MakeButton(e, card, "btnVibration", {117, -395}, {226, 80}, "", look::kSecondary, 30);
+    s->txtSound = s->btnSound->gameObject->FindChild("Label")->Get<Text>();
+    s->txtVibration = s->btnVibration->gameObject->FindChild("Label")->Get<Text>();
     face->canvasSettings = panel;
 }
 

@@ -10,7 +10,31 @@ namespace pt {
 
 void Settings::ShowCanvas() {
     CoinUpdate();
+    ShowToggles();
     gameObject->SetActive(true);
+    Announce("SETTINGS. COINS: " + std::to_string(Progress::Coins()) + ". SOUND " + (Progress::SoundOn() ? "ON" : "OFF") +
+             ", VIBRATION " + (Progress::VibrationOn() ? "ON" : "OFF"));
+}
+
+void Settings::ShowToggles() {
+    if (txtSound) txtSound->SetText(Progress::SoundOn() ? "SOUND ON" : "SOUND OFF");
+    if (txtVibration) txtVibration->SetText(Progress::VibrationOn() ? "VIBRATION ON" : "VIBRATION OFF");
+}
+
+void Settings::OnSoundButton() {
+    // The click sounds as the sound comes on, not as it goes off.
+    Progress::SetInt(Progress::KEY_SOUND_OFF, Progress::SoundOn() ? 1 : 0);
+    ClickSound();
+    ShowToggles();
+    if (txtSound) Announce(txtSound->text());
+}
+
+void Settings::OnVibrationButton() {
+    ClickSound();
+    Progress::SetInt(Progress::KEY_VIBRATION_OFF, Progress::VibrationOn() ? 1 : 0);
+    Buzz(20);
+    ShowToggles();
+    if (txtVibration) Announce(txtVibration->text());
 }
 
 void Settings::CoinUpdate() {
@@ -24,13 +48,18 @@ void Settings::Start() {
     if (btnHome) btnHome->AddListener([this] { OnHomeButton(); });
     if (btnMoreCoin) btnMoreCoin->AddListener([this] { OnMoreCoinButton(); });
     if (btnHowToPlay) btnHowToPlay->AddListener([this] { OnHowToPlayButton(); });
+    if (btnSound) btnSound->AddListener([this] { OnSoundButton(); });
+    if (btnVibration) btnVibration->AddListener([this] { OnVibrationButton(); });
 }
 
 void Settings::Fields(FieldVisitor& v) {
     v.TextField("txtTotalCoin", txtTotalCoin);
+    v.TextField("txtSound", txtSound);
+    v.TextField("txtVibration", txtVibration);
     const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin}, {"btnReset", btnReset},
                                                        {"btnRate", btnRate},         {"btnHowToPlay", btnHowToPlay},
-                                                       {"btnHome", btnHome},         {"btnClose", btnClose}};
+                                                       {"btnHome", btnHome},         {"btnClose", btnClose},
+                                                       {"btnSound", btnSound},       {"btnVibration", btnVibration}};
     for (auto& [name, b] : buttons)
         if (b) v.Object(name, b->gameObject);
 }

@@ -14,6 +14,11 @@ public:
     Button* btnHowToPlay = nullptr;
     Button* btnHome = nullptr;
     Button* btnClose = nullptr;
+    // Toggles, labelled with their state.
+    Button* btnSound = nullptr;
+    Button* btnVibration = nullptr;
+    Text* txtSound = nullptr;
+    Text* txtVibration = nullptr;
 
     void ShowCanvas();
     void CoinUpdate();
@@ -29,6 +34,9 @@ private:
     void OnHomeButton();
     void OnMoreCoinButton();
     void OnHowToPlayButton();
+    void OnSoundButton();
+    void OnVibrationButton();
+    void ShowToggles();
 };
 
 }  // namespace pt

@@ -11,6 +11,7 @@ void Success::ShowCanvas(const std::string& typeName, const std::string& text) {
     if (txtGType) txtGType->SetText(typeName);
     if (txtConent) txtConent->SetText(text);
     gameObject->SetActive(true);
+    Announce("WELL DONE! " + typeName + ". " + text);
 }
 
 void Success::Start() {

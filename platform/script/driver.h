@@ -43,6 +43,15 @@ public:
     std::function<void(nlohmann::ordered_json&)> extendDump;
     // Store links opened so far (dump shows them as "opened" once there are any).
     std::function<std::vector<std::string>()> openedUrls;
+    // What the headless front-end heard since the last dump: texts for screen readers
+    // ("said"), buzzes ("buzzes", in milliseconds) and "no" cues so far ("noCues"); each
+    // shown only once there is something.
+    struct Heard {
+        std::vector<std::string> said;
+        std::vector<int> buzzes;
+        unsigned long long noCues = 0;
+    };
+    std::function<Heard()> takeHeard;
 
     static constexpr int kFramesPerSecond = 60;
 

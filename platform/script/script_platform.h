@@ -23,6 +23,9 @@ public:
     double Now() override { return now; }
     void WakeAt(double) override {}
     void PlayClick() override { ++clicks; }
+    void PlayNo() override { ++noCues; }
+    void Vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
+    void Announce(const std::string& text) override { said.push_back(text); }
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
     StoreBackend& Store() override { return *store_; }
@@ -31,6 +34,9 @@ public:
     unsigned long long clicks = 0;
     unsigned long long frames = 0;
     std::vector<std::string> openedUrls;
+    unsigned long long noCues = 0;
+    std::vector<int> buzzes;         // since the last dump
+    std::vector<std::string> said;   // since the last dump
 
 private:
     std::unique_ptr<StoreBackend> store_;

@@ -34,7 +34,15 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
         [hp](double t) {
             if (hp) hp->now = t;
         });
-    if (hp) driver_->openedUrls = [hp] { return hp->openedUrls; };
+    if (hp) {
+        driver_->openedUrls = [hp] { return hp->openedUrls; };
+        driver_->takeHeard = [hp] {
+            ScriptDriver::Heard h{std::move(hp->said), std::move(hp->buzzes), hp->noCues};
+            hp->said.clear();
+            hp->buzzes.clear();
+            return h;
+        };
+    }
     AttachTestAds(*driver_);
 }
 

@@ -199,6 +199,53 @@ mergeInto(LibraryManager.library, {
     osc.stop(t + 0.07);
   },
 
+  // A short, low buzz: two falling square tones.
+  ptjs_no__deps: ['$PT'],
+  ptjs_no: function () {
+    var ac = PT.audio;
+    if (!ac || ac.state !== 'running') return;
+    var t = ac.currentTime;
+    var osc = ac.createOscillator();
+    var gain = ac.createGain();
+    osc.type = 'square';
+    osc.frequency.setValueAtTime(220, t);
+    osc.frequency.exponentialRampToValueAtTime(150, t + 0.12);
+    gain.gain.setValueAtTime(0.0001, t);
+    gain.gain.exponentialRampToValueAtTime(0.12, t + 0.005);
+    gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.14);
+    osc.connect(gain);
+    gain.connect(ac.destination);
+    osc.start(t);
+    osc.stop(t + 0.15);
+    PT.noCues = (PT.noCues || 0) + 1;
+  },
+
+  ptjs_vibrate: function (ms) {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  },
+
+  // Screen readers hear the game through one polite live region; nothing is queued while
+  // the page is hidden, so a returning player is not read a backlog.
+  ptjs_announce__deps: ['$PT'],
+  ptjs_announce: function (ptr, len) {
+    if (document.hidden) return;
+    var text = PT.str(ptr, len);
+    var region = document.getElementById('pt-live');
+    if (!region) {
+      region = document.createElement('div');
+      region.id = 'pt-live';
+      region.setAttribute('aria-live', 'polite');
+      region.setAttribute('role', 'status');
+      region.className = 'pt-sr-only';
+      document.body.appendChild(region);
+    }
+    var p = document.createElement('p');
+    p.textContent = text;
+    region.appendChild(p);
+    // Only recent lines stay: the region is for hearing, not a log.
+    while (region.childNodes.length > 12) region.removeChild(region.firstChild);
+  },
+
   ptjs_open_url__deps: ['$PT'],
   ptjs_open_url: function (ptr, len) {
     var url = PT.str(ptr, len);
@@ -246,19 +293,37 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Numbered after the newest copy; only the newest few stay, so copies cannot fill the
+  // origin's quota and stop every save.
   ptjs_store_free_key__deps: ['malloc'],
   ptjs_store_free_key: function (keyPtr) {
     var base = UTF8ToString(keyPtr) + '.damaged.';
-    var key = base + '1';
+    var keep = 5, newest = 0, found = [];
     try {
-      for (var i = 1; window.localStorage.getItem(base + i) !== null; i++) key = base + (i + 1);
+      for (var i = 0; i < window.localStorage.length; i++) {
+        var k = window.localStorage.key(i);
+        if (k && k.lastIndexOf(base, 0) === 0 && /^[1-9][0-9]*$/.test(k.slice(base.length))) {
+          var n = Number(k.slice(base.length));
+          found.push(n);
+          if (n > newest) newest = n;
+        }
+      }
+      found.forEach(function (n) {
+        if (n <= newest + 1 - keep) window.localStorage.removeItem(base + n);
+      });
     } catch (e) {
       // The write that follows reports the failure.
     }
+    var key = base + (newest + 1);
     var n = lengthBytesUTF8(key);
     var p = _malloc(n + 1);
     stringToUTF8(key, p, n + 1);
     return p;
+  },
+
+  // 1 when another tab of this site holds the store (boot.js asked the Web Locks API).
+  ptjs_store_lock: function () {
+    return Module['storeLock'] === 'elsewhere' ? 1 : 0;
   },
 
   ptjs_screen__deps: ['$PT'],

@@ -19,6 +19,12 @@ double ptjs_seed();
 // names none: the publisher's ads if configured, else the test networks.
 int ptjs_ads_mode();
 void ptjs_click();
+// The short, low "no" of a key that could not be used.
+void ptjs_no();
+// navigator.vibrate, where the device has it.
+void ptjs_vibrate(int ms);
+// A polite live-region message for screen readers (dropped while the page is hidden).
+void ptjs_announce(const char* utf8, std::size_t len);
 void ptjs_open_url(const char* utf8, std::size_t len);
 void ptjs_log(int level, const char* utf8, std::size_t len);
 
@@ -26,8 +32,11 @@ void ptjs_log(int level, const char* utf8, std::size_t len);
 int ptjs_store_get(const char* key, char** out, std::size_t* outLen);
 // Set: null when written, else a malloc'ed reason.
 char* ptjs_store_set(const char* key, const char* bytes, std::size_t len);
-// A key not used yet: key + ".damaged." + the first free number (malloc'ed).
+// A key not used yet: key + ".damaged." + the number after the newest (malloc'ed); older
+// copies past the newest few are removed.
 char* ptjs_store_free_key(const char* key);
+// 1 when another tab holds the store's lock, else 0.
+int ptjs_store_lock();
 
 // The page: canvas size and density, input listeners, the loop's wake-ups.
 void ptjs_screen(int* width, int* height, float* dpi);

@@ -10,6 +10,7 @@
 
 #include "ads/sdk.h"
 #include "engine/engine.h"
+#include "engine/notice.h"
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
 #include "platform/web/canvas_js.h"
@@ -40,7 +41,7 @@ pt::Screen ReadScreen() {
 // Asks for the next frame when one is needed now, else a wake-up at the next due task.
 void Schedule() {
     pt::Engine& e = *game->engine;
-    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene()) {
+    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene() || e.store().savePending()) {
         ptjs_request_frame();
         return;
     }
@@ -186,6 +187,8 @@ int main() {
     // A player gets a fresh board order each visit.
     e.random().Seed(static_cast<std::uint64_t>(ptjs_seed()));
     e.store().Load();
+    // Another tab holds the store: this one says so on screen for as long as it plays.
+    if (e.store().lockedOut()) pt::ShowPlayerNotice(e, pt::StoreLockedOutNotice("TAB"));
     // The publisher's ads when a publisher id is configured and the page asks for no other;
     // else the test ads, as in the desktop window (engine objects drawn like the rest).
     const int adsMode = ptjs_ads_mode();

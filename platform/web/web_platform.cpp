@@ -57,6 +57,10 @@ bool LocalStorageBackend::KeepAside(const std::string& bytes, std::string& where
     return true;
 }
 
+StoreBackend::LockResult LocalStorageBackend::Lock(std::string&) {
+    return ptjs_store_lock() ? LockResult::Elsewhere : LockResult::Held;
+}
+
 void WebPlatform::BeginFrame(Color clear) { ptjs_begin_frame(Pack(clear)); }
 
 void WebPlatform::FillRoundRect(const Rect& r, float radius, Color c) {
@@ -84,6 +88,12 @@ void WebPlatform::PlayClick() {
     ++clicks_;
     ptjs_click();
 }
+
+void WebPlatform::PlayNo() { ptjs_no(); }
+
+void WebPlatform::Vibrate(int milliseconds) { ptjs_vibrate(milliseconds); }
+
+void WebPlatform::Announce(const std::string& text) { ptjs_announce(text.data(), text.size()); }
 
 void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
 

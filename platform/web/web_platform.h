@@ -17,6 +17,8 @@ public:
     bool Write(const std::string& bytes, std::string& error) override;
     bool KeepAside(const std::string& bytes, std::string& where, std::string& error) override;
     std::string Describe() const override { return "localStorage[\"" + key_ + "\"]"; }
+    // The page takes a Web Lock before the game starts; a second tab is refused it.
+    LockResult Lock(std::string& error) override;
 
 private:
     std::string key_;
@@ -37,6 +39,9 @@ public:
     // The page's loop asks the engine for its next due time after every frame instead.
     void WakeAt(double) override {}
     void PlayClick() override;
+    void PlayNo() override;
+    void Vibrate(int milliseconds) override;
+    void Announce(const std::string& text) override;
     unsigned long long ClicksPlayed() const override { return clicks_; }
     void OpenURL(const std::string& url) override;
     StoreBackend& Store() override { return store_; }
