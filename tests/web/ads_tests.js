@@ -50,14 +50,16 @@ function register(test, { browser, dist }) {
   }
 
   // The game on a phone: the page's ad settings, the store to start from, the stand-in's
-  // behaviour, and what answers the AdSense script: 'standin', 'refused' or 'silent'.
-  async function open({ settings = PUBLISHER, store = LEVEL_2, standIn = {}, script = 'standin' } = {}) {
+  // behaviour, what answers the AdSense script ('standin', 'refused' or 'silent'), and
+  // whether the game's own h5ads.js is out of reach (as for an installed copy offline).
+  async function open({ settings = PUBLISHER, store = LEVEL_2, standIn = {}, script = 'standin', noAdapter = false } = {}) {
     const context = await browser.newContext({ ...PHONE, serviceWorkers: 'block' });
     const requests = { local: [], script: [], foreign: [] };
     await context.route('**/*', (route) => {
       const u = new URL(route.request().url());
       if (u.hostname === '127.0.0.1') {
         requests.local.push(u.pathname);
+        if (noAdapter && u.pathname === '/h5ads.js') return route.abort('internetdisconnected');
         return route.continue();
       }
       if (u.origin + u.pathname === SCRIPT_URL) {
@@ -293,14 +295,16 @@ function register(test, { browser, dist }) {
     });
   }
 
-  // The script cannot be had: every load fails with the reason, and the game plays on.
+  // The scripts cannot be had: every load fails with the reason, and the game plays on.
   const scriptCases = [
-    { name: 'never answers', script: 'silent', why: 'the ad script did not load within 8 s' },
-    { name: 'is refused', script: 'refused', why: 'the ad script could not be loaded', warning: true },
+    { name: 'the AdSense script never answers', script: 'silent', why: 'the ad script did not load within 8 s' },
+    { name: 'the AdSense script is refused', script: 'refused', why: 'the ad script could not be loaded', warning: true },
+    { name: 'h5ads.js cannot be fetched', noAdapter: true, why: 'the ad adapter (h5ads.js) could not be loaded',
+      warning: true, scripts: 0 },
   ];
   for (const c of scriptCases) {
-    test('web ads: the AdSense script ' + c.name, async () => {
-      const run = await open({ script: c.script });
+    test('web ads: ' + c.name, async () => {
+      const run = await open({ script: c.script, noAdapter: c.noAdapter });
       const { g } = run;
       try {
         await run.toBoard();
@@ -315,7 +319,8 @@ function register(test, { browser, dist }) {
         const close = run.dialog(s);
         await g.tap(close.cssX, close.cssY);
         await g.waitState('the board again', (x) => !run.dialog(x));
-        expect(run.requests.script.length === 1, 'script requests: ' + run.requests.script.length);
+        const scripts = c.scripts === undefined ? 1 : c.scripts;
+        expect(run.requests.script.length === scripts, 'AdSense script requests: ' + run.requests.script.length);
       } finally {
         await run.close();
       }
