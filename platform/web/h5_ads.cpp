@@ -33,7 +33,7 @@ namespace {
 
 // What the game asks of h5ads.js, and what it answers; the numbers are h5ads.js's too.
 enum Op { kRewardLoad = 1, kRewardShow, kInterLoad, kInterShow, kBannerLoad, kBannerShow, kBannerHide, kBannerDrop };
-enum Answer { kLoaded = 1, kLoadFailed, kOpening, kRewarded, kClosed, kBreakDone, kReady, kScriptFailed };
+enum Reply { kLoaded = 1, kLoadFailed, kOpening, kRewarded, kClosed, kBreakDone, kReady, kScriptFailed };
 enum class State { Idle, Loading, Loaded, Failed, Asked, Open, Done };
 
 std::string Adopt(char* p) {
