@@ -437,13 +437,14 @@ def check_inflections(path, levels, lex, hand, report):
                 or not waiver and unwaived >= editorial.INFLECTION_FAMILY_MAX:
             report(path, n, rule("inflection-family", "%s and its inflections give more than %d levels"
                                  % ("-".join(sorted(key)), limit)))
-        elif before and i - before[-1][0] < FAMILY_GAP:
+        if before and i - before[-1][0] < FAMILY_GAP:
             report(path, n, rule("inflection-family", "%s comes back %d levels after line %d (at least %d apart)"
                                  % ("-".join(sorted(key)), i - before[-1][0], before[-1][1], FAMILY_GAP)))
         before.append((i, n, waiver))
     listed = {frozenset((s, a)) for _, s, a in levels}
+    full = len(levels) == LEVEL_COUNT["homophones"]   # waivers name a full list's levels
     for pair, (line, _) in sorted(waived.items(), key=lambda kv: kv[1][0]):
-        if pair not in listed:
+        if full and pair not in listed:
             report(path, levels[0][0] if levels else 1, "waivers.txt:%d: %s is in no level: drop the "
                    "waiver" % (line, "-".join(sorted(pair))))
     if kept:
