@@ -144,8 +144,8 @@ def main():
         frames = g("idle_frames_%s" % ads)
         ok = None if cpu is None else (cpu < 1 and frames == 0)
         row("Idle puzzle screen (ads %s): CPU, frames drawn in the span" % ads, cpu, g("peer_idle_cpu_pct"),
-            "< 1 %, no frame", "%", ok, "bench/idle_cpu.sh; %s frames drawn; peer: bench/peer.sh" %
-            ("—" if frames is None else "%d" % frames))
+            "< 1 %, no frame", "%", ok, "bench/idle_cpu.sh; %s frames drawn; %s; peer: bench/peer.sh" %
+            ("—" if frames is None else "%d" % frames, sound or "sound as found"))
     row("Peak memory, desktop window on the puzzle screen", g("window_peak_rss_mb"), g("peer_window_peak_rss_mb"),
         "≤ 16 MB", "MB", le(g("window_peak_rss_mb"), 16),
         "plainly from outside: `/usr/bin/time -f %%M pairtrace --window`, played to the puzzle screen by a "
