@@ -350,6 +350,10 @@ void GameScene::ActivateCell(Cell c) {
     AddCursorCell();
 }
 
+void GameScene::FocusCell(Cell c) {
+    if (board_ && Board::OnBoard(c) && Engine::Get().Reachable(CellObject(c))) PlaceCursor(c);
+}
+
 // ---- completion ----
 
 void GameScene::CompleteLevelAfter(float delay) {

@@ -140,6 +140,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
     r->btnClose->cancel = true;
+    r->btnClose->label = "Close";
     face->canvasRequests = panel;
     return r;
 }
@@ -153,6 +154,7 @@ void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
     s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 280}, {200, 70}, "0", 44, look::kCardText, true);
     s->btnClose = MakeButton(e, card, "btnClose", {250, 370}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
+    s->btnClose->label = "Close";
     const Vec2 size{460, 96};
     s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 170}, size, "MORE COINS", look::kAccent, 36);
     s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 55}, size, "HOW TO PLAY", look::kAccent, 36);
