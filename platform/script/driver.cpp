@@ -10,6 +10,7 @@
 #include "ads/sdk.h"
 #include "core/Progress.h"
 #include "engine/text_util.h"
+#include "platform/options.h"
 #include "puzzle/GameScene.h"
 #include "scenes/Scenes.h"
 #include "screens/GameFace.h"
@@ -27,12 +28,7 @@ bool ParseInt(const std::string& s, T& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseNumber(const std::string& s, double& out) {
-    if (s.empty() || s.size() > 64) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
-}
+bool ParseNumber(const std::string& s, double& out) { return ParseDecimal(s, out); }
 
 std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
@@ -261,7 +257,11 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
                 error = "set needs a 32-bit whole number";
             }
         }
-        if (ok) Progress::SetInt(w[1], v);
+        if (ok) {
+            Progress::SetInt(w[1], v);
+            // Saved at once, as the line promises, not at the frame's end.
+            e_.store().Commit();
+        }
     } else if (cmd == "start") {
         if ((ok = args(0))) e_.LoadScene(kTitleSceneName);
         if (ok && originFrame_ < 0) originFrame_ = frame_;
@@ -339,9 +339,13 @@ std::string ScriptDriver::Dump() {
         j["time"] = frames / kFramesPerSecond;
     else
         j["time"] = t;
+    // Keys come sorted and unique: appended as they are, not looked up one by one (an
+    // ordered object's lookup is linear, which made a dump quadratic in the keys).
     json store = json::object();
-    for (auto& [k, v] : e_.store().values()) store[k] = v;
-    j["store"] = store;
+    auto& entries = store.get_ref<json::object_t&>();
+    entries.reserve(e_.store().values().size());
+    for (auto& [k, v] : e_.store().values()) entries.emplace_back(k, v);
+    j["store"] = std::move(store);
     json log = json::array();
     for (auto& l : e_.log().TakeNew()) log.push_back(std::string(1, LevelLetter(l.level)) + " " + l.text);
     j["log"] = log;
