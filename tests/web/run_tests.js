@@ -581,6 +581,10 @@ async function main() {
     }
   });
 
+  // ---- without a pointer or sight ----
+
+  require('./access_tests').register(test, { browser, url, answerOf });
+
   // ---- the scripted driver through ?driver ----
 
   // Files under tests/ go into the driver's memory at the same absolute paths, so $DIR and
