@@ -70,10 +70,22 @@ async function measureIdle(browser, url) {
       const p = await page.evaluate(() => [window.pairtraceState().frames, window.__wakes]);
       return { busy: m.TaskDuration, frames: p[0], wakes: p[1], at: Date.now() };
     };
-    const a = await sample();
-    await page.waitForTimeout(IDLE_SPAN_S * 1000);
-    const b = await sample();
-    return { cpu: ((b.busy - a.busy) * 1000 * 100) / (b.at - a.at), frames: b.frames - a.frames, wakes: b.wakes - a.wakes };
+    const span = async (read) => {
+      const a = await read();
+      await page.waitForTimeout(IDLE_SPAN_S * 1000);
+      const b = await read();
+      return { cpu: ((b.busy - a.busy) * 1000 * 100) / (b.at - a.at), frames: b.frames - a.frames, wakes: b.wakes - a.wakes };
+    };
+    const idle = await span(sample);
+    // The floor of the measure: the same page with the game's loop and mirror gone.
+    await page.goto('about:blank');
+    await page.setContent('<p>nothing</p>');
+    idle.floor = (await span(async () => {
+      const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
+      await page.evaluate(() => 0);
+      return { busy: m.TaskDuration, frames: 0, wakes: 0, at: Date.now() };
+    })).cpu;
+    return idle;
   } finally {
     await context.close();
   }
@@ -135,7 +147,8 @@ async function main() {
   console.log(`RESULT web_first_frame_ms ${median(firstFrame).toFixed(1)}`);
   console.log(`idle puzzle screen (test ads, the accessible mirror built, the focus ring on HINT, the cursor ` +
               `on the board) over ${IDLE_SPAN_S} s: main thread busy ${idle.cpu.toFixed(2)} %, ${idle.frames} frames ` +
-              `drawn, ${idle.wakes} animation frames or timers asked for`);
+              `drawn, ${idle.wakes} animation frames or timers asked for (a static page measures ${idle.floor.toFixed(2)} % ` +
+              `the same way)`);
   console.log(`RESULT web_idle_cpu_pct ${idle.cpu.toFixed(2)}`);
   console.log(`RESULT web_idle_frames ${idle.frames}`);
 }
