@@ -15,6 +15,7 @@ const ROOT = path.resolve(__dirname, '..');
 const WEB_TESTS = path.join(ROOT, 'tests/web');
 const server = require(path.join(WEB_TESTS, 'lib/server'));
 const { launch, PHONE } = require(path.join(WEB_TESTS, 'lib/browser'));
+const { wakeCounter } = require(path.join(WEB_TESTS, 'lib/mirror'));
 
 const args = process.argv.slice(2);
 const runsAt = args.indexOf('--runs');
@@ -36,16 +37,7 @@ const IDLE_SPAN_S = 5;
 async function measureIdle(browser, url) {
   const context = await browser.newContext(PHONE);
   try {
-    await context.addInitScript(() => {
-      window.__wakes = 0;
-      for (const k of ['requestAnimationFrame', 'setTimeout', 'setInterval']) {
-        const f = window[k].bind(window);
-        window[k] = (...a) => {
-          window.__wakes++;
-          return f(...a);
-        };
-      }
-    });
+    await context.addInitScript(wakeCounter);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send('Performance.enable');

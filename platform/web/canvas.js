@@ -311,7 +311,10 @@ mergeInto(LibraryManager.library, {
     return m && m[1] === 'off' ? 0 : 1;
   },
 
+  // ?seed=N replays a board order (a bug report's, a test's); else a fresh one each visit.
   ptjs_seed: function () {
+    var m = /[?&]seed=(\d{1,15})(&|$)/.exec(location.search);
+    if (m) return Number(m[1]);
     return Math.floor(Math.random() * 4294967296) * 2048 + (Date.now() & 2047);
   },
 

@@ -4,6 +4,18 @@
 'use strict';
 const { expect, waitFor } = require('./harness');
 
+// Installed before the page's own scripts: animation frames and timers the page asks for.
+function wakeCounter() {
+  window.__wakes = 0;
+  for (const k of ['requestAnimationFrame', 'setTimeout', 'setInterval']) {
+    const f = window[k].bind(window);
+    window[k] = (...a) => {
+      window.__wakes++;
+      return f(...a);
+    };
+  }
+}
+
 // Installed before the page's own scripts: the live region's lines as they are added,
 // navigator.vibrate's calls, the audio nodes started, and any pointer that reached the canvas.
 function recorder() {
@@ -98,6 +110,11 @@ class Mirror {
     });
   }
 
+  // The page's focus back on the page itself.
+  unfocus() {
+    return this.page.evaluate(() => document.activeElement && document.activeElement.blur());
+  }
+
   // Title, home, the antonyms board with its definition dialog closed, all through the mirror.
   async toBoard() {
     await this.activate('PLAY');
@@ -121,4 +138,4 @@ function expectList(got, want, what) {
   expect(JSON.stringify(got) === JSON.stringify(want), `${what}:\n      got  ${JSON.stringify(got)}\n      want ${JSON.stringify(want)}`);
 }
 
-module.exports = { recorder, parseCell, Mirror, setHidden, expectList };
+module.exports = { wakeCounter, recorder, parseCell, Mirror, setHidden, expectList };
