@@ -2,6 +2,8 @@
 // Everything a front-end must provide is here; input goes the other way, through Engine.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/types.h"
@@ -95,6 +97,13 @@ public:
     virtual unsigned long long ClicksPlayed() const { return 0; }
     virtual void OpenURL(const std::string& url) = 0;
     virtual StoreBackend& Store() = 0;
+
+    // The system clipboard's text. A browser answers a read later, so the answer goes to
+    // `done` on the main thread, during the call or after it: the text, or nothing when
+    // the clipboard holds no text or may not be read.
+    using ClipboardAnswer = std::function<void(std::optional<std::string> text)>;
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual void GetClipboardText(ClipboardAnswer done) = 0;
 };
 
 }  // namespace pt

@@ -32,6 +32,7 @@ public:
     GameObject* btnSkinHLPrefab = nullptr;
     GameObject* btnSkinNormalPrefab = nullptr;
     GameObject* btnSkinHintPrefab = nullptr;
+    GameObject* btnSkinSolvedPrefab = nullptr;  // the answer once solved
     const Prefab* btnAsBoardChildPrefab = nullptr;
     GameObject* frPlayAsBoard = nullptr;
     GameObject* lineRens = nullptr;
@@ -43,19 +44,19 @@ public:
     void Fields(FieldVisitor& v) override;
 
     // Pointer input from the cells.
-    void PointerDown(Cell c);
-    void PointerMove(Cell c);
+    void PointerDown(CellIndex c);
+    void PointerMove(CellIndex c);
     void PointerUp();
     // Keyboard play on the board: letters, Backspace, Enter, Escape (with a trace), the
     // arrows and Space. False for a key the board does not take (or while it is covered).
     bool OnKey(const KeyEvent& key);
     // A cell chosen on its own (a screen reader's button for it): the cursor goes there
     // and the cell joins the trace, as Space would add it.
-    void ActivateCell(Cell c);
+    void ActivateCell(CellIndex c);
     // The cursor goes to a cell a screen reader's focus moved to, adding nothing.
-    void FocusCell(Cell c);
+    void FocusCell(CellIndex c);
     // The keyboard cursor, once an arrow or Space has shown it.
-    const std::optional<Cell>& cursor() const { return cursor_; }
+    const std::optional<CellIndex>& cursor() const { return cursor_; }
     // A hint the player paid for, and a watched video's reward.
     void Hint();
     void RewardSuccess();
@@ -63,7 +64,7 @@ public:
     // The board of a playable level; empty while none could be loaded.
     const std::optional<Board>& board() const { return board_; }
     // The object showing a cell; null without a board.
-    GameObject* CellObject(Cell c) const;
+    GameObject* CellObject(CellIndex c) const;
     // Line segments on screen, one per step of the trace.
     int SegmentsShown() const;
     bool TouchAllowed() const;
@@ -74,7 +75,7 @@ public:
     static float BannerRoom(float y, int screenWidth, int screenHeight, float dpi);
 
 private:
-    enum class Skin { Normal, Traced, Revealed };
+    enum class Skin { Normal, Traced, Revealed, Solved };
 
     void ShowUnplayable(const std::string& fileName, long long lineNumber, const std::string& why);
     void SetUpSegmentPool();
@@ -83,13 +84,13 @@ private:
     void Redraw();
     void ApplySkin(size_t cell, Skin skin);
     void CompleteLevelAfter(float delay);
-    void RevealLetterAfter(float delay, Cell cell);
+    void RevealLetterAfter(float delay, CellIndex cell);
     void CheckBannerSpaceAfter(float delay);
     void SetTouchAllowed(bool on);
     // Redraws after a move that changed the trace, and says and buzzes what changed.
     void AfterMove(Board::Move move);
     void MoveCursor(int dRow, int dCol);
-    void PlaceCursor(Cell c);
+    void PlaceCursor(CellIndex c);
     void AddCursorCell();
 
     std::optional<Board> board_;
@@ -100,8 +101,8 @@ private:
     std::array<GameObject*, Board::kCells> cells_{};
     std::array<Skin, Board::kCells> skins_{};
     std::vector<LineRenderer*> segments_;
-    std::vector<std::pair<Cell, Cell>> drawnSegments_;
-    std::optional<Cell> cursor_;
+    std::vector<std::pair<CellIndex, CellIndex>> drawnSegments_;
+    std::optional<CellIndex> cursor_;
     GameObject* cursorFrame_ = nullptr;
 };
 

@@ -24,6 +24,7 @@ using ui::Label;
 using ui::MakeButton;
 using ui::Placed;
 using ui::Stretched;
+using ui::BorderedTile;
 using ui::Tile;
 
 // Draw layers: board tiles, then segments, then letters, then HUD, then panels.
@@ -121,9 +122,9 @@ Prefab CellPrefab() {
     }};
 }
 
-GameObject* Skin(Engine& e, GameObject* parent, const char* name, Color c) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->Add<Image>()->SetSprite(Tile(name, c));
+GameObject* Skin(Engine& e, GameObject* parent, const Sprite& look) {
+    GameObject* o = e.CreateObject(look.name, parent);
+    o->Add<Image>()->SetSprite(look);
     o->SetActive(false);
     return o;
 }
@@ -145,26 +146,32 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     return r;
 }
 
-void BuildSettings(Engine& e, GameObject* hud, GameFace* face) {
+void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTable& types) {
     GameObject* card = nullptr;
-    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 980}, &card);
+    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1040}, &card);
     Settings* s = panel->Add<Settings>();
-    Label(e, card, "Heading", {0, 370}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
-    Label(e, card, "CoinLabel", {-90, 280}, {240, 70}, "COINS", 36, look::kCardText);
-    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 280}, {200, 70}, "0", 44, look::kCardText, true);
-    s->btnClose = MakeButton(e, card, "btnClose", {250, 370}, {84, 84}, "X", look::kSecondary, 40);
+    s->gameTypes = &types;
+    Label(e, card, "Heading", {0, 440}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
+    Label(e, card, "CoinLabel", {-90, 350}, {240, 70}, "COINS", 36, look::kCardText);
+    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 350}, {200, 70}, "0", 44, look::kCardText, true);
+    s->btnClose = MakeButton(e, card, "btnClose", {250, 440}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
     s->btnClose->label = "Close";
     const Vec2 size{460, 96};
-    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 170}, size, "MORE COINS", look::kAccent, 36);
-    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 55}, size, "HOW TO PLAY", look::kAccent, 36);
-    s->btnReset = MakeButton(e, card, "btnReset", {0, -60}, size, "RESTART LEVEL", look::kSecondary, 36);
-    s->btnHome = MakeButton(e, card, "btnHome", {0, -175}, size, "HOME", look::kSecondary, 36);
-    s->btnRate = MakeButton(e, card, "btnRate", {0, -290}, size, "RATE THE GAME", look::kSecondary, 36);
-    s->btnSound = MakeButton(e, card, "btnSound", {-117, -395}, {226, 80}, "", look::kSecondary, 30);
-    s->btnVibration = MakeButton(e, card, "btnVibration", {117, -395}, {226, 80}, "", look::kSecondary, 30);
+    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 240}, size, "MORE COINS", look::kAccent, 36);
+    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 125}, size, "HOW TO PLAY", look::kAccent, 36);
+    s->btnReset = MakeButton(e, card, "btnReset", {0, 10}, size, "RESTART LEVEL", look::kSecondary, 36);
+    s->btnHome = MakeButton(e, card, "btnHome", {0, -105}, size, "HOME", look::kSecondary, 36);
+    s->btnRate = MakeButton(e, card, "btnRate", {0, -220}, size, "RATE THE GAME", look::kSecondary, 36);
+    const Vec2 half{226, 80};
+    s->btnSound = MakeButton(e, card, "btnSound", {-117, -325}, half, "", look::kSecondary, 30);
+    s->btnVibration = MakeButton(e, card, "btnVibration", {117, -325}, half, "", look::kSecondary, 30);
     s->txtSound = s->btnSound->gameObject->FindChild("Label")->Get<Text>();
     s->txtVibration = s->btnVibration->gameObject->FindChild("Label")->Get<Text>();
+    // Progress to and from another device.
+    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-117, -420}, half, "COPY PROGRESS", look::kSecondary, 30);
+    s->btnPasteProgress =
+        MakeButton(e, card, "btnPasteProgress", {117, -420}, half, "PASTE PROGRESS", look::kSecondary, 30);
     face->canvasSettings = panel;
 }
 
@@ -198,7 +205,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
     Requests* requests = BuildRequests(e, hud, face);
-    BuildSettings(e, hud, face);
+    BuildSettings(e, hud, face, catalog.types);
     BuildSuccess(e, hud, face, catalog.types.size());
 
     // The puzzle itself.
@@ -228,9 +235,11 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
         seg->SetActive(false);
     }
     GameObject* skins = e.CreateObject("skins", puzzle);
-    gs->btnSkinNormalPrefab = Skin(e, skins, "tile-normal", look::kTileNormal);
-    gs->btnSkinHLPrefab = Skin(e, skins, "tile-highlight", look::kTileHighlight);
-    gs->btnSkinHintPrefab = Skin(e, skins, "tile-hint", look::kTileHint);
+    gs->btnSkinNormalPrefab = Skin(e, skins, Tile("tile-normal", look::kTileNormal));
+    gs->btnSkinHLPrefab = Skin(e, skins, Tile("tile-highlight", look::kTileHighlight));
+    // Revealed and solved cells carry a border, a mark that is not colour alone.
+    gs->btnSkinHintPrefab = Skin(e, skins, BorderedTile("tile-hint", look::kTileHint, look::kTileHintBorder));
+    gs->btnSkinSolvedPrefab = Skin(e, skins, BorderedTile("tile-solved", look::kTileSolved, look::kTileSolvedBorder));
     gs->btnAsBoardChildPrefab = &kCell;
 
     // Keys: the board's first, then Escape opens the settings as MENU does.

@@ -48,6 +48,8 @@ void Settings::Start() {
     if (btnHome) btnHome->AddListener([this] { OnHomeButton(); });
     if (btnMoreCoin) btnMoreCoin->AddListener([this] { OnMoreCoinButton(); });
     if (btnHowToPlay) btnHowToPlay->AddListener([this] { OnHowToPlayButton(); });
+    if (btnCopyProgress) btnCopyProgress->AddListener([this] { OnCopyProgressButton(); });
+    if (btnPasteProgress) btnPasteProgress->AddListener([this] { OnPasteProgressButton(); });
     if (btnSound) btnSound->AddListener([this] { OnSoundButton(); });
     if (btnVibration) btnVibration->AddListener([this] { OnVibrationButton(); });
 }
@@ -59,6 +61,8 @@ void Settings::Fields(FieldVisitor& v) {
     const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin}, {"btnReset", btnReset},
                                                        {"btnRate", btnRate},         {"btnHowToPlay", btnHowToPlay},
                                                        {"btnHome", btnHome},         {"btnClose", btnClose},
+                                                       {"btnCopyProgress", btnCopyProgress},
+                                                       {"btnPasteProgress", btnPasteProgress},
                                                        {"btnSound", btnSound},       {"btnVibration", btnVibration}};
     for (auto& [name, b] : buttons)
         if (b) v.Object(name, b->gameObject);

@@ -1,6 +1,12 @@
-// The settings panel: coins, restart, rate, home, more coins, how to play, close.
+// The settings panel: coins, restart, rate, home, more coins, how to play, copy and paste
+// progress, close.
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "core/GameTypes.h"
+#include "core/ProgressTransfer.h"
 #include "engine/object.h"
 
 namespace pt {
@@ -14,6 +20,10 @@ public:
     Button* btnHowToPlay = nullptr;
     Button* btnHome = nullptr;
     Button* btnClose = nullptr;
+    Button* btnCopyProgress = nullptr;
+    Button* btnPasteProgress = nullptr;
+    // The game types whose progress a code carries.
+    const GameTypeTable* gameTypes = nullptr;
     // Toggles, labelled with their state.
     Button* btnSound = nullptr;
     Button* btnVibration = nullptr;
@@ -21,6 +31,10 @@ public:
     Text* txtVibration = nullptr;
 
     void ShowCanvas();
+    // What the panel does once the player confirms a paste: the values are written and a
+    // puzzle screen on the old level of the played type starts again on the pasted one.
+    // The driver's import does the same.
+    static void ApplyPaste(const ProgressPaste& paste, size_t typeCount);
     void CoinUpdate();
 
     void Start() override;
@@ -34,6 +48,12 @@ private:
     void OnHomeButton();
     void OnMoreCoinButton();
     void OnHowToPlayButton();
+    // Progress between devices (SettingsProgress.cpp).
+    void OnCopyProgressButton();
+    void OnPasteProgressButton();
+    void OfferPaste(const std::string& text);
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a late clipboard answer checks it
     void OnSoundButton();
     void OnVibrationButton();
     void ShowToggles();

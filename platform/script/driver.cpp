@@ -9,11 +9,13 @@
 
 #include "ads/sdk.h"
 #include "core/Progress.h"
+#include "core/ProgressTransfer.h"
 #include "engine/text_util.h"
 #include "platform/options.h"
 #include "puzzle/GameScene.h"
 #include "scenes/Scenes.h"
 #include "screens/GameFace.h"
+#include "screens/Settings.h"
 
 namespace pt {
 
@@ -32,7 +34,7 @@ bool ParseNumber(const std::string& s, double& out) { return ParseDecimal(s, out
 
 std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-json Cells(const std::vector<Cell>& list) {
+json Cells(const std::vector<CellIndex>& list) {
     json a = json::array();
     for (auto& c : list) a.push_back({c.row, c.col});
     return a;
@@ -92,13 +94,13 @@ bool ParseKeyName(const std::string& name, KeyEvent& key) {
     return false;
 }
 
-std::string CellName(Cell cell) { return "btn_" + std::to_string(cell.row) + "_" + std::to_string(cell.col); }
+std::string CellName(CellIndex cell) { return "btn_" + std::to_string(cell.row) + "_" + std::to_string(cell.col); }
 
-bool ParseCellName(const std::string& name, Cell& cell) {
+bool ParseCellName(const std::string& name, CellIndex& cell) {
     if (name.rfind("btn_", 0) != 0) return false;
     const size_t sep = name.find('_', 4);
     if (sep == std::string::npos) return false;
-    Cell c;
+    CellIndex c;
     if (!ParseInt(name.substr(4, sep - 4), c.row) || !ParseInt(name.substr(sep + 1), c.col) || !Board::OnBoard(c))
         return false;
     // One spelling per cell, as the objects are named.
@@ -136,7 +138,7 @@ ScriptDriver::TargetInfo ScriptDriver::FindTarget(const std::string& target) {
     TargetInfo info;
     GameObject* found = nullptr;
     if (target.rfind("btn_", 0) == 0 && target.find('.') == std::string::npos) {
-        Cell cell;
+        CellIndex cell;
         if (GameScene::Inst && ParseCellName(target, cell)) found = GameScene::Inst->CellObject(cell);
     } else if (size_t dot = target.find('.'); dot != std::string::npos) {
         const std::string cls = target.substr(0, dot);
@@ -172,10 +174,10 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
         error = "trace needs a word";
         return false;
     }
-    auto shown = [&](Cell c) { return ToUpper(board.Letter(c)); };
-    std::vector<Cell> chain;
+    auto shown = [&](CellIndex c) { return ToUpper(board.Letter(c)); };
+    std::vector<CellIndex> chain;
     // The answer path first, when it spells the word.
-    const std::vector<Cell>& answer = board.answerPath();
+    const std::vector<CellIndex>& answer = board.answerPath();
     if (answer.size() == want.size()) {
         bool ok = true;
         for (size_t i = 0; i < want.size() && ok; ++i) ok = shown(answer[i]) == want[i];
@@ -186,14 +188,14 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
     long steps = 0;
     if (chain.empty() && want.size() <= static_cast<size_t>(Board::kCells)) {
         std::array<bool, Board::kCells> used{};
-        auto slot = [](Cell c) { return static_cast<size_t>(c.row * Board::kCols + c.col); };
-        std::function<bool(Cell, size_t)> dfs = [&](Cell c, size_t i) -> bool {
+        auto slot = [](CellIndex c) { return static_cast<size_t>(c.row * Board::kCols + c.col); };
+        std::function<bool(CellIndex, size_t)> dfs = [&](CellIndex c, size_t i) -> bool {
             if (++steps > kMaxSteps) return false;
             if (shown(c) != want[i]) return false;
             used[slot(c)] = true;
             chain.push_back(c);
             if (i + 1 == want.size()) return true;
-            for (Cell n : Board::Neighbours(c))
+            for (CellIndex n : Board::Neighbours(c))
                 if (!used[slot(n)] && dfs(n, i + 1)) return true;
             used[slot(c)] = false;
             chain.pop_back();
@@ -311,6 +313,13 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
             ok = false;
             error = "the ads command needs --ads test";
         }
+    } else if (cmd == "progress") {
+        ok = ProgressCommand(w, out, error);
+    } else if (cmd == "clipboard") {
+        // Text another program put on the clipboard; the words rejoined with single blanks.
+        std::string text;
+        for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+        e_.platform().SetClipboardText(text);
     } else if (cmd == "dump") {
         if ((ok = args(0))) {
             out += Dump();
@@ -327,6 +336,32 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
     }
     EndCommand();
     return true;
+}
+
+bool ScriptDriver::ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error) {
+    if (!gameTypes) {
+        error = "no game types to read progress for";
+        return false;
+    }
+    if (w.size() == 2 && w[1] == "export") {
+        out += Dumped(json{{"progress", ExportProgressCode(e_.store(), *gameTypes)}});
+        out += '\n';
+        return true;
+    }
+    if (w.size() >= 3 && w[1] == "import") {
+        // A code split by blanks reads as one, as the decoder drops blanks.
+        std::string code;
+        for (size_t i = 2; i < w.size(); ++i) code += w[i];
+        const ProgressPaste paste = CheckProgressCode(code, e_.store(), *gameTypes);
+        if (!paste.decoded.ok()) {
+            error = "progress code refused: " + paste.decoded.message;
+            return false;
+        }
+        Settings::ApplyPaste(paste, gameTypes->size());
+        return true;
+    }
+    error = "progress takes export, or import and a code";
+    return false;
 }
 
 std::string ScriptDriver::Dump() {
@@ -384,8 +419,8 @@ std::string ScriptDriver::Dump() {
             j["board"] = rows;
             j["hinted"] = Cells(board->RevealedCells());
         }
-        j["answerPath"] = Cells(board ? board->answerPath() : std::vector<Cell>{});
-        j["trace"] = Cells(board ? board->trace() : std::vector<Cell>{});
+        j["answerPath"] = Cells(board ? board->answerPath() : std::vector<CellIndex>{});
+        j["trace"] = Cells(board ? board->trace() : std::vector<CellIndex>{});
         j["segments"] = gs->SegmentsShown();
         j["cursor"] = gs->cursor() ? json{gs->cursor()->row, gs->cursor()->col} : json(nullptr);
     }
@@ -394,6 +429,8 @@ std::string ScriptDriver::Dump() {
     j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
     if (openedUrls)
         if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
+    if (clipboardText)
+        if (auto text = clipboardText()) j["clipboard"] = *text;
     if (takeHeard) {
         const Heard h = takeHeard();
         if (!h.said.empty()) j["said"] = h.said;

@@ -3,11 +3,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/GameTypes.h"
 #include "engine/engine.h"
 #include "puzzle/Board.h"
 
@@ -18,9 +20,9 @@ std::vector<std::string> ScriptWords(const std::string& line);
 
 // The board cell a target names: exactly "btn_R_C" for a cell on the board (R and C
 // written plainly, no sign or leading zero). False for anything else.
-bool ParseCellName(const std::string& name, Cell& cell);
+bool ParseCellName(const std::string& name, CellIndex& cell);
 // A cell's target name.
-std::string CellName(Cell cell);
+std::string CellName(CellIndex cell);
 // A `key` line's name: a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up,
 // Down, Left, Right (case ignored).
 bool ParseKeyName(const std::string& name, KeyEvent& key);
@@ -43,6 +45,10 @@ public:
     std::function<void(nlohmann::ordered_json&)> extendDump;
     // Store links opened so far (dump shows them as "opened" once there are any).
     std::function<std::vector<std::string>()> openedUrls;
+    // The in-memory clipboard (dump shows it as "clipboard" once something is on it).
+    std::function<std::optional<std::string>()> clipboardText;
+    // The game types a progress code carries.
+    const GameTypeTable* gameTypes = nullptr;
     // What the headless front-end heard since the last dump: texts for screen readers
     // ("said"), buzzes ("buzzes", in milliseconds) and "no" cues so far ("noCues"); each
     // shown only once there is something.
@@ -62,6 +68,7 @@ private:
     };
     TargetInfo FindTarget(const std::string& target);
     bool Trace(const std::string& word, std::string& error);
+    bool ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error);
     void EndCommand();
     Vec2 CentreOf(GameObject* o);
 

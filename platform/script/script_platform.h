@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,12 @@ public:
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
     StoreBackend& Store() override { return *store_; }
+    // An in-memory clipboard, shown by the driver's dump once something is put on it.
+    void SetClipboardText(const std::string& text) override { clipboard = text; }
+    void GetClipboardText(ClipboardAnswer done) override { done(clipboard); }
 
     double now = 0;
+    std::optional<std::string> clipboard;
     unsigned long long clicks = 0;
     unsigned long long frames = 0;
     std::vector<std::string> openedUrls;

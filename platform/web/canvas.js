@@ -411,6 +411,44 @@ mergeInto(LibraryManager.library, {
     else console.info(text);
   },
 
+  // The clipboard: the asynchronous API where the page may use it, else the older ways
+  // (a hidden text box for a copy, a prompt for a paste).
+  ptjs_clipboard_write__deps: ['$PT'],
+  ptjs_clipboard_write: function (ptr, len) {
+    var text = PT.str(ptr, len);
+    var fallback = function () {
+      var box = document.createElement('textarea');
+      box.value = text;
+      box.setAttribute('readonly', '');
+      box.style.position = 'fixed';
+      box.style.opacity = '0';
+      document.body.appendChild(box);
+      box.select();
+      try { document.execCommand('copy'); } catch (e) { /* the dialog shows the code as well */ }
+      document.body.removeChild(box);
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(fallback);
+    else fallback();
+  },
+
+  ptjs_clipboard_read__deps: ['malloc', 'free'],
+  ptjs_clipboard_read: function (id) {
+    var answer = function (text) {
+      if (typeof text !== 'string') {
+        _pt_clipboard_text(id, 0, -1);
+        return;
+      }
+      var n = lengthBytesUTF8(text);
+      var p = _malloc(n + 1);
+      stringToUTF8(text, p, n + 1);
+      _pt_clipboard_text(id, p, n);
+      _free(p);
+    };
+    var ask = function () { answer(window.prompt('Paste your progress code')); };
+    if (navigator.clipboard && navigator.clipboard.readText) navigator.clipboard.readText().then(answer, ask);
+    else ask();
+  },
+
   ptjs_store_get__deps: ['malloc', '$PT'],
   ptjs_store_get: function (keyPtr, outPtr, lenPtr) {
     var value, code = 0;

@@ -28,6 +28,10 @@ void ptjs_announce(const char* utf8, std::size_t len);
 void ptjs_mirror(const char* json, std::size_t len);
 void ptjs_open_url(const char* utf8, std::size_t len);
 void ptjs_log(int level, const char* utf8, std::size_t len);
+// The clipboard. A read answers later through pt_clipboard_text(id, text, len), len -1
+// when there is no text to give.
+void ptjs_clipboard_write(const char* utf8, std::size_t len);
+void ptjs_clipboard_read(int id);
 
 // The store. Get: 0 found (*out malloc'ed), 1 missing, 2 failed (*out the reason).
 int ptjs_store_get(const char* key, char** out, std::size_t* outLen);

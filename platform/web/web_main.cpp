@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -214,7 +215,7 @@ std::string MirrorState(pt::Engine& e) {
             out += ",\"cells\":[";
             for (int row = 0; row < pt::Board::kRows; ++row)
                 for (int col = 0; col < pt::Board::kCols; ++col) {
-                    const pt::Cell c{row, col};
+                    const pt::CellIndex c{row, col};
                     const pt::GameObject* cell = gs->CellObject(c);
                     if (row || col) out += ',';
                     out += '{';
@@ -354,6 +355,17 @@ EMSCRIPTEN_KEEPALIVE void pt_board(int action, int row, int col) {
     } else if (action == 2 || action == 3) {
         gs->OnKey({action == 2 ? pt::Key::Enter : pt::Key::Escape, 0});
     }
+    Schedule();
+}
+
+// The page's answer to a clipboard read (len < 0: no text); the reader runs as a post.
+EMSCRIPTEN_KEEPALIVE void pt_clipboard_text(int id, const char* utf8, int len) {
+    if (!game) return;
+    pt::Platform::ClipboardAnswer done = game->platform.TakeClipboardAnswer(id);
+    if (!done) return;
+    std::optional<std::string> text;
+    if (len >= 0) text = std::string(utf8 ? utf8 : "", utf8 ? static_cast<size_t>(len) : 0);
+    game->engine->Post([done = std::move(done), text = std::move(text)] { done(text); });
     Schedule();
 }
 

@@ -97,4 +97,20 @@ void WebPlatform::Announce(const std::string& text) { ptjs_announce(text.data(),
 
 void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
 
+void WebPlatform::SetClipboardText(const std::string& text) { ptjs_clipboard_write(text.data(), text.size()); }
+
+void WebPlatform::GetClipboardText(ClipboardAnswer done) {
+    const int id = nextClipboardRead_++;
+    clipboardReads_[id] = std::move(done);
+    ptjs_clipboard_read(id);
+}
+
+Platform::ClipboardAnswer WebPlatform::TakeClipboardAnswer(int id) {
+    auto it = clipboardReads_.find(id);
+    if (it == clipboardReads_.end()) return {};
+    ClipboardAnswer done = std::move(it->second);
+    clipboardReads_.erase(it);
+    return done;
+}
+
 }  // namespace pt

@@ -71,7 +71,7 @@ int main() {
     const float W = static_cast<float>(session.engine().screen().width);
     const float H = static_cast<float>(session.engine().screen().height);
     // A finger reports its place as a fraction of the window, y down.
-    auto at = [&](const pt::Cell& ci) {
+    auto at = [&](const pt::CellIndex& ci) {
         const pt::Vec3 p = gs->CellObject(ci)->rect()->position();
         return pt::Vec2{p.x / W, 1.f - p.y / H};
     };
