@@ -156,6 +156,7 @@ mergeInto(LibraryManager.library, {
         s.width = (r[2] * sx).toFixed(1) + 'px';
         s.height = (r[3] * sy).toFixed(1) + 'px';
       };
+      var had = document.activeElement;
       var els = PT.mirrorEls, seen = {}, prev = null, byId = {};
       st.i.forEach(function (it) {
         var key = it.t === 'g' ? 'g' : it.t + it.id;
@@ -210,6 +211,13 @@ mergeInto(LibraryManager.library, {
       var inMirror = a && root.contains(a);
       if (!inMirror && a && a !== document.body && a !== c && a !== document.documentElement) return;
       var want = st.f ? byId[st.f] : (st.c && inMirror ? byId.cell : null);
+      // The focused element went (a panel opened over it, or closed): the focus goes to the
+      // first button now, ring and all, once the frame is over.
+      if (!want && had !== a && had && !had.isConnected) {
+        var first = root.querySelector('button:not([tabindex="-1"])');
+        if (first) Promise.resolve().then(function () { first.focus({ preventScroll: true }); });
+        return;
+      }
       PT.syncing = true;
       if (want && want !== a) want.focus({ preventScroll: true });
       // The ring went (a tap, a letter typed): a button keeps no focus it does not show.

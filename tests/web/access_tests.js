@@ -211,14 +211,18 @@ function register(test, { browser, url, answerOf }) {
     await g.page.keyboard.press('Shift+Tab');
     expect((await m.focused()) === 'MENU' && (await g.state()).focus.endsWith('btnSettings'), 'Shift+Tab twice from the grid is not MENU');
 
-    // Escape with nothing traced opens the settings; Tab stays in the panel, in reading order.
+    // Escape on a cell with nothing traced opens the settings; the focus, gone with the
+    // board, moves into the panel, ring and all; Tab stays in the panel, in reading order.
+    await g.page.keyboard.press('Tab');
+    await g.page.keyboard.press('Tab');
+    expect((await m.focused()).startsWith('row 1, column 2: '), 'Tab from MENU did not come back to the cursor\'s cell');
     await g.page.keyboard.press('Escape');
     await m.waitButton('SOUND ON');
-    const s = await g.state();
+    const s = await g.waitState('the ring in the panel', (x) => x.focus && x.focus.includes('canvasSettings'), 3000);
     const panel = s.buttons.filter((b) => b.path.includes('canvasSettings'));
-    // The focus was on MENU, now under the panel: it moves into the panel.
     const visited = [{ name: await m.focused(), ring: s.focus }];
-    expect(s.focus && s.focus.includes('canvasSettings'), 'the focus did not move into the panel: ' + s.focus);
+    const ringName = s.focus.endsWith('/btnClose') ? 'Close' : s.buttons.find((b) => b.path === s.focus).label;
+    expect(visited[0].name === ringName, `the page's focus (${visited[0].name}) is not on the ring's button (${s.focus})`);
     for (let i = 0; i < panel.length + 2; i++) {
       await g.page.keyboard.press('Tab');
       await g.page.waitForTimeout(40);
@@ -233,9 +237,10 @@ function register(test, { browser, url, answerOf }) {
       const sameRow = Math.abs((a.y + a.h / 2) - (b.y + b.h / 2)) <= Math.min(a.h, b.h) / 2;
       expect(sameRow ? b.x > a.x : b.y + b.h / 2 < a.y + a.h / 2, `Tab went from ${a.path} to ${b.path}, against reading order`);
     }
-    // Escape presses the panel's way out; the board is back.
+    // Escape presses the panel's way out; the board is back and the focus on its first button.
     await g.page.keyboard.press('Escape');
     await g.page.getByRole('grid').waitFor({ state: 'attached', timeout: 5000 });
+    await waitFor('the focus back on MENU', async () => (await m.focused()) === 'MENU' && (await g.state()).focus.endsWith('btnSettings'), 3000);
     expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
   }));
 
