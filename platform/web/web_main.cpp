@@ -174,9 +174,9 @@ void AppendTexts(const pt::GameObject& o, std::string& out) {
     for (const auto& ch : o.children) AppendTexts(*ch, out);
 }
 
-void AppendBox(std::string& out, const pt::Rect& r) {
-    char buf[96];
-    std::snprintf(buf, sizeof buf, "\"r\":[%.1f,%.1f,%.1f,%.1f]", r.x, r.y, r.w, r.h);
+void AppendBox(std::string& out, const char* key, const pt::Rect& r) {
+    char buf[112];
+    std::snprintf(buf, sizeof buf, "\"%s\":[%.1f,%.1f,%.1f,%.1f]", key, r.x, r.y, r.w, r.h);
     out += buf;
 }
 
@@ -203,13 +203,10 @@ std::string MirrorState(pt::Engine& e) {
         if (o == board) {
             const pt::Board& b = *gs->board();
             out += "{\"t\":\"g\",";
-            AppendBox(out, o->rect()->rect);
+            AppendBox(out, "r", o->rect()->rect);
             if (gs->txtSliding && gs->txtSliding->gameObject->rect()) {
-                out += ",\"p\":[";
-                const pt::Rect& p = gs->txtSliding->gameObject->rect()->rect;
-                char buf[80];
-                std::snprintf(buf, sizeof buf, "%.1f,%.1f,%.1f,%.1f]", p.x, p.y, p.w, p.h);
-                out += buf;
+                out += ',';
+                AppendBox(out, "p", gs->txtSliding->gameObject->rect()->rect);
             }
             out += b.trace().empty() ? ",\"w\":0" : ",\"w\":1";
             out += ",\"cells\":[";
@@ -219,7 +216,7 @@ std::string MirrorState(pt::Engine& e) {
                     const pt::GameObject* cell = gs->CellObject(c);
                     if (row || col) out += ',';
                     out += '{';
-                    AppendBox(out, cell && cell->rect() ? cell->rect()->rect : pt::Rect{});
+                    AppendBox(out, "r", cell && cell->rect() ? cell->rect()->rect : pt::Rect{});
                     const pt::Text* letter = cell ? cell->GetInChildren<pt::Text>() : nullptr;
                     out += ",\"l\":";
                     AppendJsonString(out, letter ? letter->text() : b.Letter(c));
@@ -232,7 +229,7 @@ std::string MirrorState(pt::Engine& e) {
         out += button ? "{\"t\":\"b\",\"id\":" : "{\"t\":\"t\",\"id\":";
         AppendJsonString(out, PathOf(o));
         out += ',';
-        AppendBox(out, o->rect()->rect);
+        AppendBox(out, "r", o->rect()->rect);
         std::string label = button ? button->label : o->Get<pt::Text>()->text();
         if (label.empty()) AppendTexts(*o, label);
         out += ",\"l\":";
