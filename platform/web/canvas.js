@@ -591,6 +591,9 @@ mergeInto(LibraryManager.library, {
       if (code < 0) return;
       e.preventDefault();
       PT.unlockAudio();
+      // Playing keys leave a button (the engine drops its ring for them) at once, so the
+      // next Enter is the board's even before the mirror hears of it.
+      if (keys === 'button' && code !== 4) t.blur();
       _pt_key(code, letter);
     });
 

@@ -29,6 +29,8 @@ struct Game {
     pt::GameCatalog catalog = pt::BuiltInCatalog();
     pt::WebPlatform platform{kStoreKey};
     std::unique_ptr<pt::Engine> engine;
+    // A frame was drawn that the accessible mirror has not seen yet.
+    bool mirrorDue = false;
 };
 
 Game* game = nullptr;
@@ -44,7 +46,8 @@ pt::Screen ReadScreen() {
 // Asks for the next frame when one is needed now, else a wake-up at the next due task.
 void Schedule() {
     pt::Engine& e = *game->engine;
-    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene() || e.store().savePending()) {
+    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene() || e.store().savePending() ||
+        (game->mirrorDue && !e.pointerPressed())) {
         ptjs_request_frame();
         return;
     }
@@ -174,10 +177,12 @@ void AppendTexts(const pt::GameObject& o, std::string& out) {
     for (const auto& ch : o.children) AppendTexts(*ch, out);
 }
 
+// Whole screen pixels: plenty for placing an element, and cheap to write.
 void AppendBox(std::string& out, const char* key, const pt::Rect& r) {
-    char buf[112];
-    std::snprintf(buf, sizeof buf, "\"%s\":[%.1f,%.1f,%.1f,%.1f]", key, r.x, r.y, r.w, r.h);
-    out += buf;
+    out += '"';
+    out += key;
+    out += "\":[" + std::to_string(std::lround(r.x)) + ',' + std::to_string(std::lround(r.y)) + ',' +
+           std::to_string(std::lround(r.w)) + ',' + std::to_string(std::lround(r.h)) + ']';
 }
 
 // {"f": focused button, "c": [row, col] of the cursor, "i": items}; an item is a button
@@ -315,6 +320,12 @@ EMSCRIPTEN_KEEPALIVE void pt_frame() {
     e.Tick(game->platform.Now());
     if (e.needsRedraw()) {
         e.Render();
+        game->mirrorDue = true;
+    }
+    // While a finger traces, the mirror waits (nobody reads it mid-slide) and catches up
+    // when it lifts.
+    if (game->mirrorDue && !e.pointerPressed()) {
+        game->mirrorDue = false;
         UpdateMirror(e);
     }
     // Lines go to the console as they are written; nothing reads them back here.

@@ -80,8 +80,9 @@ class Mirror {
     return this.page.evaluate((w) => window[w], what);
   }
 
-  // The board as the grid tells it: 25 cells with letters and traced state.
+  // The board as the grid tells it: 25 cells with letters and traced state (once it is there).
   async cells() {
+    await this.page.getByRole('grid').waitFor({ state: 'attached', timeout: 8000 });
     const list = await this.page.getByRole('gridcell').evaluateAll((els) =>
       els.map((e) => ({ name: e.textContent, pressed: e.querySelector('button').getAttribute('aria-pressed') === 'true' })));
     return list.map((c) => Object.assign(parseCell(c.name) || {}, c));
