@@ -57,7 +57,5 @@ std::vector<std::string> ProgressChanges(const std::vector<ProgressKey>& keys, c
 ProgressValues ProgressValuesOf(const std::vector<ProgressKey>& keys,
                                 const std::map<std::string, std::int32_t>& store);
 
-// CRC-32 (IEEE 802.3, as zlib computes it).
-std::uint32_t Crc32(const std::string& bytes);
 
 }  // namespace pt

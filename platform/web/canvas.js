@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
     firstFrame: false,
     pointerId: -1,
     dpr: 1,
+    // A full-screen web ad is open (h5ads_lib.js): no pointer, no keys, no click.
+    adOpen: false,
 
     colour: function (rgba) {
       var s = PT.colours.get(rgba);
@@ -64,6 +66,27 @@ mergeInto(LibraryManager.library, {
       var y = c.height - (e.clientY - r.top) * c.height / (r.height || 1);
       return [x, y];
     },
+    // One made-on-the-spot tone: `type` from f0 to f1 Hz over `sweep` seconds, rising to
+    // `peak` in `attack` and gone by `length`. False when there is no running audio, or
+    // an ad has the sound.
+    tone: function (type, f0, f1, sweep, peak, attack, length) {
+      var ac = PT.audio;
+      if (!ac || ac.state !== 'running' || PT.adOpen) return false;
+      var t = ac.currentTime;
+      var osc = ac.createOscillator();
+      var gain = ac.createGain();
+      osc.type = type;
+      osc.frequency.setValueAtTime(f0, t);
+      osc.frequency.exponentialRampToValueAtTime(f1, t + sweep);
+      gain.gain.setValueAtTime(0.0001, t);
+      gain.gain.exponentialRampToValueAtTime(peak, t + attack);
+      gain.gain.exponentialRampToValueAtTime(0.0001, t + length);
+      osc.connect(gain);
+      gain.connect(ac.destination);
+      osc.start(t);
+      osc.stop(t + length + 0.01);
+      return true;
+    },
     unlockAudio: function () {
       var AC = window.AudioContext || window.webkitAudioContext;
       if (!AC) return;
@@ -107,6 +130,7 @@ mergeInto(LibraryManager.library, {
     button: function (onClick, onFocus, text, keys) {
       var b = PT.el('button', 'pt-m', keys || 'button', text);
       b.addEventListener('click', function () {
+        if (PT.adOpen) return;  // a full-screen ad takes no input, as the canvas takes none
         PT.unlockAudio();
         onClick();
       });
@@ -313,10 +337,10 @@ mergeInto(LibraryManager.library, {
     return performance.now() / 1000;
   },
 
-  // The page's ?ads=off|test; the desktop window's default (test) otherwise.
+  // The page's ?ads=off (0) or ?ads=test (2); 1 when it names none.
   ptjs_ads_mode: function () {
     var m = /[?&]ads=(off|test)(&|$)/.exec(location.search);
-    return m && m[1] === 'off' ? 0 : 1;
+    return m ? (m[1] === 'off' ? 0 : 2) : 1;
   },
 
   // ?seed=N replays a board order (a bug report's, a test's); else a fresh one each visit.
@@ -326,45 +350,16 @@ mergeInto(LibraryManager.library, {
     return Math.floor(Math.random() * 4294967296) * 2048 + (Date.now() & 2047);
   },
 
-  // A short, bright tick: a falling sine through a fast decay, made on the spot.
+  // A short, bright tick: a falling triangle tone through a fast decay, made on the spot.
   ptjs_click__deps: ['$PT'],
   ptjs_click: function () {
-    var ac = PT.audio;
-    if (!ac || ac.state !== 'running') return;
-    var t = ac.currentTime;
-    var osc = ac.createOscillator();
-    var gain = ac.createGain();
-    osc.type = 'triangle';
-    osc.frequency.setValueAtTime(1900, t);
-    osc.frequency.exponentialRampToValueAtTime(700, t + 0.04);
-    gain.gain.setValueAtTime(0.0001, t);
-    gain.gain.exponentialRampToValueAtTime(0.35, t + 0.003);
-    gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.06);
-    osc.connect(gain);
-    gain.connect(ac.destination);
-    osc.start(t);
-    osc.stop(t + 0.07);
+    PT.tone('triangle', 1900, 700, 0.04, 0.35, 0.003, 0.06);
   },
 
-  // A short, low buzz: two falling square tones.
+  // A short, low buzz: a falling square tone.
   ptjs_no__deps: ['$PT'],
   ptjs_no: function () {
-    var ac = PT.audio;
-    if (!ac || ac.state !== 'running') return;
-    var t = ac.currentTime;
-    var osc = ac.createOscillator();
-    var gain = ac.createGain();
-    osc.type = 'square';
-    osc.frequency.setValueAtTime(220, t);
-    osc.frequency.exponentialRampToValueAtTime(150, t + 0.12);
-    gain.gain.setValueAtTime(0.0001, t);
-    gain.gain.exponentialRampToValueAtTime(0.12, t + 0.005);
-    gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.14);
-    osc.connect(gain);
-    gain.connect(ac.destination);
-    osc.start(t);
-    osc.stop(t + 0.15);
-    PT.noCues = (PT.noCues || 0) + 1;
+    if (PT.tone('square', 220, 150, 0.12, 0.12, 0.005, 0.14)) PT.noCues = (PT.noCues || 0) + 1;
   },
 
   ptjs_vibrate: function (ms) {
@@ -542,7 +537,7 @@ mergeInto(LibraryManager.library, {
   ptjs_install_page: function () {
     var c = PT.canvas;
     function down(e) {
-      if (PT.pointerId !== -1 || !e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      if (PT.adOpen || PT.pointerId !== -1 || !e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
       e.preventDefault();
       PT.unlockAudio();
       PT.pointerId = e.pointerId;
@@ -577,7 +572,7 @@ mergeInto(LibraryManager.library, {
     // Keys, in the engine's numbering (see engine/keys.h): 0 a letter, else 1 + the key.
     var named = { Enter: 2, Backspace: 3, Escape: 4, ' ': 5, ArrowUp: 8, ArrowDown: 9, ArrowLeft: 10, ArrowRight: 11 };
     window.addEventListener('keydown', function (e) {
-      if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+      if (PT.adOpen || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
       // Keys meant for the page's other controls stay theirs; the mirror's take the game's.
       var t = e.target;
       var keys = t && t.dataset ? t.dataset.ptKeys : undefined;

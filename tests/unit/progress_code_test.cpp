@@ -7,6 +7,7 @@
 
 #include "core/Progress.h"
 #include "core/ProgressCode.h"
+#include "engine/text_util.h"
 #include "core/ProgressTransfer.h"
 
 namespace pt {
