@@ -170,6 +170,10 @@ def main():
         web + "; `performance.measure` from the event's time, %s drawn moves of a traced level; from the "
         "moment the page is handed the event: p95 %s" % (
             "—" if g("web_move_frames") is None else "%d" % g("web_move_frames"), fmt(hp, "ms")))
+    wcpu, wframes = g("web_idle_cpu_pct"), g("web_idle_frames")
+    row("Browser: idle puzzle screen, mirror and focus ring shown: main-thread CPU", wcpu, None, "< 1 %, no frame", "%",
+        None if wcpu is None else (wcpu < 1 and wframes == 0),
+        "bench/web_size.*; %s frames drawn" % ("—" if wframes is None else "%d" % wframes))
 
     # Figures without a budget, for the record.
     extra = []

@@ -8,6 +8,8 @@
 // would. A move is timed from its event to the end of the frame that draws it
 // (performance.measure in the page, with window.pairtraceTrace set), over level 1 traced
 // by a finger, a sample every 8 CSS pixels.
+// Then the puzzle screen at rest, with the accessible mirror and the focus ring in place:
+// main-thread CPU and frames.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -18,6 +20,7 @@ const WEB_TESTS = path.join(ROOT, 'tests/web');
 const server = require(path.join(WEB_TESTS, 'lib/server'));
 const { launch, PHONE } = require(path.join(WEB_TESTS, 'lib/browser'));
 const { GamePage, findChain } = require(path.join(WEB_TESTS, 'lib/harness'));
+const { wakeCounter } = require(path.join(WEB_TESTS, 'lib/mirror'));
 
 const args = process.argv.slice(2);
 const runsAt = args.indexOf('--runs');
@@ -70,6 +73,60 @@ function median(xs) {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
 
+const IDLE_SPAN_S = 5;
+
+// The puzzle screen left alone, reached through the accessible mirror as a screen reader
+// would: the main thread's busy time (Chromium's TaskDuration) over the span, frames the
+// game drew, and animation frames or timers the page asked for.
+async function measureIdle(browser, url) {
+  const context = await browser.newContext(PHONE);
+  try {
+    await context.addInitScript(wakeCounter);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(url);
+    const press = async (name) => {
+      const b = page.getByRole('button', { name, exact: typeof name === 'string' }).first();
+      await b.waitFor({ state: 'attached', timeout: 15000 });
+      await b.press('Enter');
+    };
+    await press('PLAY');
+    await press(/^ANTONYMS/);
+    await press('Close');
+    await page.getByRole('grid').waitFor({ state: 'attached', timeout: 15000 });
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    // The level's start-up tasks (the banner's check, the ads' loads) fall due first.
+    await page.waitForFunction(() => window.pairtraceState().tasks === 0, null, { timeout: 20000 });
+    await page.waitForTimeout(1000);
+    const sample = async () => {
+      const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
+      const p = await page.evaluate(() => [window.pairtraceState().frames, window.__wakes]);
+      return { busy: m.TaskDuration, frames: p[0], wakes: p[1], at: Date.now() };
+    };
+    const span = async (read) => {
+      const a = await read();
+      await page.waitForTimeout(IDLE_SPAN_S * 1000);
+      const b = await read();
+      return { cpu: ((b.busy - a.busy) * 1000 * 100) / (b.at - a.at), frames: b.frames - a.frames, wakes: b.wakes - a.wakes };
+    };
+    const idle = await span(sample);
+    // The floor of the measure: the same page with the game's loop and mirror gone.
+    await page.goto('about:blank');
+    await page.setContent('<p>nothing</p>');
+    idle.floor = (await span(async () => {
+      const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
+      await page.evaluate(() => 0);
+      return { busy: m.TaskDuration, frames: 0, wakes: 0, at: Date.now() };
+    })).cpu;
+    return idle;
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const srv = await server.start(dist);
   const browser = await launch();
@@ -77,6 +134,7 @@ async function main() {
   let downloads = null;
   let moves = [];
   let handled = [];
+  let idle = null;
   try {
     for (let i = 0; i < runs; i++) {
       const context = await browser.newContext(PHONE);  // a fresh profile: nothing cached
@@ -97,6 +155,7 @@ async function main() {
       await context.close();
     }
     [moves, handled] = await tracedLevel(browser, srv.url);
+    idle = await measureIdle(browser, srv.url);
   } finally {
     await browser.close();
     await srv.close();
@@ -142,6 +201,12 @@ async function main() {
   console.log(`RESULT web_move_frame_p95_ms ${percentile(moves, 95).toFixed(1)}`);
   console.log(`RESULT web_move_frames ${moves.length}`);
   console.log(`RESULT web_move_handled_p95_ms ${percentile(handled, 95).toFixed(1)}`);
+  console.log(`idle puzzle screen (test ads, the accessible mirror built, the focus ring on HINT, the cursor ` +
+              `on the board) over ${IDLE_SPAN_S} s: main thread busy ${idle.cpu.toFixed(2)} %, ${idle.frames} frames ` +
+              `drawn, ${idle.wakes} animation frames or timers asked for (a static page measures ${idle.floor.toFixed(2)} % ` +
+              `the same way)`);
+  console.log(`RESULT web_idle_cpu_pct ${idle.cpu.toFixed(2)}`);
+  console.log(`RESULT web_idle_frames ${idle.frames}`);
 }
 
 main().catch((e) => {

@@ -141,6 +141,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
     r->btnClose->cancel = true;
+    r->btnClose->label = "Close";
     face->canvasRequests = panel;
     return r;
 }
@@ -155,6 +156,7 @@ void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTab
     s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 350}, {200, 70}, "0", 44, look::kCardText, true);
     s->btnClose = MakeButton(e, card, "btnClose", {250, 440}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
+    s->btnClose->label = "Close";
     const Vec2 size{460, 96};
     s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 240}, size, "MORE COINS", look::kAccent, 36);
     s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 125}, size, "HOW TO PLAY", look::kAccent, 36);
