@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pt {
@@ -19,10 +20,19 @@ public:
     static const std::string KEY_COUNT_DONE;
     static const std::string KEY_G_TYPE;
     static const std::string KEY_DONE_ALL;  // + "_" + type index
+    // Kept for the statistics and the daily pair; an old store has none and reads zeros.
+    static const std::string KEY_SOLVED;  // + "_" + type index: levels solved of that type
+    static const std::string KEY_HINTS_BOUGHT;
+    static const std::string KEY_VIDEOS_WATCHED;
+    static const std::string KEY_DAILY_STREAK;
+    static const std::string KEY_DAILY_BEST;
+    static const std::string KEY_DAILY_LAST;  // day number of the last daily solved
+    static const std::string KEY_REDUCED_MOTION;
 
     static constexpr std::int32_t COIN_PER_REWARD = 200;
     static constexpr std::int32_t COIN_PER_HINT = 100;
     static constexpr std::int32_t COIN_PER_LEVEL = 5;
+    static constexpr std::int32_t COIN_PER_DAILY = 20;
 
     static std::int32_t GetInt(const std::string& key);
     static void SetInt(const std::string& key, std::int32_t value);
@@ -44,6 +54,20 @@ public:
     static void SetCountDone(std::int32_t count);
     static RequestKind Request();
     static void SetRequest(RequestKind kind);
+
+    // Adds one to a counter key.
+    static void Count(const std::string& key);
+    static std::int32_t Solved(std::int32_t type);
+    static void CountSolved(std::int32_t type);
+    static bool ReducedMotion();
+    static void SetReducedMotion(bool on);
+    // A motion's length, or 0 when the player wants states to change without motion.
+    static float MotionLength(float seconds);
+
+    // Told of every write, so what shows a value (the coin balance) can follow it.
+    using Listener = std::function<void(const std::string& key)>;
+    static int AddListener(Listener l);
+    static void RemoveListener(int id);
 
 private:
     static std::string TypeKey(const std::string& base, std::int32_t type);

@@ -1,6 +1,8 @@
 #include "puzzle/GameScene.h"
 
 #include "ads/AdRouting.h"
+#include "core/Daily.h"
+#include "core/Meanings.h"
 #include "core/Progress.h"
 #include "core/SingleInstance.h"
 #include "engine/engine.h"
@@ -64,12 +66,24 @@ void GameScene::Start() {
         e.log().Warning("stored game type " + std::to_string(Progress::GetInt(Progress::KEY_G_TYPE)) + " is not " +
                         TypeIndexRange(typeCount) + "; playing type 0");
     if (typeCount == 0) return;
-    const std::int32_t type = Progress::GameTypeIndex(typeCount);
+    // Today's pair when the player chose it, else the stored type's current level.
+    daily_ = daily::Playing();
+    dailyDate_ = e.Today();
+    const daily::Pick pick = daily_ ? daily::PickFor(daily::DayNumber(dailyDate_), *gameTypes) : daily::Pick{};
+    const std::int32_t type = daily_ ? pick.type : Progress::GameTypeIndex(typeCount);
+    typeIndex_ = type;
     type_ = &(*gameTypes)[static_cast<size_t>(type)];
     const TextAsset* asset =
         texAssets && static_cast<size_t>(type) < texAssets->size() ? &(*texAssets)[static_cast<size_t>(type)] : nullptr;
-    const std::int32_t level = Progress::GetCurrLevel(type);
-    if (face) face->ShowLevelTitle(*type_, level);
+    const std::int32_t level = daily_ ? pick.level : Progress::GetCurrLevel(type);
+    if (face) {
+        if (daily_)
+            face->ShowDailyTitle(*type_, daily::FormatDate(dailyDate_));
+        else
+            face->ShowLevelTitle(*type_, level);
+    }
+    startedAt_ = e.time();
+    hintsUsed_ = 0;
     SetUpSegmentPool();
 
     // Lines the board cannot hold are reported instead of crashing or reloading forever.
@@ -103,7 +117,7 @@ void GameScene::Start() {
         }
     }
     // The first level of a type explains the type before the first trace.
-    if (level == 0) {
+    if (level == 0 && !daily_) {
         SetTouchAllowed(false);
         if (face) face->ShowDef();
     }
@@ -175,8 +189,9 @@ void GameScene::Redraw() {
     for (int r = 0; r < Board::kRows; ++r)
         for (int c = 0; c < Board::kCols; ++c) {
             const Cell cell{r, c};
+            const bool revealed = b.Revealed(cell) || (flipping_ && *flipping_ == cell);
             ApplySkin(static_cast<size_t>(r * Board::kCols + c),
-                      b.InTrace(cell) ? Skin::Traced : b.Revealed(cell) ? Skin::Revealed : Skin::Normal);
+                      b.InTrace(cell) ? Skin::Traced : revealed ? Skin::Revealed : Skin::Normal);
         }
 
     // One segment per step of the trace; a pool shorter than the trace just stops drawing.
@@ -234,13 +249,18 @@ void GameScene::PointerMove(Cell c) {
 
 void GameScene::PointerUp() {
     if (!board_) return;
+    const std::vector<Cell> traced = board_->trace();
     switch (board_->LetGo()) {
         case Board::Release::Solved:
             SetTouchAllowed(false);
             Engine::Get().log().Info("Done.");
+            LightWord();
             CompleteLevelAfter(kCompletionDelay);
             return;
-        case Board::Release::Wrong: Redraw(); return;
+        case Board::Release::Wrong:
+            Redraw();
+            FlashWrong(traced);
+            return;
         case Board::Release::Ignored: return;
     }
 }
@@ -250,22 +270,61 @@ void GameScene::PointerUp() {
 void GameScene::CompleteLevelAfter(float delay) {
     Engine::Get().StartTask(gameObject, delay, [this] {
         AdRouting::HideBanner();
-        const std::int32_t type = Progress::GameTypeIndex(gameTypes->size());
-        const std::int32_t level = Progress::GetCurrLevel(type);
+        const std::int32_t type = typeIndex_;
         std::string text = source_ + " vs. " + board_->answer();
-        if (level < type_->levelCount - 1) {
-            Progress::SetCurrLevel(type, level + 1);
-            Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_LEVEL);
+        Success* panel = face && face->canvasSuccess ? face->canvasSuccess->Get<Success>() : nullptr;
+        Progress::CountSolved(type);
+        if (daily_) {
+            CompleteDaily(text);
         } else {
-            text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
-            Progress::SetDoneAll(type);
+            const std::int32_t level = Progress::GetCurrLevel(type);
+            if (level < type_->levelCount - 1) {
+                Progress::SetCurrLevel(type, level + 1);
+                Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_LEVEL);
+            } else {
+                text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
+                Progress::SetDoneAll(type);
+            }
         }
-        if (face && face->canvasSuccess)
-            if (Success* s = face->canvasSuccess->Get<Success>()) s->ShowCanvas(type_->name, text);
+        if (panel) panel->ShowCanvas(daily_ ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
         const std::int32_t done = Progress::CountDone() + 1;
         Progress::SetCountDone(done);
         if (done % 3 == 0) Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
     });
+}
+
+void GameScene::CompleteDaily(std::string& text) {
+    const std::int32_t day = daily::DayNumber(dailyDate_);
+    const daily::Record before{Progress::GetInt(Progress::KEY_DAILY_STREAK),
+                               Progress::GetInt(Progress::KEY_DAILY_BEST), Progress::GetInt(Progress::KEY_DAILY_LAST)};
+    const daily::Outcome o = daily::Solve(before, day);
+    if (o.paid) {
+        Progress::SetInt(Progress::KEY_DAILY_STREAK, o.record.streak);
+        Progress::SetInt(Progress::KEY_DAILY_BEST, o.record.best);
+        Progress::SetInt(Progress::KEY_DAILY_LAST, o.record.lastDay);
+        Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_DAILY);
+    }
+    const double seconds = Engine::Get().time() - startedAt_;
+    const std::int32_t streak = daily::CurrentStreak(o.record, day);
+    text += o.paid ? ". +" + std::to_string(Progress::COIN_PER_DAILY) + " COINS" : ". ALREADY PAID TODAY";
+    const std::string stats = "STREAK " + std::to_string(streak) + "   BEST " + std::to_string(o.record.best) +
+                              "\nTIME " + daily::Clock(seconds) + "   HINTS " + std::to_string(hintsUsed_);
+    if (face && face->canvasSuccess)
+        if (Success* s = face->canvasSuccess->Get<Success>())
+            s->SetDaily(stats, daily::ShareText(dailyDate_, type_->name, seconds, hintsUsed_, streak));
+}
+
+std::string GameScene::MeaningsOfLevel() const {
+    if (!meaningAssets || static_cast<size_t>(typeIndex_) >= meaningAssets->size() || !board_) return "";
+    const Meanings m = Meanings::Parse((*meaningAssets)[static_cast<size_t>(typeIndex_)].text);
+    const PairMeanings* p = m.Find(source_, board_->answer());
+    return p ? MeaningText(source_, board_->answer(), p->source, p->answer) : "";
+}
+
+std::string GameScene::MeaningText(const std::string& source, const std::string& answer,
+                                   const std::string& sourceMeaning, const std::string& answerMeaning) {
+    if (sourceMeaning == answerMeaning) return ToUpper(source) + ", " + ToUpper(answer) + ": " + sourceMeaning;
+    return ToUpper(source) + ": " + sourceMeaning + "\n" + ToUpper(answer) + ": " + answerMeaning;
 }
 
 // ---- hints and rewards ----
@@ -281,8 +340,11 @@ void GameScene::Hint() {
         return;
     }
     Progress::SetCoins(Progress::Coins() - Progress::COIN_PER_HINT);
+    Progress::Count(Progress::KEY_HINTS_BOUGHT);
+    ++hintsUsed_;
     e.log().Info("hint.");
     const int k = e.random().Range(0, static_cast<int>(candidates.size()));
+    FlipCell(candidates[static_cast<size_t>(k)]);
     RevealLetterAfter(kRevealDelay, candidates[static_cast<size_t>(k)]);
 }
 
@@ -297,6 +359,7 @@ void GameScene::RevealLetterAfter(float delay, Cell cell) {
 void GameScene::RewardSuccess() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
     Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_REWARD);
+    Progress::Count(Progress::KEY_VIDEOS_WATCHED);
     SetTouchAllowed(true);
 }
 

@@ -1,5 +1,6 @@
 #include "screens/Settings.h"
 
+#include "core/Daily.h"
 #include "core/Progress.h"
 #include "core/StoreLink.h"
 #include "engine/engine.h"
@@ -10,7 +11,32 @@ namespace pt {
 
 void Settings::ShowCanvas() {
     CoinUpdate();
+    ShowMotion();
+    if (txtStats && gameTypes) txtStats->SetText(StatsText(*gameTypes));
     gameObject->SetActive(true);
+}
+
+std::string Settings::StatsText(const GameTypeTable& types) {
+    std::string out;
+    for (size_t i = 0; i < types.size(); ++i)
+        out += types[i].name + " SOLVED " + std::to_string(Progress::Solved(static_cast<std::int32_t>(i))) + "\n";
+    const daily::Record r{Progress::GetInt(Progress::KEY_DAILY_STREAK), Progress::GetInt(Progress::KEY_DAILY_BEST),
+                          Progress::GetInt(Progress::KEY_DAILY_LAST)};
+    const std::int32_t today = daily::DayNumber(Engine::Get().Today());
+    out += "HINTS BOUGHT " + std::to_string(Progress::GetInt(Progress::KEY_HINTS_BOUGHT)) + "   VIDEOS WATCHED " +
+           std::to_string(Progress::GetInt(Progress::KEY_VIDEOS_WATCHED)) + "\n";
+    out += "DAILY STREAK " + std::to_string(daily::CurrentStreak(r, today)) + "   BEST " + std::to_string(r.best);
+    return out;
+}
+
+void Settings::ShowMotion() {
+    if (txtMotion) txtMotion->SetText(Progress::ReducedMotion() ? "MOTION: REDUCED" : "MOTION: ON");
+}
+
+void Settings::OnMotionButton() {
+    ClickSound();
+    Progress::SetReducedMotion(Progress::GetInt(Progress::KEY_REDUCED_MOTION) == 0);
+    ShowMotion();
 }
 
 void Settings::CoinUpdate() {
@@ -24,13 +50,17 @@ void Settings::Start() {
     if (btnHome) btnHome->AddListener([this] { OnHomeButton(); });
     if (btnMoreCoin) btnMoreCoin->AddListener([this] { OnMoreCoinButton(); });
     if (btnHowToPlay) btnHowToPlay->AddListener([this] { OnHowToPlayButton(); });
+    if (btnMotion) btnMotion->AddListener([this] { OnMotionButton(); });
 }
 
 void Settings::Fields(FieldVisitor& v) {
     v.TextField("txtTotalCoin", txtTotalCoin);
+    v.TextField("txtStats", txtStats);
+    v.TextField("txtMotion", txtMotion);
     const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin}, {"btnReset", btnReset},
                                                        {"btnRate", btnRate},         {"btnHowToPlay", btnHowToPlay},
-                                                       {"btnHome", btnHome},         {"btnClose", btnClose}};
+                                                       {"btnHome", btnHome},         {"btnClose", btnClose},
+                                                       {"btnMotion", btnMotion}};
     for (auto& [name, b] : buttons)
         if (b) v.Object(name, b->gameObject);
 }

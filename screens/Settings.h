@@ -1,6 +1,10 @@
-// The settings panel: coins, restart, rate, home, more coins, how to play, close.
+// The settings panel: coins, restart, rate, home, more coins, how to play, motion, the
+// player's statistics, close.
 #pragma once
 
+#include <string>
+
+#include "core/GameTypes.h"
 #include "engine/object.h"
 
 namespace pt {
@@ -14,9 +18,15 @@ public:
     Button* btnHowToPlay = nullptr;
     Button* btnHome = nullptr;
     Button* btnClose = nullptr;
+    Button* btnMotion = nullptr;  // motion on or reduced
+    Text* txtMotion = nullptr;
+    Text* txtStats = nullptr;
+    const GameTypeTable* gameTypes = nullptr;  // the statistics name each type
 
     void ShowCanvas();
     void CoinUpdate();
+    // The statistics from the store; an old store without the keys shows zeros.
+    static std::string StatsText(const GameTypeTable& types);
 
     void Start() override;
     const char* ClassName() const override { return "Settings"; }
@@ -29,6 +39,8 @@ private:
     void OnHomeButton();
     void OnMoreCoinButton();
     void OnHowToPlayButton();
+    void OnMotionButton();
+    void ShowMotion();
 };
 
 }  // namespace pt

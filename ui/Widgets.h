@@ -18,6 +18,7 @@ inline constexpr Color kSegment{255, 128, 32, 235};
 inline constexpr Color kDim{0, 0, 0, 170};
 inline constexpr Color kCard{246, 247, 251, 255};
 inline constexpr Color kCardText{28, 32, 48, 255};
+inline constexpr Color kCardMuted{80, 88, 116, 255};
 inline constexpr Color kAccent{88, 120, 240, 255};
 inline constexpr Color kSecondary{74, 84, 118, 255};
 inline constexpr Color kTextLight{240, 242, 250, 255};
@@ -25,6 +26,11 @@ inline constexpr Color kTextMuted{170, 178, 204, 255};
 // Letters on a plain or revealed cell, and on a traced one.
 inline constexpr Color kLetter{255, 255, 255, 255};
 inline constexpr Color kLetterTraced{0, 0, 0, 255};
+// The day's pair, the coin balance, a wrong trace's flash and a right one's light.
+inline constexpr Color kDaily{214, 96, 60, 255};
+inline constexpr Color kCoin{255, 211, 64, 255};
+inline constexpr Color kTileWrong{214, 60, 72, 255};
+inline constexpr Color kTileLit{255, 244, 190, 255};
 }  // namespace look
 
 namespace ui {

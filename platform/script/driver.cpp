@@ -8,7 +8,9 @@
 #include <cstdlib>
 
 #include "ads/sdk.h"
+#include "core/Daily.h"
 #include "core/Progress.h"
+#include "engine/tween.h"
 #include "engine/text_util.h"
 #include "puzzle/GameScene.h"
 #include "scenes/Scenes.h"
@@ -281,6 +283,11 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
             e_.EndFrame();
             AdvanceFrames(std::llround(s * kFramesPerSecond));
         }
+    } else if (cmd == "date") {
+        std::optional<LocalDate> d;
+        if ((ok = args(1)) && !(ok = (d = daily::ParseDate(w[1])).has_value()))
+            error = "date needs YYYY-MM-DD from 2000 on";
+        if (ok) e_.SetToday(*d);
     } else if (cmd == "ads") {
         if (adsCommand) {
             ok = adsCommand(w, error);
@@ -360,6 +367,17 @@ std::string ScriptDriver::Dump() {
     j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
     if (openedUrls)
         if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
+    if (copiedText)
+        if (auto copied = copiedText()) j["copied"] = *copied;
+    // Motions on screen, in the dump's clock, to the millisecond.
+    if (const auto motions = Tween::RunningNow(); !motions.empty()) {
+        const double origin = originFrame_ < 0 ? 0 : static_cast<double>(originFrame_) / kFramesPerSecond;
+        auto ms = [](double s) { return static_cast<double>(std::llround(s * 1000)) / 1000; };
+        json list = json::array();
+        for (const Tween::Running& m : motions)
+            list.push_back({{"name", m.name}, {"start", ms(m.start - origin)}, {"length", ms(m.length)}});
+        j["motions"] = list;
+    }
     if (extendDump) extendDump(j);
     return Dumped(j);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -40,6 +41,8 @@ public:
     std::function<void(nlohmann::ordered_json&)> extendDump;
     // Store links opened so far (dump shows them as "opened" once there are any).
     std::function<std::vector<std::string>()> openedUrls;
+    // What the game last put on the clipboard (dump shows it as "copied" once there is some).
+    std::function<std::optional<std::string>()> copiedText;
 
     static constexpr int kFramesPerSecond = 60;
 

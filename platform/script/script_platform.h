@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,12 +26,16 @@ public:
     void PlayClick() override { ++clicks; }
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+    void SetClipboard(const std::string& text) override { copied = text; }
+    LocalDate Today() override { return today; }
     StoreBackend& Store() override { return *store_; }
 
     double now = 0;
     unsigned long long clicks = 0;
     unsigned long long frames = 0;
     std::vector<std::string> openedUrls;
+    std::optional<std::string> copied;  // the clipboard, once something was put on it
+    LocalDate today;                    // 2027-01-01 unless set
 
 private:
     std::unique_ptr<StoreBackend> store_;

@@ -51,6 +51,8 @@ public:
     void PlayClick() override;
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override;
+    void SetClipboard(const std::string& text) override;
+    LocalDate Today() override;
     StoreBackend& Store() override { return *store_; }
 
     // With a script the driver owns time: Now() then reads the engine's clock.

@@ -204,6 +204,28 @@ mergeInto(LibraryManager.library, {
     window.open(url, '_blank', 'noopener');
   },
 
+  // Inside a tap's handler, so the browser lets the page share or write the clipboard.
+  // What was offered last stays in PT.shared for the tests.
+  ptjs_share__deps: ['$PT'],
+  ptjs_share: function (ptr, len, share) {
+    var text = PT.str(ptr, len);
+    PT.shared = text;
+    if (share && navigator.share) {
+      navigator.share({ text: text }).catch(function () {});
+    } else if (navigator.clipboard && navigator.clipboard.writeText) {
+      navigator.clipboard.writeText(text).catch(function () {});
+    }
+  },
+
+  ptjs_today: function () {
+    var d = new Date();
+    return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
+  },
+
+  ptjs_reduced_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   ptjs_log__deps: ['$PT'],
   ptjs_log: function (level, ptr, len) {
     var text = 'pairtrace: ' + PT.str(ptr, len);

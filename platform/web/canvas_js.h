@@ -20,6 +20,12 @@ int ptjs_ads_mode();
 void ptjs_click();
 void ptjs_open_url(const char* utf8, std::size_t len);
 void ptjs_log(int level, const char* utf8, std::size_t len);
+// The share sheet where there is one (1 with share 1), else the clipboard.
+void ptjs_share(const char* utf8, std::size_t len, int share);
+// The page's local date, packed as year * 10000 + month * 100 + day.
+int ptjs_today();
+// 1 when the player asked for reduced motion (prefers-reduced-motion).
+int ptjs_reduced_motion();
 
 // The store. Get: 0 found (*out malloc'ed), 1 missing, 2 failed (*out the reason).
 int ptjs_store_get(const char* key, char** out, std::size_t* outLen);

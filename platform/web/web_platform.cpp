@@ -87,4 +87,15 @@ void WebPlatform::PlayClick() {
 
 void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
 
+void WebPlatform::SetClipboard(const std::string& text) { ptjs_share(text.data(), text.size(), 0); }
+
+void WebPlatform::ShareText(const std::string& text) { ptjs_share(text.data(), text.size(), 1); }
+
+LocalDate WebPlatform::Today() {
+    const int packed = ptjs_today();
+    return {packed / 10000, packed / 100 % 100, packed % 100};
+}
+
+bool WebPlatform::PrefersReducedMotion() { return ptjs_reduced_motion() != 0; }
+
 }  // namespace pt

@@ -39,6 +39,10 @@ public:
     void PlayClick() override;
     unsigned long long ClicksPlayed() const override { return clicks_; }
     void OpenURL(const std::string& url) override;
+    void SetClipboard(const std::string& text) override;
+    void ShareText(const std::string& text) override;
+    LocalDate Today() override;
+    bool PrefersReducedMotion() override;
     StoreBackend& Store() override { return store_; }
 
 private:
