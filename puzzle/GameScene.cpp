@@ -306,9 +306,9 @@ void GameScene::CompleteDaily(std::string& text) {
     }
     const double seconds = Engine::Get().time() - startedAt_;
     const std::int32_t streak = daily::CurrentStreak(o.record, day);
-    text += o.paid ? ". +" + std::to_string(Progress::COIN_PER_DAILY) + " COINS" : ". ALREADY PAID TODAY";
-    const std::string stats = "STREAK " + std::to_string(streak) + "   BEST " + std::to_string(o.record.best) +
-                              "\nTIME " + daily::Clock(seconds) + "   HINTS " + std::to_string(hintsUsed_);
+    if (o.paid) text += ". +" + std::to_string(Progress::COIN_PER_DAILY) + " COINS";
+    const std::string stats = "STREAK " + std::to_string(streak) + "  BEST " + std::to_string(o.record.best) +
+                              "  TIME " + daily::Clock(seconds) + "  HINTS " + std::to_string(hintsUsed_);
     if (face && face->canvasSuccess)
         if (Success* s = face->canvasSuccess->Get<Success>())
             s->SetDaily(stats, daily::ShareText(dailyDate_, type_->name, seconds, hintsUsed_, streak));
