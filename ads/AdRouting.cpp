@@ -49,7 +49,7 @@ void AdRouting::CheckRewards() {
 void AdRouting::RewardSuccess() {
     if (auto& h = RewardHandler(); h && h()) return;
     // The puzzle screen that asked is gone, but the video was watched: pay anyway.
-    Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_REWARD);
+    Progress::AddCoins(Progress::COIN_PER_REWARD);
     Engine::Get().log().Info("reward credited after its screen closed");
 }
 

@@ -18,6 +18,7 @@ GameObject* AdButton(Engine& e, GameObject* parent, const char* name, Vec2 ancho
                      const std::string& label, std::function<void()> onTap) {
     Button* b = ui::MakeButton(e, parent, name, centre, size, label, look::kSecondary, 40, look::kTextLight, anchor);
     b->AddListener(std::move(onTap));
+    b->cancel = true;  // Escape closes or skips the ad, as its one button does
     return b->gameObject;
 }
 

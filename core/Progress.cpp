@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include <limits>
 
 #include "engine/engine.h"
 
@@ -27,6 +28,8 @@ std::vector<std::pair<int, Progress::Listener>>& Listeners() {
     return list;
 }
 }  // namespace
+const std::string Progress::KEY_SOUND_OFF = "SOUND_OFF";
+const std::string Progress::KEY_VIBRATION_OFF = "VIBRATION_OFF";
 
 std::int32_t Progress::GetInt(const std::string& key) { return Engine::Get().store().GetInt(key); }
 
@@ -50,7 +53,7 @@ void Progress::RemoveListener(int id) {
     list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& p) { return p.first == id; }), list.end());
 }
 
-void Progress::Count(const std::string& key) { SetInt(key, GetInt(key) + 1); }
+void Progress::Count(const std::string& key) { SetInt(key, SaturatingAdd(GetInt(key), 1)); }
 std::int32_t Progress::Solved(std::int32_t type) { return GetInt(TypeKey(KEY_SOLVED, type)); }
 void Progress::CountSolved(std::int32_t type) { Count(TypeKey(KEY_SOLVED, type)); }
 bool Progress::ReducedMotion() {
@@ -79,8 +82,21 @@ void Progress::SetDoneAll(std::int32_t type) { SetInt(TypeKey(KEY_DONE_ALL, type
 
 std::int32_t Progress::Coins() { return GetInt(KEY_TOTAL_COIN); }
 void Progress::SetCoins(std::int32_t coins) { SetInt(KEY_TOTAL_COIN, coins); }
+void Progress::AddCoins(std::int32_t delta) { SetCoins(SaturatingAdd(Coins(), delta)); }
 std::int32_t Progress::CountDone() { return GetInt(KEY_COUNT_DONE); }
-void Progress::SetCountDone(std::int32_t count) { SetInt(KEY_COUNT_DONE, count); }
+
+std::int32_t Progress::AddCountDone() {
+    const std::int32_t done = SaturatingAdd(CountDone(), 1);
+    SetInt(KEY_COUNT_DONE, done);
+    return done;
+}
+
+std::int32_t Progress::SaturatingAdd(std::int32_t a, std::int32_t b) {
+    const std::int64_t sum = static_cast<std::int64_t>(a) + b;
+    if (sum > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
+    if (sum < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(sum);
+}
 RequestKind Progress::Request() { return static_cast<RequestKind>(GetInt(KEY_REQUEST)); }
 void Progress::SetRequest(RequestKind kind) { SetInt(KEY_REQUEST, kind); }
 

@@ -28,6 +28,9 @@ public:
     static const std::string KEY_DAILY_BEST;
     static const std::string KEY_DAILY_LAST;  // day number of the last daily solved
     static const std::string KEY_REDUCED_MOTION;
+    // Settings, stored as "off" so that a store without them reads as on.
+    static const std::string KEY_SOUND_OFF;
+    static const std::string KEY_VIBRATION_OFF;
 
     static constexpr std::int32_t COIN_PER_REWARD = 200;
     static constexpr std::int32_t COIN_PER_HINT = 100;
@@ -50,8 +53,16 @@ public:
 
     static std::int32_t Coins();
     static void SetCoins(std::int32_t coins);
+    // Adds (or, negative, takes away) coins; the balance stops at the 32-bit limits.
+    static void AddCoins(std::int32_t delta);
     static std::int32_t CountDone();
-    static void SetCountDone(std::int32_t count);
+    // One more completed level; returns the new count, which stops at the 32-bit limit.
+    static std::int32_t AddCountDone();
+
+    // a + b, held at the 32-bit limits instead of wrapping.
+    static std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b);
+    static bool SoundOn() { return GetInt(KEY_SOUND_OFF) == 0; }
+    static bool VibrationOn() { return GetInt(KEY_VIBRATION_OFF) == 0; }
     static RequestKind Request();
     static void SetRequest(RequestKind kind);
 

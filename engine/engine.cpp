@@ -114,6 +114,8 @@ void Engine::MarkDestroyed(GameObject* o) {
     if (pressTarget_ == o) pressTarget_ = nullptr;
     if (pressButton_ == o) pressButton_ = nullptr;
     if (hover_ == o) hover_ = nullptr;
+    if (focus_ == o) focus_ = nullptr;
+    if (focusRing_ == o) focusRing_ = nullptr;
     for (auto& ch : o->children) MarkDestroyed(ch.get());
 }
 
@@ -198,6 +200,7 @@ void Engine::DoSceneLoad() {
     DropTasksOfDestroyed();
     RemoveDestroyed();
     currentScene_ = name;
+    keyHandler_ = nullptr;
     building_ = true;
     it->second(*this);
     building_ = false;
@@ -265,6 +268,132 @@ void Engine::EndFrame() {
         DoSceneLoad();
         RemoveDestroyed();
     }
+    if (focus_) KeepFocusReachable();
+}
+
+// ---- keys and focus ----
+
+GameObject* AddOutline(Engine& e, GameObject* parent, const char* name, Color color, float gap, float width) {
+    GameObject* frame = e.CreateObject(name, parent);
+    frame->Add<RectTransform>()->Stretch(-gap - width, -gap - width, -gap - width, -gap - width);
+    // Four bars: top, bottom, left, right.
+    const struct {
+        Vec2 min, max, offMin, offMax;
+    } bars[] = {{{0, 1}, {1, 1}, {0, -width}, {0, 0}},
+                {{0, 0}, {1, 0}, {0, 0}, {0, width}},
+                {{0, 0}, {0, 1}, {0, width}, {width, -width}},
+                {{1, 0}, {1, 1}, {-width, width}, {0, -width}}};
+    for (const auto& b : bars) {
+        GameObject* bar = e.CreateObject("Bar", frame);
+        RectTransform* rt = bar->Add<RectTransform>();
+        rt->anchorMin = b.min;
+        rt->anchorMax = b.max;
+        rt->offsetMin = b.offMin;
+        rt->offsetMax = b.offMax;
+        bar->Add<Image>()->SetSprite(Sprite{name, color, 0, {}, 0});
+    }
+    e.MarkLayoutDirty();
+    return frame;
+}
+
+bool Engine::Reachable(const GameObject* obj) {
+    if (!obj || obj->destroyed || !obj->activeInHierarchy()) return false;
+    const RectTransform* rt = obj->rect();
+    if (!rt) return false;
+    EnsureLayout();
+    if (rt->rect.w <= 0 || rt->rect.h <= 0) return false;
+    const Vec2 c = rt->rect.Centre();
+    GameObject* hit = HitTest(c.x, c.y);
+    return hit && InChain(hit, obj);
+}
+
+std::vector<GameObject*> Engine::FocusOrder() {
+    std::vector<GameObject*> buttons;
+    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+        if (o->destroyed || !o->activeSelf()) return;
+        if (const Button* b = o->Get<Button>(); b && b->focusable && Reachable(o)) buttons.push_back(o);
+        for (auto& ch : o->children) walk(ch.get());
+    };
+    for (auto& r : roots_) walk(r.get());
+    // Rows from the top: a button joins the row of the one before when their middles are
+    // within half a button's height; each row reads left to right.
+    std::stable_sort(buttons.begin(), buttons.end(), [](GameObject* a, GameObject* b) {
+        return a->rect()->rect.Centre().y > b->rect()->rect.Centre().y;
+    });
+    std::vector<GameObject*> out;
+    for (size_t i = 0; i < buttons.size();) {
+        const Rect& first = buttons[i]->rect()->rect;
+        size_t j = i + 1;
+        while (j < buttons.size()) {
+            const Rect& r = buttons[j]->rect()->rect;
+            if (first.Centre().y - r.Centre().y > std::min(first.h, r.h) * 0.5f) break;
+            ++j;
+        }
+        std::stable_sort(buttons.begin() + static_cast<long>(i), buttons.begin() + static_cast<long>(j),
+                         [](GameObject* a, GameObject* b) { return a->rect()->rect.x < b->rect()->rect.x; });
+        out.insert(out.end(), buttons.begin() + static_cast<long>(i), buttons.begin() + static_cast<long>(j));
+        i = j;
+    }
+    return out;
+}
+
+void Engine::SetFocus(GameObject* obj) {
+    if (obj == focus_) return;
+    if (focusRing_) Destroy(focusRing_);
+    focusRing_ = nullptr;
+    focus_ = obj;
+    if (!obj) return;
+    // The ring: a frame just outside the button, drawn with it.
+    focusRing_ = AddOutline(*this, obj, "FocusRing", focusRingColor, 6, 6);
+    MarkLayoutDirty();
+}
+
+void Engine::KeepFocusReachable() {
+    if (Reachable(focus_)) return;
+    // A panel opened over the focus, or closed under it: the focus moves to what can be
+    // tapped now.
+    const std::vector<GameObject*> order = FocusOrder();
+    SetFocus(order.empty() ? nullptr : order.front());
+}
+
+void Engine::KeyPress(const KeyEvent& key) {
+    if (focus_ && !Reachable(focus_)) SetFocus(nullptr);
+    switch (key.key) {
+        case Key::Tab:
+        case Key::ShiftTab: {
+            const std::vector<GameObject*> order = FocusOrder();
+            if (order.empty()) return;
+            const auto at = std::find(order.begin(), order.end(), focus_);
+            const long n = static_cast<long>(order.size());
+            long i = at == order.end() ? (key.key == Key::Tab ? 0 : n - 1)
+                                       : (at - order.begin() + (key.key == Key::Tab ? 1 : n - 1)) % n;
+            SetFocus(order[static_cast<size_t>(i)]);
+            return;
+        }
+        case Key::Enter:
+        case Key::Space:
+            if (focus_) {
+                if (Button* b = focus_->Get<Button>()) b->Invoke();
+                return;
+            }
+            break;
+        case Key::Escape: {
+            // The topmost way out that can be tapped.
+            GameObject* cancel = nullptr;
+            for (GameObject* o : DrawOrder())
+                if (const Button* b = o->Get<Button>(); b && b->cancel && Reachable(o)) cancel = o;
+            if (cancel) {
+                cancel->Get<Button>()->Invoke();
+                return;
+            }
+            break;
+        }
+        default:
+            // Playing keys leave the buttons: Enter then goes to the board again.
+            SetFocus(nullptr);
+            break;
+    }
+    if (keyHandler_) keyHandler_(key);
 }
 
 // ---- layout ----
@@ -392,6 +521,8 @@ void Engine::Dispatch(GameObject* target, void (PointerHandler::*fn)()) {
 }
 
 void Engine::PointerDown(float x, float y) {
+    // A tap ends keyboard navigation: the ring goes.
+    SetFocus(nullptr);
     pressed_ = true;
     GameObject* t = HitTest(x, y);
     hover_ = t;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/keys.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/platform.h"
@@ -105,6 +106,23 @@ public:
     bool pointerPressed() const { return pressed_; }
     // The object that a tap at (x, y) reaches.
     GameObject* HitTest(float x, float y);
+    // Whether a tap at the centre of `obj` would reach it (or something inside it): it is
+    // shown and nothing modal covers it.
+    bool Reachable(const GameObject* obj);
+
+    // Keys. Tab and Shift+Tab move the focus ring through the buttons that can be tapped,
+    // in reading order; Enter and Space press the focused one; Escape presses the cancel
+    // button that can be tapped. Everything else, and those with nothing to press, go to
+    // the scene's key handler.
+    void KeyPress(const KeyEvent& key);
+    // The current scene's handler; true when it used the key. Each scene load clears it.
+    void SetKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
+    // The button with the keyboard focus, or null.
+    GameObject* focused() const { return focus_; }
+    // The buttons Tab goes through, in reading order: top row first, left to right.
+    std::vector<GameObject*> FocusOrder();
+    void SetFocus(GameObject* obj);
+    Color focusRingColor{255, 211, 64, 255};
 
     // Drawing. What changed is remembered as screen area: MarkDirty() and layout changes
     // mean the whole screen; MarkDirty(obj) only what obj drew last and draws now, so a
@@ -209,11 +227,20 @@ private:
     float scale_ = 1;
     std::uint64_t framesDrawn_ = 0;
 
+    std::function<bool(const KeyEvent&)> keyHandler_;
+    GameObject* focus_ = nullptr;
+    GameObject* focusRing_ = nullptr;
+    void KeepFocusReachable();
+
     bool pressed_ = false;
     GameObject* pressTarget_ = nullptr;
     GameObject* pressButton_ = nullptr;
     bool building_ = false;
     GameObject* hover_ = nullptr;
 };
+
+// A frame of `width` reference pixels drawn `gap` outside `parent`'s rectangle, as a child
+// of it: the focus ring, the board's cursor.
+GameObject* AddOutline(Engine& e, GameObject* parent, const char* name, Color color, float gap, float width);
 
 }  // namespace pt

@@ -89,6 +89,11 @@ public:
     void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
     void Invoke();
 
+    // Tab reaches it (the board's cells take keys of their own instead).
+    bool focusable = true;
+    // Escape presses it while it can be tapped: a dialog's or a panel's way out.
+    bool cancel = false;
+
 private:
     std::vector<std::function<void()>> listeners_;
 };

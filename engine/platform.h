@@ -81,6 +81,12 @@ public:
     virtual void WakeFromOtherThread() {}
 
     virtual void PlayClick() = 0;
+    // A short, low "no": a key that could not be used.
+    virtual void PlayNo() {}
+    // A short buzz of the device, where it has a vibration motor.
+    virtual void Vibrate(int milliseconds) { (void)milliseconds; }
+    // A text for screen readers: what a sighted player sees change, said once.
+    virtual void Announce(const std::string& text) { (void)text; }
     // Clicks played so far (the scripted driver's dump shows the count).
     virtual unsigned long long ClicksPlayed() const { return 0; }
     virtual void OpenURL(const std::string& url) = 0;

@@ -19,6 +19,24 @@ size_t SeqLen(const std::string& s, size_t i) {
 }
 }  // namespace
 
+bool IsValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t n = SeqLen(s, i);
+        if (n == 1) return false;
+        const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
+        if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
 std::vector<std::string> SplitChars(const std::string& s) {
     std::vector<std::string> out;
     for (size_t i = 0; i < s.size();) {

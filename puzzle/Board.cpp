@@ -105,6 +105,39 @@ Board::Move Board::Enter(Cell c) {
     return Move::Extended;
 }
 
+Board::Move Board::TypeLetter(char letter, Cell* cell) {
+    if (solved_) return Move::Ignored;
+    const std::string want(1, static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter));
+    auto shows = [&](Cell c) { return ToLower(Letter(c)) == want; };
+    std::vector<Cell> candidates;
+    if (trace_.empty()) {
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kCols; ++c)
+                if (shows({r, c})) candidates.push_back({r, c});
+    } else {
+        for (Cell n : Neighbours(trace_.back()))
+            if (shows(n)) candidates.push_back(n);
+        std::stable_partition(candidates.begin(), candidates.end(), [&](Cell c) { return !InTrace(c); });
+    }
+    if (candidates.empty()) return Move::Ignored;
+    if (cell) *cell = candidates.front();
+    return trace_.empty() ? Press(candidates.front()) : Enter(candidates.front());
+}
+
+Board::Move Board::StepBack() {
+    if (solved_ || trace_.empty()) return Move::Ignored;
+    trace_.pop_back();
+    if (trace_.empty()) tracing_ = false;
+    return Move::SteppedBack;
+}
+
+bool Board::Clear() {
+    if (solved_ || trace_.empty()) return false;
+    trace_.clear();
+    tracing_ = false;
+    return true;
+}
+
 Board::Release Board::LetGo() {
     if (solved_) return Release::Ignored;
     tracing_ = false;

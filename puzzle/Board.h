@@ -62,6 +62,15 @@ public:
     // the trace, a cell already in it cuts the trace back to that cell.
     Move Enter(Cell c);
 
+    // Keyboard play. A typed letter extends the trace to a neighbour of its last cell that
+    // shows the letter (the first letter may be any cell): a neighbour not in the trace
+    // first, then the first in reading order. `cell` tells where it went.
+    Move TypeLetter(char letter, Cell* cell = nullptr);
+    // Backspace: the trace loses its last cell (and ends when none is left).
+    Move StepBack();
+    // Escape: the trace is dropped without a release.
+    bool Clear();
+
     enum class Release { Ignored, Wrong, Solved };
     // The pointer goes up: the answer solves the board (once); anything else clears the trace.
     Release LetGo();

@@ -1,5 +1,8 @@
 #include "puzzle/GameScene.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "ads/AdRouting.h"
 #include "core/Daily.h"
 #include "core/Meanings.h"
@@ -9,6 +12,7 @@
 #include "engine/text_util.h"
 #include "puzzle/BtnSetup.h"
 #include "puzzle/Level.h"
+#include "screens/AudioPlay.h"
 #include "screens/GameFace.h"
 #include "screens/Success.h"
 #include "ui/Widgets.h"
@@ -26,6 +30,9 @@ constexpr float kInterstitialDelay = 0.1f;
 constexpr float kBannerCheckDelay = 4;
 // Banner room needed under the board, in density-independent pixels.
 constexpr float kBannerRoomNeeded = 100;
+// Buzzes: a tick per traced cell, a longer one for a solve.
+constexpr int kTraceBuzzMs = 10;
+constexpr int kSolveBuzzMs = 60;
 }  // namespace
 
 void GameScene::Awake() {
@@ -56,6 +63,7 @@ void GameScene::ShowUnplayable(const std::string& fileName, long long lineNumber
     Engine::Get().log().Error(where + ": " + why);
     promptText_ = "THIS LEVEL CANNOT BE LOADED.";
     if (txtSliding) txtSliding->SetText(promptText_);
+    Announce(promptText_);
 }
 
 void GameScene::Start() {
@@ -75,7 +83,17 @@ void GameScene::Start() {
     type_ = &(*gameTypes)[static_cast<size_t>(type)];
     const TextAsset* asset =
         texAssets && static_cast<size_t>(type) < texAssets->size() ? &(*texAssets)[static_cast<size_t>(type)] : nullptr;
-    const std::int32_t level = daily_ ? pick.level : Progress::GetCurrLevel(type);
+    const bool readable = asset && asset->error.empty();
+    const std::vector<std::string> lines = readable ? ReadLevelLines(*asset) : std::vector<std::string>{};
+    // A list shorter than the table's count ends where the file does (the title still
+    // counts the table's levels).
+    levelCount_ = type_->levelCount;
+    if (readable && lines.size() < static_cast<size_t>(levelCount_)) levelCount_ = static_cast<std::int32_t>(lines.size());
+    std::int32_t level = Progress::GetCurrLevel(type);
+    // A level number at the 32-bit limit (where a sum stops) is the last level.
+    if (level == std::numeric_limits<std::int32_t>::max() && levelCount_ > 0) level = levelCount_ - 1;
+    // The day's pair from a short list wraps round it.
+    if (daily_) level = levelCount_ > 0 ? pick.level % levelCount_ : pick.level;
     if (face) {
         if (daily_)
             face->ShowDailyTitle(*type_, daily::FormatDate(dailyDate_));
@@ -88,11 +106,11 @@ void GameScene::Start() {
 
     // Lines the board cannot hold are reported instead of crashing or reloading forever.
     const std::string fileName = asset ? asset->name : std::string("level file");
-    if (!asset || !asset->error.empty()) {
+    if (!readable) {
         ShowUnplayable(fileName, 0, asset ? "cannot be read: " + asset->error : "no level file for this type");
         return;
     }
-    const LevelLine line = ParseLevel(ReadLevelLines(*asset), level);
+    const LevelLine line = ParseLevel(lines, level);
     if (!line.error.empty()) {
         ShowUnplayable(fileName, static_cast<long long>(level) + 1, line.error);
         return;
@@ -101,6 +119,7 @@ void GameScene::Start() {
     if (txtSrc) txtSrc->SetText(source);
     promptText_ = "Find the " + type_->shortName + " of '" + source + "'";
     if (txtSliding) txtSliding->SetText(promptText_);
+    Announce("Find the " + ToLower(type_->shortName) + " of " + source);
     source_ = line.source;
     e.log().Info(line.source + " - " + line.answer);
 
@@ -238,31 +257,117 @@ int GameScene::SegmentsShown() const {
 // ---- tracing ----
 
 void GameScene::PointerDown(Cell c) {
-    if (!board_ || board_->Press(c) == Board::Move::Ignored) return;
-    Redraw();
+    if (board_) AfterMove(board_->Press(c));
 }
 
 void GameScene::PointerMove(Cell c) {
-    if (!board_ || board_->Enter(c) == Board::Move::Ignored) return;
+    if (board_) AfterMove(board_->Enter(c));
+}
+
+void GameScene::AfterMove(Board::Move move) {
+    if (move == Board::Move::Ignored) return;
     Redraw();
+    const Board& b = *board_;
+    if (b.trace().empty()) {
+        Announce("Trace cleared");
+    } else if (move == Board::Move::SteppedBack) {
+        Announce(ToUpper(b.TracedWord()));
+    } else {
+        // The letter just added, as a sighted player sees it light up.
+        Announce(ToUpper(b.Letter(b.trace().back())));
+        Buzz(kTraceBuzzMs);
+    }
 }
 
 void GameScene::PointerUp() {
     if (!board_) return;
     const std::vector<Cell> traced = board_->trace();
+    const std::string word = ToUpper(board_->TracedWord());
     switch (board_->LetGo()) {
         case Board::Release::Solved:
             SetTouchAllowed(false);
             Engine::Get().log().Info("Done.");
             LightWord();
+            Announce(word + ", right");
+            Buzz(kSolveBuzzMs);
             CompleteLevelAfter(kCompletionDelay);
             return;
         case Board::Release::Wrong:
             Redraw();
             FlashWrong(traced);
+            Announce(word + ", wrong");
             return;
         case Board::Release::Ignored: return;
     }
+}
+
+// ---- keyboard ----
+
+bool GameScene::OnKey(const KeyEvent& key) {
+    Engine& e = Engine::Get();
+    // Keys reach the board only where a tap would: not under a dialog or a panel.
+    if (!board_ || !e.Reachable(CellObject({0, 0}))) return false;
+    Board& b = *board_;
+    switch (key.key) {
+        case Key::Letter: {
+            if (b.solved()) return true;
+            Cell at;
+            const Board::Move m = b.TypeLetter(key.letter, &at);
+            if (m == Board::Move::Ignored) {
+                NoSound();
+                return true;
+            }
+            if (cursor_) PlaceCursor(b.trace().back());
+            AfterMove(m);
+            return true;
+        }
+        case Key::Backspace: AfterMove(b.StepBack()); return true;
+        case Key::Enter: PointerUp(); return true;
+        case Key::Escape:
+            // With a trace, Escape drops it; without one it is the HUD's.
+            if (!b.Clear()) return false;
+            AfterMove(Board::Move::SteppedBack);
+            return true;
+        case Key::Up: MoveCursor(-1, 0); return true;
+        case Key::Down: MoveCursor(1, 0); return true;
+        case Key::Left: MoveCursor(0, -1); return true;
+        case Key::Right: MoveCursor(0, 1); return true;
+        case Key::Space: AddCursorCell(); return true;
+        default: return false;
+    }
+}
+
+void GameScene::PlaceCursor(Cell c) {
+    if (cursor_ == c && cursorFrame_) return;
+    Engine& e = Engine::Get();
+    if (cursorFrame_) e.Destroy(cursorFrame_);
+    cursor_ = c;
+    cursorFrame_ = AddOutline(e, CellObject(c), "Cursor", look::kCursor, 1, 5);
+}
+
+void GameScene::MoveCursor(int dRow, int dCol) {
+    // The first arrow shows the cursor where it is; later ones move it, up to the edges.
+    if (!cursor_) return PlaceCursor({0, 0});
+    const Cell to{std::clamp(cursor_->row + dRow, 0, Board::kRows - 1), std::clamp(cursor_->col + dCol, 0, Board::kCols - 1)};
+    PlaceCursor(to);
+}
+
+void GameScene::AddCursorCell() {
+    if (!cursor_) return PlaceCursor({0, 0});
+    Board& b = *board_;
+    if (b.solved()) return;
+    const Board::Move m = b.trace().empty() ? b.Press(*cursor_) : b.Enter(*cursor_);
+    if (m == Board::Move::Ignored) {
+        NoSound();
+        return;
+    }
+    AfterMove(m);
+}
+
+void GameScene::ActivateCell(Cell c) {
+    if (!board_ || !Board::OnBoard(c) || !Engine::Get().Reachable(CellObject(c))) return;
+    PlaceCursor(c);
+    AddCursorCell();
 }
 
 // ---- completion ----
@@ -278,17 +383,16 @@ void GameScene::CompleteLevelAfter(float delay) {
             CompleteDaily(text);
         } else {
             const std::int32_t level = Progress::GetCurrLevel(type);
-            if (level < type_->levelCount - 1) {
+            if (level < levelCount_ - 1) {
                 Progress::SetCurrLevel(type, level + 1);
-                Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_LEVEL);
+                Progress::AddCoins(Progress::COIN_PER_LEVEL);
             } else {
                 text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
                 Progress::SetDoneAll(type);
             }
         }
         if (panel) panel->ShowCanvas(daily_ ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
-        const std::int32_t done = Progress::CountDone() + 1;
-        Progress::SetCountDone(done);
+        const std::int32_t done = Progress::AddCountDone();
         if (done % 3 == 0) Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
     });
 }
@@ -302,7 +406,7 @@ void GameScene::CompleteDaily(std::string& text) {
         Progress::SetInt(Progress::KEY_DAILY_STREAK, o.record.streak);
         Progress::SetInt(Progress::KEY_DAILY_BEST, o.record.best);
         Progress::SetInt(Progress::KEY_DAILY_LAST, o.record.lastDay);
-        Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_DAILY);
+        Progress::AddCoins(Progress::COIN_PER_DAILY);
     }
     const double seconds = Engine::Get().time() - startedAt_;
     const std::int32_t streak = daily::CurrentStreak(o.record, day);
@@ -339,7 +443,7 @@ void GameScene::Hint() {
         SetTouchAllowed(true);
         return;
     }
-    Progress::SetCoins(Progress::Coins() - Progress::COIN_PER_HINT);
+    Progress::AddCoins(-Progress::COIN_PER_HINT);
     Progress::Count(Progress::KEY_HINTS_BOUGHT);
     ++hintsUsed_;
     e.log().Info("hint.");
@@ -352,15 +456,21 @@ void GameScene::RevealLetterAfter(float delay, Cell cell) {
     Engine::Get().StartTask(gameObject, delay, [this, cell] {
         // A level solved meanwhile keeps the HUD off: its completion is on the way.
         if (!board_ || !board_->solved()) SetTouchAllowed(true);
-        if (board_ && board_->Reveal(cell)) Redraw();
+        if (board_ && board_->Reveal(cell)) {
+            Redraw();
+            Announce("Hint: row " + std::to_string(cell.row + 1) + ", column " + std::to_string(cell.col + 1) +
+                     " is " + ToUpper(board_->Letter(cell)));
+        }
     });
 }
 
 void GameScene::RewardSuccess() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
-    Progress::SetCoins(Progress::Coins() + Progress::COIN_PER_REWARD);
+    Progress::AddCoins(Progress::COIN_PER_REWARD);
     Progress::Count(Progress::KEY_VIDEOS_WATCHED);
     SetTouchAllowed(true);
+    Announce("Reward: " + std::to_string(Progress::COIN_PER_REWARD) + " coins. Coins: " +
+             std::to_string(Progress::Coins()));
 }
 
 // ---- banner room ----

@@ -11,6 +11,7 @@
 
 #include "core/GameTypes.h"
 #include "engine/assets.h"
+#include "engine/keys.h"
 #include "engine/object.h"
 #include "engine/platform.h"
 #include "puzzle/Board.h"
@@ -47,6 +48,14 @@ public:
     void PointerDown(Cell c);
     void PointerMove(Cell c);
     void PointerUp();
+    // Keyboard play on the board: letters, Backspace, Enter, Escape (with a trace), the
+    // arrows and Space. False for a key the board does not take (or while it is covered).
+    bool OnKey(const KeyEvent& key);
+    // A cell chosen on its own (a screen reader's button for it): the cursor goes there
+    // and the cell joins the trace, as Space would add it.
+    void ActivateCell(Cell c);
+    // The keyboard cursor, once an arrow or Space has shown it.
+    const std::optional<Cell>& cursor() const { return cursor_; }
     // A hint the player paid for, and a watched video's reward.
     void Hint();
     void RewardSuccess();
@@ -96,10 +105,16 @@ private:
     // The daily pair's completion: coins once a day, the streak, the panel's daily lines.
     void CompleteDaily(std::string& text);
     std::string MeaningsOfLevel() const;
+    // Redraws after a move that changed the trace, and says and buzzes what changed.
+    void AfterMove(Board::Move move);
+    void MoveCursor(int dRow, int dCol);
+    void PlaceCursor(Cell c);
+    void AddCursorCell();
 
     std::optional<Board> board_;
     const GameType* type_ = nullptr;
     std::string source_;  // the level's word, as the file spells it
+    std::int32_t levelCount_ = 0;  // the type's count, or the file's length where shorter
     std::string promptText_;
     std::int32_t typeIndex_ = 0;
     bool daily_ = false;
@@ -111,6 +126,8 @@ private:
     std::array<Skin, Board::kCells> skins_{};
     std::vector<LineRenderer*> segments_;
     std::vector<std::pair<Cell, Cell>> drawnSegments_;
+    std::optional<Cell> cursor_;
+    GameObject* cursorFrame_ = nullptr;
 };
 
 }  // namespace pt

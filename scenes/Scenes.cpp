@@ -137,7 +137,7 @@ Prefab CellPrefab() {
         Image* img = cell.Add<Image>();
         img->SetSprite(Tile("tile-normal", look::kTileNormal));
         img->raycastTarget = true;
-        cell.Add<Button>();
+        cell.Add<Button>()->focusable = false;  // the board has keys of its own
         cell.Add<BtnSetup>();
         GameObject* letter = e.CreateObject("Letter", &cell);
         letter->Add<RectTransform>()->Stretch();
@@ -168,6 +168,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     r->txtContent = Label(e, card, "txtContent", {0, 30}, {540, 210}, "", 34, look::kCardText);
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
+    r->btnClose->cancel = true;
     face->canvasRequests = panel;
     return r;
 }
@@ -181,13 +182,20 @@ void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTab
     Label(e, card, "CoinLabel", {-90, 445}, {240, 70}, "COINS", 36, look::kCardText);
     s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 445}, {200, 70}, "0", 44, look::kCardText, true);
     s->btnClose = MakeButton(e, card, "btnClose", {250, 530}, {84, 84}, "X", look::kSecondary, 40);
+    s->btnClose->cancel = true;
     const Vec2 size{460, 96};
     s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 345}, size, "MORE COINS", look::kAccent, 36);
     s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 235}, size, "HOW TO PLAY", look::kAccent, 36);
     s->btnReset = MakeButton(e, card, "btnReset", {0, 125}, size, "RESTART LEVEL", look::kSecondary, 36);
     s->btnHome = MakeButton(e, card, "btnHome", {0, 15}, size, "HOME", look::kSecondary, 36);
     s->btnRate = MakeButton(e, card, "btnRate", {0, -95}, size, "RATE THE GAME", look::kSecondary, 36);
-    s->btnMotion = MakeButton(e, card, "btnMotion", {0, -205}, size, "", look::kSecondary, 36);
+    // Three toggles in a row, labelled with their state.
+    const Vec2 toggle{148, 80};
+    s->btnSound = MakeButton(e, card, "btnSound", {-156, -205}, toggle, "", look::kSecondary, 26);
+    s->btnVibration = MakeButton(e, card, "btnVibration", {0, -205}, toggle, "", look::kSecondary, 26);
+    s->btnMotion = MakeButton(e, card, "btnMotion", {156, -205}, toggle, "", look::kSecondary, 26);
+    s->txtSound = s->btnSound->gameObject->FindChild("Label")->Get<Text>();
+    s->txtVibration = s->btnVibration->gameObject->FindChild("Label")->Get<Text>();
     s->txtMotion = s->btnMotion->gameObject->FindChild("Label")->Get<Text>();
     // What the game has kept of the player's play.
     Label(e, card, "StatsHeading", {0, -298}, {500, 56}, "STATISTICS", 32, look::kCardText, true);
@@ -212,6 +220,7 @@ void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) 
     s->btnShare = MakeButton(e, card, "btnShare", {0, -145}, {440, 110}, "SHARE", look::kDaily, 46);
     s->btnShare->gameObject->SetActive(false);
     s->btnHome = MakeButton(e, card, "btnHome", {-115, -260}, {210, 86}, "HOME", look::kSecondary, 34);
+    s->btnHome->cancel = true;  // the panel has no close button: Escape leaves for home
     s->btnRate = MakeButton(e, card, "btnRate", {115, -260}, {210, 86}, "RATE", look::kSecondary, 34);
     face->canvasSuccess = panel;
 }
@@ -267,6 +276,14 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
     gs->btnSkinHLPrefab = Skin(e, skins, "tile-highlight", look::kTileHighlight);
     gs->btnSkinHintPrefab = Skin(e, skins, "tile-hint", look::kTileHint);
     gs->btnAsBoardChildPrefab = &kCell;
+
+    // Keys: the board's first, then Escape opens the settings as MENU does.
+    e.SetKeyHandler([gs, face](const KeyEvent& k) {
+        if (gs->OnKey(k)) return true;
+        if (k.key != Key::Escape) return false;
+        face->OpenSettings();
+        return true;
+    });
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "screens/AudioPlay.h"
 
+#include "core/Progress.h"
 #include "core/SingleInstance.h"
 #include "engine/engine.h"
 
@@ -24,7 +25,17 @@ void AudioPlay::PlayClick() {
 }
 
 void ClickSound() {
-    if (AudioPlay::Inst) AudioPlay::Inst->PlayClick();
+    if (AudioPlay::Inst && Progress::SoundOn()) AudioPlay::Inst->PlayClick();
 }
+
+void NoSound() {
+    if (Progress::SoundOn()) Engine::Get().platform().PlayNo();
+}
+
+void Buzz(int milliseconds) {
+    if (Progress::VibrationOn()) Engine::Get().platform().Vibrate(milliseconds);
+}
+
+void Announce(const std::string& text) { Engine::Get().platform().Announce(text); }
 
 }  // namespace pt

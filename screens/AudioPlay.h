@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "engine/assets.h"
 #include "engine/object.h"
@@ -33,7 +34,14 @@ public:
     const char* ClassName() const override { return "AudioPlay"; }
 };
 
-// The click of a button, through the one persistent player; silent when there is none.
+// The click of a button, through the one persistent player; silent when there is none
+// or the player turned the sound off.
 void ClickSound();
+// The short "no" of a key that could not be used, unless the sound is off.
+void NoSound();
+// A buzz of `milliseconds`, unless the player turned vibration off.
+void Buzz(int milliseconds);
+// Tells a screen reader what changed on screen.
+void Announce(const std::string& text);
 
 }  // namespace pt

@@ -18,6 +18,7 @@ void Requests::ShowRequest(const std::string& title, const std::string& content)
     if (txtTitle) txtTitle->SetText(title);
     if (txtContent) txtContent->SetText(content);
     gameObject->SetActive(true);
+    Announce(title + ". " + content);
 }
 
 void Requests::Start() {

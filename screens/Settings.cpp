@@ -11,9 +11,33 @@ namespace pt {
 
 void Settings::ShowCanvas() {
     CoinUpdate();
-    ShowMotion();
+    ShowToggles();
     if (txtStats && gameTypes) txtStats->SetText(StatsText(*gameTypes));
     gameObject->SetActive(true);
+    Announce("SETTINGS. COINS: " + std::to_string(Progress::Coins()) + ". SOUND " + (Progress::SoundOn() ? "ON" : "OFF") +
+             ", VIBRATION " + (Progress::VibrationOn() ? "ON" : "OFF"));
+}
+
+void Settings::ShowToggles() {
+    if (txtSound) txtSound->SetText(Progress::SoundOn() ? "SOUND ON" : "SOUND OFF");
+    if (txtVibration) txtVibration->SetText(Progress::VibrationOn() ? "VIBRATION ON" : "VIBRATION OFF");
+    if (txtMotion) txtMotion->SetText(Progress::ReducedMotion() ? "MOTION REDUCED" : "MOTION ON");
+}
+
+void Settings::OnSoundButton() {
+    // The click sounds as the sound comes on, not as it goes off.
+    Progress::SetInt(Progress::KEY_SOUND_OFF, Progress::SoundOn() ? 1 : 0);
+    ClickSound();
+    ShowToggles();
+    if (txtSound) Announce(txtSound->text());
+}
+
+void Settings::OnVibrationButton() {
+    ClickSound();
+    Progress::SetInt(Progress::KEY_VIBRATION_OFF, Progress::VibrationOn() ? 1 : 0);
+    Buzz(20);
+    ShowToggles();
+    if (txtVibration) Announce(txtVibration->text());
 }
 
 std::string Settings::StatsText(const GameTypeTable& types) {
@@ -29,14 +53,11 @@ std::string Settings::StatsText(const GameTypeTable& types) {
     return out;
 }
 
-void Settings::ShowMotion() {
-    if (txtMotion) txtMotion->SetText(Progress::ReducedMotion() ? "MOTION: REDUCED" : "MOTION: ON");
-}
-
 void Settings::OnMotionButton() {
     ClickSound();
     Progress::SetReducedMotion(Progress::GetInt(Progress::KEY_REDUCED_MOTION) == 0);
-    ShowMotion();
+    ShowToggles();
+    if (txtMotion) Announce(txtMotion->text());
 }
 
 void Settings::CoinUpdate() {
@@ -51,15 +72,20 @@ void Settings::Start() {
     if (btnMoreCoin) btnMoreCoin->AddListener([this] { OnMoreCoinButton(); });
     if (btnHowToPlay) btnHowToPlay->AddListener([this] { OnHowToPlayButton(); });
     if (btnMotion) btnMotion->AddListener([this] { OnMotionButton(); });
+    if (btnSound) btnSound->AddListener([this] { OnSoundButton(); });
+    if (btnVibration) btnVibration->AddListener([this] { OnVibrationButton(); });
 }
 
 void Settings::Fields(FieldVisitor& v) {
     v.TextField("txtTotalCoin", txtTotalCoin);
     v.TextField("txtStats", txtStats);
     v.TextField("txtMotion", txtMotion);
+    v.TextField("txtSound", txtSound);
+    v.TextField("txtVibration", txtVibration);
     const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin}, {"btnReset", btnReset},
                                                        {"btnRate", btnRate},         {"btnHowToPlay", btnHowToPlay},
                                                        {"btnHome", btnHome},         {"btnClose", btnClose},
+                                                       {"btnSound", btnSound},       {"btnVibration", btnVibration},
                                                        {"btnMotion", btnMotion}};
     for (auto& [name, b] : buttons)
         if (b) v.Object(name, b->gameObject);

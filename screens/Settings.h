@@ -22,6 +22,11 @@ public:
     Text* txtMotion = nullptr;
     Text* txtStats = nullptr;
     const GameTypeTable* gameTypes = nullptr;  // the statistics name each type
+    // Toggles, labelled with their state.
+    Button* btnSound = nullptr;
+    Button* btnVibration = nullptr;
+    Text* txtSound = nullptr;
+    Text* txtVibration = nullptr;
 
     void ShowCanvas();
     void CoinUpdate();
@@ -40,7 +45,9 @@ private:
     void OnMoreCoinButton();
     void OnHowToPlayButton();
     void OnMotionButton();
-    void ShowMotion();
+    void OnSoundButton();
+    void OnVibrationButton();
+    void ShowToggles();
 };
 
 }  // namespace pt

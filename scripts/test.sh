@@ -2,7 +2,9 @@
 # Installs what is missing, builds, and runs every test: the normal build, the
 # address+undefined sanitizer build, and the thread sanitizer build on the tests that
 # involve threads (ad networks, engine posts, driver scenarios, the soak bot), a short
-# libFuzzer run of every fuzz target, then the browser build in headless Chromium.
+# libFuzzer run of every fuzz target, the desktop package (built, linted, installed into a
+# scratch root and run), then the browser build in headless Chromium (its command-line
+# comparison reuses the package's build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -21,6 +23,8 @@ run asan
 run tsan -R 'ads|Engine|scenario|soak'
 echo "== fuzz (bounded)"
 scripts/fuzz.sh 20 || status=1
+echo "== package"
+tests/package/check.sh || status=1
 echo "== browser"
 tests/web/run.sh || status=1
 exit $status

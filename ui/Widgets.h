@@ -31,6 +31,8 @@ inline constexpr Color kDaily{214, 96, 60, 255};
 inline constexpr Color kCoin{255, 211, 64, 255};
 inline constexpr Color kTileWrong{214, 60, 72, 255};
 inline constexpr Color kTileLit{255, 244, 190, 255};
+// The board's keyboard cursor.
+inline constexpr Color kCursor{255, 255, 255, 255};
 }  // namespace look
 
 namespace ui {

@@ -80,6 +80,24 @@ std::vector<std::string> ScriptWords(const std::string& line) {
     return out;
 }
 
+bool ParseKeyName(const std::string& name, KeyEvent& key) {
+    const std::string n = ToLower(name);
+    if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') {
+        key = {Key::Letter, n[0]};
+        return true;
+    }
+    static const std::pair<const char*, Key> kNames[] = {
+        {"enter", Key::Enter}, {"backspace", Key::Backspace}, {"escape", Key::Escape}, {"space", Key::Space},
+        {"tab", Key::Tab},     {"shifttab", Key::ShiftTab},   {"up", Key::Up},         {"down", Key::Down},
+        {"left", Key::Left},   {"right", Key::Right}};
+    for (const auto& [word, k] : kNames)
+        if (n == word) {
+            key = {k, 0};
+            return true;
+        }
+    return false;
+}
+
 std::string CellName(Cell cell) { return "btn_" + std::to_string(cell.row) + "_" + std::to_string(cell.col); }
 
 bool ParseCellName(const std::string& name, Cell& cell) {
@@ -271,6 +289,11 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
                 }
             }
         }
+    } else if (cmd == "key") {
+        KeyEvent key;
+        if ((ok = args(1)) && !(ok = ParseKeyName(w[1], key)))
+            error = "key takes a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up, Down, Left or Right";
+        if (ok) e_.KeyPress(key);
     } else if (cmd == "release") {
         if ((ok = args(0))) e_.PointerUp(pointer_.x, pointer_.y);
     } else if (cmd == "trace") {
@@ -332,10 +355,15 @@ std::string ScriptDriver::Dump() {
 
     json texts = json::object();
     json shown = json::array();
+    json focus = nullptr;
+    GameObject* focused = e_.focused();
     e_.ForEachBehaviour([&](Behaviour& b) {
         Collector c(b.ClassName());
         b.Fields(c);
         for (auto& [name, text] : c.texts) texts[name] = text->text();
+        if (focused && focus.is_null())
+            for (auto& [name, obj] : c.objects)
+                if (obj == focused) focus = name;
         if (std::string(b.ClassName()) == "GameFace")
             for (auto& [name, obj] : c.objects)
                 if (name.rfind("GameFace.canvas", 0) == 0 && obj->activeInHierarchy()) shown.push_back(name);
@@ -362,8 +390,10 @@ std::string ScriptDriver::Dump() {
         j["answerPath"] = Cells(board ? board->answerPath() : std::vector<Cell>{});
         j["trace"] = Cells(board ? board->trace() : std::vector<Cell>{});
         j["segments"] = gs->SegmentsShown();
+        j["cursor"] = gs->cursor() ? json{gs->cursor()->row, gs->cursor()->col} : json(nullptr);
     }
     j["clicks"] = clicks_ ? clicks_() : 0;
+    j["focus"] = focus;
     j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
     if (openedUrls)
         if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
@@ -377,6 +407,12 @@ std::string ScriptDriver::Dump() {
         for (const Tween::Running& m : motions)
             list.push_back({{"name", m.name}, {"start", ms(m.start - origin)}, {"length", ms(m.length)}});
         j["motions"] = list;
+    }
+    if (takeHeard) {
+        const Heard h = takeHeard();
+        if (!h.said.empty()) j["said"] = h.said;
+        if (!h.buzzes.empty()) j["buzzes"] = h.buzzes;
+        if (h.noCues > 0) j["noCues"] = h.noCues;
     }
     if (extendDump) extendDump(j);
     return Dumped(j);

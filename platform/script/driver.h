@@ -22,6 +22,9 @@ std::vector<std::string> ScriptWords(const std::string& line);
 bool ParseCellName(const std::string& name, Cell& cell);
 // A cell's target name.
 std::string CellName(Cell cell);
+// A `key` line's name: a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up,
+// Down, Left, Right (case ignored).
+bool ParseKeyName(const std::string& name, KeyEvent& key);
 
 class ScriptDriver {
 public:
@@ -43,6 +46,15 @@ public:
     std::function<std::vector<std::string>()> openedUrls;
     // What the game last put on the clipboard (dump shows it as "copied" once there is some).
     std::function<std::optional<std::string>()> copiedText;
+    // What the headless front-end heard since the last dump: texts for screen readers
+    // ("said"), buzzes ("buzzes", in milliseconds) and "no" cues so far ("noCues"); each
+    // shown only once there is something.
+    struct Heard {
+        std::vector<std::string> said;
+        std::vector<int> buzzes;
+        unsigned long long noCues = 0;
+    };
+    std::function<Heard()> takeHeard;
 
     static constexpr int kFramesPerSecond = 60;
 

@@ -24,6 +24,9 @@ public:
     double Now() override { return now; }
     void WakeAt(double) override {}
     void PlayClick() override { ++clicks; }
+    void PlayNo() override { ++noCues; }
+    void Vibrate(int milliseconds) override { buzzes.push_back(milliseconds); }
+    void Announce(const std::string& text) override { said.push_back(text); }
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
     void SetClipboard(const std::string& text) override { copied = text; }
@@ -36,6 +39,9 @@ public:
     std::vector<std::string> openedUrls;
     std::optional<std::string> copied;  // the clipboard, once something was put on it
     LocalDate today;                    // 2027-01-01 unless set
+    unsigned long long noCues = 0;
+    std::vector<int> buzzes;         // since the last dump
+    std::vector<std::string> said;   // since the last dump
 
 private:
     std::unique_ptr<StoreBackend> store_;

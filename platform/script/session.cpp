@@ -35,8 +35,16 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
         [hp](double t) {
             if (hp) hp->now = t;
         });
-    if (hp) driver_->openedUrls = [hp] { return hp->openedUrls; };
-    if (hp) driver_->copiedText = [hp] { return hp->copied; };
+    if (hp) {
+        driver_->openedUrls = [hp] { return hp->openedUrls; };
+        driver_->copiedText = [hp] { return hp->copied; };
+        driver_->takeHeard = [hp] {
+            ScriptDriver::Heard h{std::move(hp->said), std::move(hp->buzzes), hp->noCues};
+            hp->said.clear();
+            hp->buzzes.clear();
+            return h;
+        };
+    }
     AttachTestAds(*driver_);
 }
 

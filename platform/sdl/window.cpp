@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/file_store.h"
+#include "platform/sdl/key_input.h"
 #include "platform/script/session.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/sdl_platform.h"
@@ -94,6 +95,9 @@ public:
         switch (ev.type) {
             case SDL_QUIT:
                 return false;
+            case SDL_KEYDOWN:
+                if (KeyEvent k; !scripted_ && KeyFromSdl(ev.key.keysym, k)) e_.KeyPress(k);
+                break;
             case SDL_WINDOWEVENT:
                 if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED ||
                     ev.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED) {

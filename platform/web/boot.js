@@ -54,10 +54,11 @@
   });
 
   // The cache is filled once the game is up, so it never competes with the first frame.
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === 'localhost' ||
-      location.hostname === '127.0.0.1')) {
+  // Browsers keep service workers to HTTPS and localhost (a secure context). The worker
+  // sits beside the page and covers its folder, so the game can live under any sub-path.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
     window.addEventListener('load', function () {
-      navigator.serviceWorker.register('sw.js').catch(function (e) {
+      navigator.serviceWorker.register('sw.js', { scope: './' }).catch(function (e) {
         console.warn('pairtrace: no offline copy: ' + e);
       });
     });

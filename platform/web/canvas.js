@@ -197,6 +197,53 @@ mergeInto(LibraryManager.library, {
     osc.stop(t + 0.07);
   },
 
+  // A short, low buzz: two falling square tones.
+  ptjs_no__deps: ['$PT'],
+  ptjs_no: function () {
+    var ac = PT.audio;
+    if (!ac || ac.state !== 'running') return;
+    var t = ac.currentTime;
+    var osc = ac.createOscillator();
+    var gain = ac.createGain();
+    osc.type = 'square';
+    osc.frequency.setValueAtTime(220, t);
+    osc.frequency.exponentialRampToValueAtTime(150, t + 0.12);
+    gain.gain.setValueAtTime(0.0001, t);
+    gain.gain.exponentialRampToValueAtTime(0.12, t + 0.005);
+    gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.14);
+    osc.connect(gain);
+    gain.connect(ac.destination);
+    osc.start(t);
+    osc.stop(t + 0.15);
+    PT.noCues = (PT.noCues || 0) + 1;
+  },
+
+  ptjs_vibrate: function (ms) {
+    if (navigator.vibrate) navigator.vibrate(ms);
+  },
+
+  // Screen readers hear the game through one polite live region; nothing is queued while
+  // the page is hidden, so a returning player is not read a backlog.
+  ptjs_announce__deps: ['$PT'],
+  ptjs_announce: function (ptr, len) {
+    if (document.hidden) return;
+    var text = PT.str(ptr, len);
+    var region = document.getElementById('pt-live');
+    if (!region) {
+      region = document.createElement('div');
+      region.id = 'pt-live';
+      region.setAttribute('aria-live', 'polite');
+      region.setAttribute('role', 'status');
+      region.className = 'pt-sr-only';
+      document.body.appendChild(region);
+    }
+    var p = document.createElement('p');
+    p.textContent = text;
+    region.appendChild(p);
+    // Only recent lines stay: the region is for hearing, not a log.
+    while (region.childNodes.length > 12) region.removeChild(region.firstChild);
+  },
+
   ptjs_open_url__deps: ['$PT'],
   ptjs_open_url: function (ptr, len) {
     var url = PT.str(ptr, len);
@@ -332,6 +379,23 @@ mergeInto(LibraryManager.library, {
     c.addEventListener('pointerup', up);
     c.addEventListener('pointercancel', up);
     c.addEventListener('contextmenu', function (e) { e.preventDefault(); });
+
+    // Keys, in the engine's numbering (see engine/keys.h): 0 a letter, else 1 + the key.
+    var named = { Enter: 2, Backspace: 3, Escape: 4, ' ': 5, ArrowUp: 8, ArrowDown: 9, ArrowLeft: 10, ArrowRight: 11 };
+    window.addEventListener('keydown', function (e) {
+      if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+      // Keys meant for the page's own controls (the accessible buttons) stay theirs.
+      var t = e.target;
+      if (t && t !== document.body && t !== c && t.tagName !== 'HTML' && !(t.dataset && t.dataset.ptKeys)) return;
+      var code = -1, letter = 0;
+      if (e.key === 'Tab') code = e.shiftKey ? 7 : 6;
+      else if (named[e.key] !== undefined) code = named[e.key];
+      else if (/^[a-zA-Z]$/.test(e.key)) { code = 0; letter = e.key.toLowerCase().charCodeAt(0); }
+      if (code < 0) return;
+      e.preventDefault();
+      PT.unlockAudio();
+      _pt_key(code, letter);
+    });
 
     function resized() {
       if (PT.fit()) _pt_resize(PT.canvas.width, PT.canvas.height, 160 * PT.dpr);

@@ -18,6 +18,12 @@ double ptjs_seed();
 // 1 for the test ad networks (the default), 0 for none (?ads=off).
 int ptjs_ads_mode();
 void ptjs_click();
+// The short, low "no" of a key that could not be used.
+void ptjs_no();
+// navigator.vibrate, where the device has it.
+void ptjs_vibrate(int ms);
+// A polite live-region message for screen readers (dropped while the page is hidden).
+void ptjs_announce(const char* utf8, std::size_t len);
 void ptjs_open_url(const char* utf8, std::size_t len);
 void ptjs_log(int level, const char* utf8, std::size_t len);
 // The share sheet where there is one (1 with share 1), else the clipboard.

@@ -116,6 +116,20 @@ EMSCRIPTEN_KEEPALIVE void pt_pointer(int kind, float x, float y) {
     Schedule();
 }
 
+// A key: code 0 is a letter (`letter` 'a'-'z'), else 1 + the engine's key number.
+EMSCRIPTEN_KEEPALIVE void pt_key(int code, int letter) {
+    if (!game || code < 0 || code > static_cast<int>(pt::Key::Right) + 1) return;
+    pt::KeyEvent k;
+    if (code == 0) {
+        if (letter < 'a' || letter > 'z') return;
+        k = {pt::Key::Letter, static_cast<char>(letter)};
+    } else {
+        k = {static_cast<pt::Key>(code - 1), 0};
+    }
+    game->engine->KeyPress(k);
+    Schedule();
+}
+
 EMSCRIPTEN_KEEPALIVE void pt_resize(int width, int height, float dpi) {
     if (!game || width <= 0 || height <= 0) return;
     game->engine->SetScreenNow({width, height, dpi});

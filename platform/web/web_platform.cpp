@@ -85,6 +85,12 @@ void WebPlatform::PlayClick() {
     ptjs_click();
 }
 
+void WebPlatform::PlayNo() { ptjs_no(); }
+
+void WebPlatform::Vibrate(int milliseconds) { ptjs_vibrate(milliseconds); }
+
+void WebPlatform::Announce(const std::string& text) { ptjs_announce(text.data(), text.size()); }
+
 void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
 
 void WebPlatform::SetClipboard(const std::string& text) { ptjs_share(text.data(), text.size(), 0); }

@@ -37,6 +37,9 @@ public:
     // The page's loop asks the engine for its next due time after every frame instead.
     void WakeAt(double) override {}
     void PlayClick() override;
+    void PlayNo() override;
+    void Vibrate(int milliseconds) override;
+    void Announce(const std::string& text) override;
     unsigned long long ClicksPlayed() const override { return clicks_; }
     void OpenURL(const std::string& url) override;
     void SetClipboard(const std::string& text) override;

@@ -163,7 +163,8 @@ else:
     check("unreadable level file (chmod 000)", run_measured(["--levels", d, "--script", OK]), 0,
           "antonyms.txt: cannot be read: Permission denied")
 
-# Invalid UTF-8 and NUL bytes in level lines reach the dump's texts and log: still valid JSON.
+# Invalid UTF-8 and NUL bytes in level lines: each line refused, naming the file and line,
+# and the output stays valid JSON.
 bad_utf8 = b"b\xffad-go\xc3od\nhot\x00-co\x00ld\n\xed\xa0\x80-\xf4\x90\x80\x80x\n"
 d = levels("utf8", {n: bad_utf8 for n in ("antonyms.txt", "homophones.txt", "synonyms.txt")})
 lines = ["load GameScene", "dump"] + sum(([f"set CURRENT_LEVEL_0 {i}", "load GameScene", "dump"] for i in (1, 2)), [])
@@ -171,8 +172,12 @@ out = check("invalid UTF-8 and NUL in level lines", run_measured(["--levels", d,
 dumps = [j for j in json_lines(out, "invalid UTF-8 level lines") if "scene" in j]
 if len(dumps) != 3 or any(j.get("scene") != "GameScene" for j in dumps):
     failures.append(f"invalid UTF-8 level lines: expected three puzzle dumps, got {len(dumps)}")
-elif "\ufffd" not in dumps[0]["texts"].get("GameScene.txtSrc", ""):
-    failures.append(f"invalid UTF-8 level lines: source word {dumps[0]['texts'].get('GameScene.txtSrc')!r}")
+else:
+    want = ["E antonyms.txt:1: the line is not valid UTF-8", "E antonyms.txt:2: a control character (0x00) in the line",
+            "E antonyms.txt:3: the line is not valid UTF-8"]
+    for j, line in zip(dumps, want):
+        if line not in j["log"] or j["texts"].get("GameScene.txtSliding") != "THIS LEVEL CANNOT BE LOADED.":
+            failures.append(f"invalid UTF-8 level lines: expected {line!r} and an unplayable level, got {j['log']}")
 
 # One line of 3 MB (under the 4 MiB cap): reported as unplayable, quickly.
 d = levels("longline", {"antonyms.txt": b"a-" + b"b" * 3_000_000 + b"\nc-" + b"d" * 3 + b"\n"})
@@ -185,7 +190,8 @@ out = check("trace on a board of one letter",
                           script(["load GameScene", "click Requests.btnClose", "trace " + "a" * 24 + "b", "trace " + "a" * 26, "trace " + "a" * 25,
                                   "wait 3", "dump"])], timeout=60), 1, "too many chains to search")
 last = json_lines(out, "one-letter board")[-1:]
-if not last or last[0].get("store", {}).get("CURRENT_LEVEL_0") != 1:
+# The list has one line, so solving it finishes the list.
+if not last or last[0].get("store", {}).get("DONE_ALL_0") != 1:
     failures.append(f"one-letter board: the answer trace did not solve the level: {last}")
 
 # ---- script lines ----

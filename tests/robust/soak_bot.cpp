@@ -367,7 +367,7 @@ int main(int argc, char** argv) {
     int mismatched = 0;
     for (size_t t = 0; t < files.types.size(); ++t) {
         const pt::TextAsset& file = files.levels[t];
-        const size_t lines = pt::ReadLevelLines(file).size() - (file.text.empty() ? 0 : 1);
+        const size_t lines = pt::ReadLevelLines(file).size();
         if (lines != static_cast<size_t>(files.types[t].levelCount)) {
             std::fprintf(stderr, "soak: %s has %zu lines, the game counts %d levels\n", file.name.c_str(), lines,
                          files.types[t].levelCount);

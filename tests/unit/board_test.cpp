@@ -93,11 +93,55 @@ TEST(Geometry, BannerRoomTable) {
 }
 
 TEST(LevelFile, LinesSplitAtLineFeedsAndDropCarriageReturns) {
-    TextAsset a{"t.txt", "bad-good\r\nhot-cold\n\na-b-c\n x - y \r", ""};
-    const auto lines = ReadLevelLines(a);
-    EXPECT_EQ(lines, (std::vector<std::string>{"bad-good", "hot-cold", "", "a-b-c", " x - y "}));
-    TextAsset b{"t.txt", "", ""};
-    EXPECT_EQ(ReadLevelLines(b), (std::vector<std::string>{""}));
+    struct Case {
+        const char* text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"bad-good\r\nhot-cold\n\na-b-c\n x - y \r", {"bad-good", "hot-cold", "", "a-b-c", " x - y "}},
+        {"bad-good\n", {"bad-good"}},  // a final line feed ends the last line
+        {"bad-good", {"bad-good"}},
+        {"bad-good\n\n", {"bad-good", ""}},
+        {"", {}},
+        {"\n", {""}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadLevelLines(TextAsset{"t.txt", c.text, ""}), c.lines) << c.text;
+}
+
+TEST(LevelFile, LinesThatCannotBeSolvedAreRefused) {
+    struct Case {
+        std::string line;
+        const char* source;  // empty when refused
+        const char* answer;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"bad-good", "bad", "good", ""},
+        {"  bad-good\t", "bad", "good", ""},  // blanks at the ends are dropped
+        {"a-b-c", "a", "b", ""},
+        {"caf\xc3\xa9-bar", "caf\xc3\xa9", "bar", ""},
+        {"sp - ace", "", "", "a space inside the line; the words take letters only"},
+        {"bad-go od", "", "", "a space inside the line; the words take letters only"},
+        {"bad-go\tod", "", "", "a tab inside the line; the words take letters only"},
+        {std::string("bad-go\0od", 9), "", "", "a control character (0x00) in the line"},
+        {"bad-go\x7fod", "", "", "a control character (0x7f) in the line"},
+        {"b\xff" "ad-good", "", "", "the line is not valid UTF-8"},
+        {"bad-\xed\xa0\x80", "", "", "the line is not valid UTF-8"},
+        {"bad-\xc0\xaf", "", "", "the line is not valid UTF-8"},
+        {"nodash", "", "", "no '-' between the source word and the answer"},
+        {"empty-", "", "", "the answer is empty"},
+        {"x-abcdefghijklmnopqrstuvwxyz", "", "", "the answer has 26 letters; the board holds 25"},
+        {"abcdefghijklmnopqrstuvwxyzabcdefg-go", "", "", "the word has 33 letters; at most 32"},
+        {"abcdefghijklmnopqrstuvwxyzabcdef-go", "abcdefghijklmnopqrstuvwxyzabcdef", "go", ""},
+    };
+    for (const Case& c : cases) {
+        const LevelLine l = ParseLevel({c.line}, 0);
+        EXPECT_EQ(l.error, c.error) << c.line;
+        EXPECT_EQ(l.source, c.source) << c.line;
+        EXPECT_EQ(l.answer, c.answer) << c.line;
+    }
+    EXPECT_EQ(ParseLevel({"a-b"}, 1).error, "no level 2 (the file has 1 line)");
+    EXPECT_EQ(ParseLevel({"a-b"}, -1).error, "no level 0 (the file has 1 line)");
 }
 
 }  // namespace pt

@@ -35,10 +35,9 @@ fi
 
 native_args=()
 if [ "${PAIRTRACE_WEB_NATIVE:-1}" != 0 ]; then
-  nb=$root/build/web-native
-  { cmake -S "$root" -B "$nb" -DCMAKE_BUILD_TYPE=Release -DPAIRTRACE_TESTS=OFF -DPAIRTRACE_WINDOW=OFF >/dev/null &&
-    cmake --build "$nb" -j"$(nproc 2>/dev/null || echo 2)" --target pairtrace >/dev/null; } >&2 ||
-    fail_setup "the command-line build failed"
+  # The package's release build: after tests/package/check.sh there is nothing to build.
+  nb=${PAIRTRACE_PACKAGE_BUILD:-$root/build/package}
+  "$root/scripts/package.sh" --build-only >/dev/null 2>&1 || fail_setup "the command-line build (scripts/package.sh --build-only) failed"
   native_args=(--native "$nb/pairtrace")
 fi
 
