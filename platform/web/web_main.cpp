@@ -10,6 +10,7 @@
 
 #include "ads/sdk.h"
 #include "engine/engine.h"
+#include "engine/tween.h"
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
 #include "platform/web/canvas_js.h"
@@ -163,6 +164,7 @@ EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     AppendJsonString(out, e.currentScene());
     out += ",\"frames\":" + std::to_string(e.framesDrawn());
     out += ",\"tasks\":" + std::to_string(e.pendingTasks());
+    out += ",\"motions\":" + std::to_string(pt::Tween::RunningNow().size());
     out += ",\"screen\":[" + std::to_string(e.screen().width) + "," + std::to_string(e.screen().height) + "]";
     std::string cells, buttons, texts;
     for (const auto& r : e.roots()) Collect(*r, "", cells, buttons, texts);

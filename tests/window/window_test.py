@@ -530,8 +530,11 @@ def mode_no_display(binary):
 def mode_docs(binary, outdir):
     os.makedirs(outdir, exist_ok=True)
     _, path, word = probe_level(binary)
-    sc = scenarios(path, word)
-    for name, lines in (("title", sc["title"]), ("level", sc["trace"])):
+    sc = scenarios(path, word, probe_daily(binary))
+    # The home screen after a level, so it shows some progress and coins.
+    home = TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3", "click Success.btnHome"]
+    for name, lines in (("title", sc["title"]), ("home", home), ("level", sc["trace"]), ("complete", sc["solved"]),
+                        ("daily", sc["daily"])):
         with tempfile.TemporaryDirectory() as tmp:
             shot = os.path.join(tmp, "shot.png")
             status, _, err = run(binary, lines, screenshot=shot)

@@ -8,15 +8,15 @@ const { decode, near } = require('./png');
 const ROOT = path.resolve(__dirname, '../../..');
 const OUT = process.env.PAIRTRACE_WEB_OUT || path.join(__dirname, '..', 'out');
 
-// The game's palette, read from the scenes so the checks follow it.
+// The game's palette, read from the widgets' header so the checks follow it.
 function palette() {
-  const text = fs.readFileSync(path.join(ROOT, 'scenes/Scenes.h'), 'utf8');
+  const text = fs.readFileSync(path.join(ROOT, 'ui/Widgets.h'), 'utf8');
   const colours = {};
   for (const m of text.matchAll(/constexpr Color (k\w+)\{(\d+), (\d+), (\d+), (\d+)\}/g)) {
     colours[m[1]] = [Number(m[2]), Number(m[3]), Number(m[4]), Number(m[5])];
   }
   for (const k of ['kTileNormal', 'kTileHighlight', 'kSegment', 'kDim', 'kCard', 'kAccent']) {
-    if (!colours[k]) throw new Error('scenes/Scenes.h has no colour ' + k);
+    if (!colours[k]) throw new Error('ui/Widgets.h has no colour ' + k);
   }
   return colours;
 }
