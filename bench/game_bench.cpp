@@ -18,7 +18,7 @@ void BM_AnswerPathOneAttempt(benchmark::State& state) {
     const int len = static_cast<int>(state.range(0));
     size_t full = 0;
     for (auto _ : state) {
-        auto p = Board::RandomWalk(len, rnd);
+        auto p = Board::GenerateAnswerPath(len, rnd);
         full += p.size() == static_cast<size_t>(len);
         benchmark::DoNotOptimize(p.data());
     }
@@ -35,9 +35,9 @@ void BM_AnswerPathWithRerolls(benchmark::State& state) {
     for (auto _ : state) {
         samples.Start();
         int k = 1;
-        auto p = Board::RandomWalk(len, rnd);
+        auto p = Board::GenerateAnswerPath(len, rnd);
         while (p.size() < static_cast<size_t>(len) && k < 5002) {
-            p = Board::RandomWalk(len, rnd);
+            p = Board::GenerateAnswerPath(len, rnd);
             ++k;
         }
         benchmark::DoNotOptimize(p.data());
@@ -55,8 +55,8 @@ BENCHMARK(BM_AnswerPathWithRerolls)->DenseRange(1, 25)->UseManualTime();
 void BM_BoardBuild(benchmark::State& state) {
     Random rnd;
     const std::string answer = "abcdefghijklmnopqrstuvwxy";
-    std::vector<Cell> path;
-    while (path.size() < answer.size()) path = Board::RandomWalk(static_cast<int>(answer.size()), rnd);
+    std::vector<CellIndex> path;
+    while (path.size() < answer.size()) path = Board::GenerateAnswerPath(static_cast<int>(answer.size()), rnd);
     Samples samples;
     for (auto _ : state) {
         samples.Start();
@@ -137,7 +137,7 @@ bool MakeTraceRig(benchmark::State& state, TraceRig& rig) {
     // Level index 4 has a 5-letter answer and no definition panel over the board.
     if (!Run(*rig.session, state, "set CURRENT_LEVEL_0 4") || !Run(*rig.session, state, "load GameScene")) return false;
     GameScene* gs = GameScene::Inst;
-    auto centre = [&](const Cell& c) {
+    auto centre = [&](const CellIndex& c) {
         const Vec3 q = gs->CellObject(c)->rect()->position();
         return Vec2{q.x, q.y};
     };

@@ -36,7 +36,7 @@ void BM_TraceStepWindow(benchmark::State& state) {
     if (!Run(s, state, "set CURRENT_LEVEL_0 4") || !Run(s, state, "load GameScene")) return;
     Engine& e = s.engine();
     GameScene* gs = GameScene::Inst;
-    auto centre = [&](const Cell& c) {
+    auto centre = [&](const CellIndex& c) {
         const Vec3 q = gs->CellObject(c)->rect()->position();
         return Vec2{q.x, q.y};
     };

@@ -42,6 +42,8 @@ Vec2 Camera::WorldToScreenPoint(Vec3 p, const Screen& s) const {
 Engine::Engine(Platform& platform) : platform_(&platform), store_(platform.Store(), log_) {
     gCurrent = this;
     camera_.orthographicSize = screen_.height / 100.f * 0.5f;
+    // What one frame writes is saved once, at its end.
+    store_.DeferSaves(true);
 }
 
 Engine::~Engine() {
@@ -49,6 +51,7 @@ Engine::~Engine() {
     for (auto& r : roots_) MarkDestroyed(r.get());
     DropTasksOfDestroyed();
     roots_.clear();
+    store_.Commit();
     if (gCurrent == this) gCurrent = nullptr;
 }
 
@@ -269,6 +272,7 @@ void Engine::EndFrame() {
         RemoveDestroyed();
     }
     if (focus_) KeepFocusReachable();
+    store_.Commit();
 }
 
 // ---- keys and focus ----

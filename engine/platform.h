@@ -19,6 +19,16 @@ public:
     // Keeps an unreadable file's bytes somewhere safe; `where` names the place.
     virtual bool KeepAside(const std::string& bytes, std::string& where, std::string& error) = 0;
     virtual std::string Describe() const = 0;
+
+    // Claims the store for this copy of the game until the backend is gone, so that a
+    // second copy playing at the same time cannot write over the first one's progress.
+    // Elsewhere: another copy holds it. Unavailable: no lock can be had here (a folder
+    // that does not exist yet); `error` says why, and a later call may succeed.
+    enum class LockResult { Held, Elsewhere, Unavailable };
+    virtual LockResult Lock(std::string& error) {
+        (void)error;
+        return LockResult::Held;
+    }
 };
 
 // A store that lives only in memory (scripted runs without --store).

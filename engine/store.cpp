@@ -6,7 +6,19 @@ namespace pt {
 
 namespace {
 constexpr const char* kHeader = "pairtrace-store 1";
+constexpr const char* kHeaderPrefix = "pairtrace-store ";
 constexpr const char* kEnd = "end";
+
+// The format number of a later program's header ("pairtrace-store 2"), else 0.
+int NewerVersion(const std::string& line) {
+    const std::string prefix = kHeaderPrefix;
+    if (line.compare(0, prefix.size(), prefix) != 0) return 0;
+    int v = 0;
+    const char* b = line.data() + prefix.size();
+    const char* e = line.data() + line.size();
+    auto [ptr, ec] = std::from_chars(b, e, v);
+    return ec == std::errc() && ptr == e && b != e && *b != '-' && *b != '+' && v > 1 ? v : 0;
+}
 }  // namespace
 
 bool IsValidStoreKey(const std::string& key) {
@@ -35,8 +47,15 @@ StoreParse ParseStore(const std::string& bytes) {
         std::string line = bytes.substr(pos, nl - pos);
         pos = nl + 1;
         ++lineNo;
+        // A file that went through an editor or a transfer with CRLF line ends reads the same.
+        if (terminated && !line.empty() && line.back() == '\r') line.pop_back();
         if (!terminated) fail("unterminated last line (truncated file?)");
         if (lineNo == 1) {
+            if (const int v = NewerVersion(line)) {
+                out.newerVersion = v;
+                out.problem = "written by a newer version of pairtrace (store version " + std::to_string(v) + ")";
+                return out;
+            }
             if (line != kHeader) {
                 out.problem = "not a pairtrace store (bad first line)";
                 return out;
@@ -89,7 +108,30 @@ std::string FormatStore(const std::map<std::string, std::int32_t>& values) {
     return s;
 }
 
+bool Store::TakeLock() {
+    if (locked_ || lockedOut_) return locked_;
+    std::string error;
+    switch (backend_->Lock(error)) {
+        case StoreBackend::LockResult::Held:
+            locked_ = true;
+            return true;
+        case StoreBackend::LockResult::Elsewhere:
+            lockedOut_ = true;
+            log_->Error("store: " + backend_->Describe() +
+                        " is in use by another copy of pairtrace; this one plays on without saving its progress");
+            return false;
+        case StoreBackend::LockResult::Unavailable:
+            // Without a reason (a folder not made yet) the save itself says what is wrong.
+            if (!error.empty() && !lockWarned_)
+                log_->Warning("store: cannot lock " + backend_->Describe() + " (" + error + "); saving without a lock");
+            lockWarned_ = true;
+            return false;
+    }
+    return false;
+}
+
 void Store::Load() {
+    TakeLock();
     std::string bytes, error;
     switch (backend_->Read(bytes, error)) {
         case StoreBackend::ReadResult::Missing:
@@ -105,8 +147,17 @@ void Store::Load() {
         case StoreBackend::ReadResult::Ok: break;
     }
     StoreParse p = ParseStore(bytes);
+    if (p.newerVersion) {
+        // A later program's progress: left exactly as it is, for that program.
+        values_.clear();
+        writeBlocked_ = true;
+        log_->Error("store: " + backend_->Describe() + " was " + p.problem +
+                    "; it is kept as it is and progress will not be saved this run");
+        return;
+    }
     values_ = std::move(p.values);
-    if (p.problem.empty()) return;
+    // The copy that holds the file keeps a damaged one aside; this one only reads it.
+    if (p.problem.empty() || lockedOut_) return;
     std::string where, err;
     if (backend_->KeepAside(bytes, where, err)) {
         log_->Error("store: " + backend_->Describe() + " is damaged (" + p.problem + "); kept as " + where +
@@ -126,7 +177,18 @@ std::int32_t Store::GetInt(const std::string& key) const {
 void Store::SetInt(const std::string& key, std::int32_t value) { values_[key] = value; }
 
 bool Store::Save() {
-    if (writeBlocked_) return false;
+    if (!defer_) return Write();
+    pending_ = true;
+    return !writeBlocked_ && !lockedOut_ && !saveFailing_;
+}
+
+bool Store::Commit() { return pending_ ? Write() : !saveFailing_; }
+
+bool Store::Write() {
+    pending_ = false;
+    if (writeBlocked_ || lockedOut_) return false;
+    // A store first seen without a folder is locked once the folder is there.
+    if (!locked_ && !TakeLock() && lockedOut_) return false;
     std::string error;
     if (backend_->Write(FormatStore(values_), error)) {
         if (saveFailing_) log_->Info("store: saved to " + backend_->Describe() + " again");

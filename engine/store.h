@@ -17,6 +17,7 @@ namespace pt {
 struct StoreParse {
     std::map<std::string, std::int32_t> values;  // everything that could be read
     std::string problem;                        // empty when the text is sound
+    int newerVersion = 0;                       // a later format's number: not ours to read or replace
 };
 
 // Parses store text; never throws, whatever the bytes.
@@ -28,22 +29,40 @@ class Store {
 public:
     Store(StoreBackend& backend, Log& log) : backend_(&backend), log_(&log) {}
 
-    // Reads the backend. A damaged file is kept aside and reported in one error line.
+    // Claims the backend, then reads it. A damaged file is kept aside and reported in one
+    // error line; a file in use by another copy of the game is read but never written.
     void Load();
     bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
     std::int32_t GetInt(const std::string& key) const;
     void SetInt(const std::string& key, std::int32_t value);
-    // Writes every value; false (and one error line) when it cannot.
+    // Writes every value; false (and one error line) when it cannot. While saves are
+    // deferred it only asks for the write, which Commit makes.
     bool Save();
+    // Makes the write asked for since the last one, if any.
+    bool Commit();
+    // Deferred saves turn the writes of one game action into one save: the engine commits
+    // at the end of each frame, so a kill leaves all of a level's completion or none of it.
+    void DeferSaves(bool on) { defer_ = on; }
+    bool savePending() const { return pending_; }
     const std::map<std::string, std::int32_t>& values() const { return values_; }
     bool saveFailing() const { return saveFailing_; }
+    // Another copy of the game holds the store: this one plays on in memory.
+    bool lockedOut() const { return lockedOut_; }
 
 private:
+    bool Write();
+    bool TakeLock();
+
     StoreBackend* backend_;
     Log* log_;
     std::map<std::string, std::int32_t> values_;
     bool saveFailing_ = false;
-    bool writeBlocked_ = false;  // the damaged file could not be kept aside
+    bool writeBlocked_ = false;  // the file could not be read or kept aside, or is a newer program's
+    bool locked_ = false;
+    bool lockWarned_ = false;
+    bool lockedOut_ = false;
+    bool defer_ = false;
+    bool pending_ = false;
 };
 
 }  // namespace pt

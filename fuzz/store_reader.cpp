@@ -52,8 +52,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(lines.empty() && b.asides == 0, "a sound store loads without a word");
     } else {
         FUZZ_CHECK(lines.size() == 1 && lines[0].level == pt::LogLevel::Error, "damage is one error line");
-        FUZZ_CHECK(b.asides == 1 && b.aside == in, "damaged bytes are kept aside whole");
     }
+    if (p.newerVersion) {
+        // A later program's file: refused by its version, left exactly as it is.
+        FUZZ_CHECK(p.values.empty() && b.asides == 0, "a newer store is neither read nor kept aside");
+        s.SetInt("TOTAL_COIN", 5);
+        FUZZ_CHECK(!s.Save() && b.writes == 0 && b.bytes == in, "a newer store is never written over");
+        return 0;
+    }
+    if (!p.problem.empty()) FUZZ_CHECK(b.asides == 1 && b.aside == in, "damaged bytes are kept aside whole");
     FUZZ_CHECK(s.values() == p.values, "the store starts from what could be read");
     s.SetInt("TOTAL_COIN", 5);
     FUZZ_CHECK(s.Save(), "the save goes through");

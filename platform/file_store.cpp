@@ -1,12 +1,17 @@
 #include "platform/file_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace pt {
 
@@ -18,6 +23,85 @@ std::string DirOf(const std::string& path) {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+constexpr size_t kSuffixLength = 8;
+constexpr const char kSuffixChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+std::string RandomSuffix() {
+    unsigned char raw[kSuffixLength];
+    if (::getentropy(raw, sizeof raw) != 0) {
+        // No entropy source: the clock and the process still make names that differ.
+        static unsigned long long n = 0;
+        unsigned long long x = static_cast<unsigned long long>(
+                                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
+                               (static_cast<unsigned long long>(::getpid()) << 32) ^ (++n * 0x9E3779B97F4A7C15ull);
+        for (auto& b : raw) {
+            x ^= x >> 29;
+            x *= 0xBF58476D1CE4E5B9ull;
+            b = static_cast<unsigned char>(x >> 56);
+        }
+    }
+    std::string s;
+    for (unsigned char b : raw) s += kSuffixChars[b % (sizeof kSuffixChars - 1)];
+    return s;
+}
+
+// Names this program gives its temporary files: BASE.tmp (older versions) and BASE.tmp.SUFFIX.
+bool IsOurTemporaryName(const std::string& name, const std::string& base) {
+    const std::string stem = base + ".tmp";
+    if (name == stem) return true;
+    if (name.size() != stem.size() + 1 + kSuffixLength || name.compare(0, stem.size() + 1, stem + ".") != 0)
+        return false;
+    for (size_t i = stem.size() + 1; i < name.size(); ++i)
+        if (!std::strchr(kSuffixChars, name[i])) return false;
+    return true;
+}
+
+// The number of a damaged copy's name: BASE.damaged is 1, BASE.damaged.N is N; else 0.
+long DamagedNumber(const std::string& name, const std::string& base) {
+    const std::string stem = base + ".damaged";
+    if (name == stem) return 1;
+    if (name.size() <= stem.size() + 1 || name.compare(0, stem.size() + 1, stem + ".") != 0) return 0;
+    long n = 0;
+    for (size_t i = stem.size() + 1; i < name.size(); ++i) {
+        if (name[i] < '0' || name[i] > '9' || n > 100000000) return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n >= 2 ? n : 0;
+}
+
+std::string DamagedName(const std::string& path, long n) {
+    return n == 1 ? path + ".damaged" : path + ".damaged." + std::to_string(n);
+}
+
+// Entry names of a folder; empty when it cannot be listed.
+std::vector<std::string> ListDir(const std::string& dir) {
+    std::vector<std::string> out;
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return out;
+    while (const dirent* e = ::readdir(d)) out.emplace_back(e->d_name);
+    ::closedir(d);
+    return out;
+}
+
+// The rename must reach the disk too: a folder whose sync fails may lose it at a crash.
+bool SyncDir(const std::string& dir, std::string& error) {
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) {
+        error = "the new file is in place but its folder cannot be opened to sync it: " + Errno();
+        return false;
+    }
+    // Some file systems cannot sync a folder at all (EINVAL): nothing more can be done there.
+    const bool ok = ::fsync(dfd) == 0 || errno == EINVAL;
+    if (!ok) error = "the new file is in place but its folder could not be synced: " + Errno();
+    ::close(dfd);
+    return ok;
 }
 
 bool WriteAll(int fd, const std::string& bytes) {
@@ -73,11 +157,73 @@ StoreBackend::ReadResult FileStoreBackend::Read(std::string& bytes, std::string&
     return ReadResult::Ok;
 }
 
-bool FileStoreBackend::Write(const std::string& bytes, std::string& error) {
-    const std::string tmp = path_ + ".tmp";
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+FileStoreBackend::~FileStoreBackend() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+}
+
+StoreBackend::LockResult FileStoreBackend::Lock(std::string& error) {
+    if (lockFd_ >= 0) return LockResult::Held;
+    const std::string lock = path_ + ".lock";
+    // Never through a planted link; non-blocking, so a FIFO there cannot hang the open.
+    int fd = ::open(lock.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES))
+        fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);  // a read-only folder
     if (fd < 0) {
-        error = Errno();
+        // No folder yet (or no right to make the file): the save says so if it fails too.
+        if (errno == ENOENT || errno == EACCES || errno == EROFS)
+            error.clear();
+        else
+            error = lock + ": " + Errno();
+        return LockResult::Unavailable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = lock + ": not a regular file";
+        ::close(fd);
+        return LockResult::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int e = errno;
+        ::close(fd);
+        if (e == EWOULDBLOCK) return LockResult::Elsewhere;
+        error = lock + ": " + std::strerror(e);
+        return LockResult::Unavailable;
+    }
+    lockFd_ = fd;
+    RemoveStaleTemporaries();
+    return LockResult::Held;
+}
+
+// Holding the lock, every temporary file of this store is a dead copy's. Only plain files
+// of this user go: whatever else sits at such a name was not made here.
+void FileStoreBackend::RemoveStaleTemporaries() {
+    const std::string dir = DirOf(path_), base = BaseOf(path_);
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return;
+    for (const std::string& name : ListDir(dir)) {
+        if (!IsOurTemporaryName(name, base)) continue;
+        struct stat st {};
+        if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::geteuid())
+            ::unlinkat(dfd, name.c_str(), 0);
+    }
+    ::close(dfd);
+}
+
+std::string FileStoreBackend::NextTempName() { return path_ + ".tmp." + (tempSuffix ? tempSuffix() : RandomSuffix()); }
+
+bool FileStoreBackend::Write(const std::string& bytes, std::string& error) {
+    // A fresh file each time: O_EXCL with O_NOFOLLOW fails on anything already there (a
+    // planted link, FIFO or folder), and the next name is tried.
+    std::string tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 64 && fd < 0; ++attempt) {
+        tmp = NextTempName();
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    if (fd < 0) {
+        error = errno == EEXIST ? "no free name for a temporary file beside it" : Errno();
         return false;
     }
     if (!WriteAll(fd, bytes) || ::fsync(fd) != 0) {
@@ -96,30 +242,30 @@ bool FileStoreBackend::Write(const std::string& bytes, std::string& error) {
         ::unlink(tmp.c_str());
         return false;
     }
-    // The rename itself must reach the disk too.
-    int dfd = ::open(DirOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
+    return SyncDir(DirOf(path_), error);
 }
 
 bool FileStoreBackend::KeepAside(const std::string& bytes, std::string& where, std::string& error) {
-    for (int i = 1; i < 1000; ++i) {
-        std::string cand = path_ + ".damaged";
-        if (i > 1) cand += "." + std::to_string(i);
+    // Numbered after the newest copy there is, so the highest number is always the newest.
+    const std::string base = BaseOf(path_);
+    long newest = 0;
+    for (const std::string& name : ListDir(DirOf(path_))) newest = std::max(newest, DamagedNumber(name, base));
+    long n = newest + 1;
+    bool kept = false;
+    for (int attempt = 0; attempt < 64 && !kept; ++attempt, ++n) {
+        const std::string cand = DamagedName(path_, n);
         if (readCut_) {
             // Only part of a large file was read: keep the file itself, not that part.
             if (::link(path_.c_str(), cand.c_str()) == 0) {
                 where = cand;
-                return true;
+                kept = true;
+                break;
             }
             if (errno == EEXIST) continue;
             error = Errno();
             return false;
         }
-        int fd = ::open(cand.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        int fd = ::open(cand.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             error = Errno();
@@ -133,10 +279,19 @@ bool FileStoreBackend::KeepAside(const std::string& bytes, std::string& where, s
             return false;
         }
         where = cand;
-        return true;
+        kept = true;
+        break;
     }
-    error = "too many damaged copies already";
-    return false;
+    if (!kept) {
+        error = "no free name for a damaged copy";
+        return false;
+    }
+    // Only the newest few stay: older copies must not fill the folder.
+    for (const std::string& name : ListDir(DirOf(path_))) {
+        const long k = DamagedNumber(name, base);
+        if (k > 0 && k <= n - kKeepDamaged) ::unlink((DirOf(path_) + "/" + name).c_str());
+    }
+    return true;
 }
 
 std::string DefaultStorePath() {

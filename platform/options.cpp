@@ -18,6 +18,33 @@ bool ParseWhole(const std::string& s, T& out) {
 }
 }  // namespace
 
+bool ParseDecimal(const std::string& s, double& out) {
+    if (s.empty() || s.size() > 64) return false;
+    // [sign] digits [. digits] [e [sign] digits], at least one digit before the exponent.
+    size_t i = 0;
+    auto digits = [&] {
+        const size_t from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        return i - from;
+    };
+    if (s[i] == '+' || s[i] == '-') ++i;
+    size_t mantissa = digits();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (digits() == 0) return false;
+    }
+    if (i != s.size()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size() && std::isfinite(out);
+}
+
 std::string UsageText() {
     return "usage: pairtrace [options]\n"
            "  --script FILE       run a script of driver commands (FILE may be - for standard input)\n"
@@ -73,6 +100,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.store = v;
         } else if (a == "--levels") {
             if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--levels needs a folder name";
+                return std::nullopt;
+            }
             o.levels = v;
         } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
@@ -95,9 +126,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.height = h;
         } else if (a == "--dpi") {
             if (!value(v)) return std::nullopt;
-            char* end = nullptr;
-            const double d = std::strtod(v.c_str(), &end);
-            if (v.empty() || end != v.c_str() + v.size() || !std::isfinite(d) || d < 0 || d > 10000) {
+            double d = 0;
+            if (!ParseDecimal(v, d) || d < 0 || d > 10000) {
                 error = "--dpi needs a density from 0 to 10000, not '" + v + "'";
                 return std::nullopt;
             }
@@ -111,6 +141,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.ads = v;
         } else if (a == "--screenshot") {
             if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
             o.screenshot = v;
             o.window = true;
         } else {

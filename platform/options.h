@@ -32,5 +32,8 @@ std::string UsageText();
 // returns nullopt with the exit status in `exitCode`.
 std::optional<Options> ParseCommandLine(int argc, char** argv, int& exitCode);
 inline constexpr const char* kVersion = "0.1.0";
+// A decimal number, such as 2, 0.5, .25 or 1e-3; never hexadecimal, infinity, NaN or
+// a number with blanks around it, which strtod would also take.
+bool ParseDecimal(const std::string& s, double& out);
 
 }  // namespace pt

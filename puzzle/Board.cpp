@@ -17,45 +17,45 @@ std::vector<std::string> Board::FillerLetters(const std::string& answer) {
     return out;
 }
 
-std::vector<Cell> Board::Neighbours(Cell c) {
-    std::vector<Cell> out;
+std::vector<CellIndex> Board::Neighbours(CellIndex c) {
+    std::vector<CellIndex> out;
     for (int dr = -1; dr <= 1; ++dr)
         for (int dc = -1; dc <= 1; ++dc) {
-            const Cell n{c.row + dr, c.col + dc};
+            const CellIndex n{c.row + dr, c.col + dc};
             if ((dr != 0 || dc != 0) && OnBoard(n)) out.push_back(n);
         }
     return out;
 }
 
-bool Board::Adjacent(Cell a, Cell b) {
+bool Board::Adjacent(CellIndex a, CellIndex b) {
     const std::int64_t dr = std::llabs(static_cast<std::int64_t>(a.row) - b.row);
     const std::int64_t dc = std::llabs(static_cast<std::int64_t>(a.col) - b.col);
     return dr <= 1 && dc <= 1 && dr + dc > 0;
 }
 
-std::vector<Cell> Board::RandomWalk(int length, Random& rnd) {
+std::vector<CellIndex> Board::GenerateAnswerPath(int length, Random& rnd) {
     std::array<bool, kCells> visited{};
     const int r = rnd.Range(0, kRows);
     const int c = rnd.Range(0, kCols);
-    std::vector<Cell> walk{{r, c}};
+    std::vector<CellIndex> walk{{r, c}};
     visited[Index(walk[0])] = true;
     for (int i = 1; i < length; ++i) {
-        std::vector<Cell> free;
-        for (Cell n : Neighbours(walk.back()))
+        std::vector<CellIndex> free;
+        for (CellIndex n : Neighbours(walk.back()))
             if (!visited[Index(n)]) free.push_back(n);
         // Walked into a corner: the walk ends short and the caller draws again.
         if (free.empty()) break;
-        const Cell next = free[static_cast<size_t>(rnd.Range(0, static_cast<int>(free.size())))];
+        const CellIndex next = free[static_cast<size_t>(rnd.Range(0, static_cast<int>(free.size())))];
         visited[Index(next)] = true;
         walk.push_back(next);
     }
     return walk;
 }
 
-Board::Board(const std::string& answer, std::vector<Cell> path, Random& rnd)
+Board::Board(const std::string& answer, std::vector<CellIndex> path, Random& rnd)
     : answer_(answer), answerPath_(std::move(path)) {
     std::array<bool, kCells> onPath{};
-    for (Cell c : answerPath_) onPath[Index(c)] = true;
+    for (CellIndex c : answerPath_) onPath[Index(c)] = true;
     std::vector<std::string> fillers = FillerLetters(answer);
     // Each filler letter is used once. There are always enough: an answer of n cells
     // rules out at most n letters, leaving 26 - n for the 25 - n other cells.
@@ -69,10 +69,10 @@ Board::Board(const std::string& answer, std::vector<Cell> path, Random& rnd)
     for (size_t p = 0; p < answerPath_.size() && p < chars.size(); ++p) letters_[Index(answerPath_[p])] = chars[p];
 }
 
-bool Board::InTrace(Cell c) const { return std::find(trace_.begin(), trace_.end(), c) != trace_.end(); }
+bool Board::InTrace(CellIndex c) const { return std::find(trace_.begin(), trace_.end(), c) != trace_.end(); }
 
-std::vector<Cell> Board::RevealedCells() const {
-    std::vector<Cell> out;
+std::vector<CellIndex> Board::RevealedCells() const {
+    std::vector<CellIndex> out;
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             if (revealed_[Index({r, c})]) out.push_back({r, c});
@@ -81,18 +81,18 @@ std::vector<Cell> Board::RevealedCells() const {
 
 std::string Board::TracedWord() const {
     std::string s;
-    for (Cell c : trace_) s += Letter(c);
+    for (CellIndex c : trace_) s += Letter(c);
     return s;
 }
 
-Board::Move Board::Press(Cell c) {
+Board::Move Board::Press(CellIndex c) {
     if (solved_ || !OnBoard(c)) return Move::Ignored;
     tracing_ = true;
     trace_.assign(1, c);
     return Move::Started;
 }
 
-Board::Move Board::Enter(Cell c) {
+Board::Move Board::Enter(CellIndex c) {
     if (!tracing_ || !OnBoard(c) || trace_.empty()) return Move::Ignored;
     const auto at = std::find(trace_.begin(), trace_.end(), c);
     if (at != trace_.end()) {
@@ -105,19 +105,19 @@ Board::Move Board::Enter(Cell c) {
     return Move::Extended;
 }
 
-Board::Move Board::TypeLetter(char letter, Cell* cell) {
+Board::Move Board::TypeLetter(char letter, CellIndex* cell) {
     if (solved_) return Move::Ignored;
     const std::string want(1, static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter));
-    auto shows = [&](Cell c) { return ToLower(Letter(c)) == want; };
-    std::vector<Cell> candidates;
+    auto shows = [&](CellIndex c) { return ToLower(Letter(c)) == want; };
+    std::vector<CellIndex> candidates;
     if (trace_.empty()) {
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kCols; ++c)
                 if (shows({r, c})) candidates.push_back({r, c});
     } else {
-        for (Cell n : Neighbours(trace_.back()))
+        for (CellIndex n : Neighbours(trace_.back()))
             if (shows(n)) candidates.push_back(n);
-        std::stable_partition(candidates.begin(), candidates.end(), [&](Cell c) { return !InTrace(c); });
+        std::stable_partition(candidates.begin(), candidates.end(), [&](CellIndex c) { return !InTrace(c); });
     }
     if (candidates.empty()) return Move::Ignored;
     if (cell) *cell = candidates.front();
@@ -150,14 +150,14 @@ Board::Release Board::LetGo() {
     return hadTrace ? Release::Wrong : Release::Ignored;
 }
 
-std::vector<Cell> Board::UnrevealedAnswerCells() const {
-    std::vector<Cell> out;
-    for (Cell c : answerPath_)
+std::vector<CellIndex> Board::UnrevealedAnswerCells() const {
+    std::vector<CellIndex> out;
+    for (CellIndex c : answerPath_)
         if (!revealed_[Index(c)]) out.push_back(c);
     return out;
 }
 
-bool Board::Reveal(Cell c) {
+bool Board::Reveal(CellIndex c) {
     if (!OnBoard(c) || revealed_[Index(c)] ||
         std::find(answerPath_.begin(), answerPath_.end(), c) == answerPath_.end())
         return false;

@@ -12,10 +12,10 @@
 
 namespace pt {
 
-struct Cell {
+struct CellIndex {
     std::int32_t row = 0;
     std::int32_t col = 0;
-    friend bool operator==(const Cell&, const Cell&) = default;
+    friend bool operator==(const CellIndex&, const CellIndex&) = default;
 };
 
 class Board {
@@ -26,27 +26,27 @@ public:
     static std::vector<std::string> FillerLetters(const std::string& answer);
     // A random walk of up to `length` distinct cells, each next to the one before; it
     // stops short when it walks into a corner.
-    static std::vector<Cell> RandomWalk(int length, Random& rnd);
+    static std::vector<CellIndex> GenerateAnswerPath(int length, Random& rnd);
     // The cells next to `c` (the eight around it, within the board), in reading order.
-    static std::vector<Cell> Neighbours(Cell c);
-    static bool Adjacent(Cell a, Cell b);
-    static bool OnBoard(Cell c) { return c.row >= 0 && c.row < kRows && c.col >= 0 && c.col < kCols; }
+    static std::vector<CellIndex> Neighbours(CellIndex c);
+    static bool Adjacent(CellIndex a, CellIndex b);
+    static bool OnBoard(CellIndex c) { return c.row >= 0 && c.row < kRows && c.col >= 0 && c.col < kCols; }
 
     // A board for `answer` (1 to 25 characters) along `path` (one cell per character),
     // the other cells filled in reading order from `rnd`.
-    Board(const std::string& answer, std::vector<Cell> path, Random& rnd);
+    Board(const std::string& answer, std::vector<CellIndex> path, Random& rnd);
 
     // Letters as given in the level file (lower case there); "" for a cell left empty.
-    const std::string& Letter(Cell c) const { return letters_[Index(c)]; }
+    const std::string& Letter(CellIndex c) const { return letters_[Index(c)]; }
     const std::string& answer() const { return answer_; }
-    const std::vector<Cell>& answerPath() const { return answerPath_; }
-    const std::vector<Cell>& trace() const { return trace_; }
+    const std::vector<CellIndex>& answerPath() const { return answerPath_; }
+    const std::vector<CellIndex>& trace() const { return trace_; }
     bool tracing() const { return tracing_; }
     bool solved() const { return solved_; }
-    bool InTrace(Cell c) const;
-    bool Revealed(Cell c) const { return revealed_[Index(c)]; }
+    bool InTrace(CellIndex c) const;
+    bool Revealed(CellIndex c) const { return revealed_[Index(c)]; }
     // Revealed cells in reading order.
-    std::vector<Cell> RevealedCells() const;
+    std::vector<CellIndex> RevealedCells() const;
     // The word the trace spells.
     std::string TracedWord() const;
 
@@ -57,15 +57,15 @@ public:
         SteppedBack // the trace was cut back to the cell entered
     };
     // The pointer goes down on a cell: a new trace starts there (not on a solved board).
-    Move Press(Cell c);
+    Move Press(CellIndex c);
     // The pointer comes onto a cell while tracing: a neighbour of the last cell extends
     // the trace, a cell already in it cuts the trace back to that cell.
-    Move Enter(Cell c);
+    Move Enter(CellIndex c);
 
     // Keyboard play. A typed letter extends the trace to a neighbour of its last cell that
     // shows the letter (the first letter may be any cell): a neighbour not in the trace
     // first, then the first in reading order. `cell` tells where it went.
-    Move TypeLetter(char letter, Cell* cell = nullptr);
+    Move TypeLetter(char letter, CellIndex* cell = nullptr);
     // Backspace: the trace loses its last cell (and ends when none is left).
     Move StepBack();
     // Escape: the trace is dropped without a release.
@@ -76,18 +76,18 @@ public:
     Release LetGo();
 
     // Answer cells not revealed yet, in answer order: what a hint chooses from.
-    std::vector<Cell> UnrevealedAnswerCells() const;
+    std::vector<CellIndex> UnrevealedAnswerCells() const;
     // Shows the letter of an answer cell for good; false when it was no answer cell or already shown.
-    bool Reveal(Cell c);
+    bool Reveal(CellIndex c);
 
 private:
-    static size_t Index(Cell c) { return static_cast<size_t>(c.row * kCols + c.col); }
+    static size_t Index(CellIndex c) { return static_cast<size_t>(c.row * kCols + c.col); }
 
     std::string answer_;
-    std::vector<Cell> answerPath_;
+    std::vector<CellIndex> answerPath_;
     std::array<std::string, kCells> letters_{};
     std::array<bool, kCells> revealed_{};
-    std::vector<Cell> trace_;
+    std::vector<CellIndex> trace_;
     bool tracing_ = false;
     bool solved_ = false;
 };

@@ -11,7 +11,7 @@ class GameScene;
 class BtnSetup final : public PointerHandler {
 public:
     GameScene* puzzle = nullptr;
-    Cell cell;
+    CellIndex cell;
 
     void OnPointerDown() override;
     void OnPointerEnter() override;

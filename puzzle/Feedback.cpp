@@ -22,14 +22,14 @@ Color Mix(Color a, Color b, float t) {
 constexpr float kPi = 3.14159265f;
 }  // namespace
 
-void GameScene::PaintCell(Cell cell, Color tile, Color letter) {
+void GameScene::PaintCell(CellIndex cell, Color tile, Color letter) {
     GameObject* obj = CellObject(cell);
     if (!obj) return;
     if (Image* img = obj->GetInChildren<Image>()) img->SetSprite(ui::Tile("tile-motion", tile));
     if (Text* t = obj->GetInChildren<Text>()) t->SetColor(letter);
 }
 
-void GameScene::RestoreCell(Cell cell, Vec2 scale, Vec2 nudge) {
+void GameScene::RestoreCell(CellIndex cell, Vec2 scale, Vec2 nudge) {
     GameObject* obj = CellObject(cell);
     if (!obj) return;
     if (RectTransform* rt = obj->rect()) rt->Move(nudge, scale);
@@ -37,10 +37,10 @@ void GameScene::RestoreCell(Cell cell, Vec2 scale, Vec2 nudge) {
     skins_[static_cast<size_t>(cell.row * Board::kCols + cell.col)] = static_cast<Skin>(-1);
 }
 
-void GameScene::FlashWrong(const std::vector<Cell>& cells) {
+void GameScene::FlashWrong(const std::vector<CellIndex>& cells) {
     if (cells.empty()) return;
     Tween::Start(gameObject, "wrong", Progress::MotionLength(kWrongMotion), [this, cells](float p) {
-        for (Cell c : cells) {
+        for (CellIndex c : cells) {
             // A cell the player has already started a new trace on is left to the trace.
             if (p >= 1 || !board_ || board_->InTrace(c)) {
                 RestoreCell(c);
@@ -58,7 +58,7 @@ void GameScene::FlashWrong(const std::vector<Cell>& cells) {
 
 void GameScene::LightWord() {
     if (!board_) return;
-    const std::vector<Cell> word = board_->trace();
+    const std::vector<CellIndex> word = board_->trace();
     Tween::Start(gameObject, "solved", Progress::MotionLength(kSolvedMotion), [this, word](float p) {
         // A wave along the word: each letter lights in turn and settles back.
         const float n = static_cast<float>(word.size());
@@ -79,7 +79,7 @@ void GameScene::LightWord() {
     });
 }
 
-void GameScene::FlipCell(Cell cell) {
+void GameScene::FlipCell(CellIndex cell) {
     Tween::Start(gameObject, "reveal", Progress::MotionLength(kFlipMotion), [this, cell](float p) {
         // The old face narrows to an edge, then the revealed face opens out.
         if (p >= 1) {

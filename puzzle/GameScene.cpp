@@ -126,10 +126,10 @@ void GameScene::Start() {
     // A walk that runs into a corner is drawn again; past the bound the screen loads
     // itself afresh rather than show a short path.
     const int length = static_cast<int>(CharCount(line.answer));
-    std::vector<Cell> path = Board::RandomWalk(length, e.random());
+    std::vector<CellIndex> path = Board::GenerateAnswerPath(length, e.random());
     for (int rerolls = 0; static_cast<int>(path.size()) < length;) {
         e.log().Info("Re-Random.");
-        path = Board::RandomWalk(length, e.random());
+        path = Board::GenerateAnswerPath(length, e.random());
         if (++rerolls >= kRerollLimit) {
             e.LoadScene("GameScene");
             return;
@@ -183,7 +183,7 @@ void GameScene::BuildCells() {
     skins_.fill(Skin::Normal);
 }
 
-GameObject* GameScene::CellObject(Cell c) const {
+GameObject* GameScene::CellObject(CellIndex c) const {
     if (!board_ || !Board::OnBoard(c)) return nullptr;
     return cells_[static_cast<size_t>(c.row * Board::kCols + c.col)];
 }
@@ -207,14 +207,14 @@ void GameScene::Redraw() {
     const Board& b = *board_;
     for (int r = 0; r < Board::kRows; ++r)
         for (int c = 0; c < Board::kCols; ++c) {
-            const Cell cell{r, c};
+            const CellIndex cell{r, c};
             const bool revealed = b.Revealed(cell) || (flipping_ && *flipping_ == cell);
             ApplySkin(static_cast<size_t>(r * Board::kCols + c),
                       b.InTrace(cell) ? Skin::Traced : revealed ? Skin::Revealed : Skin::Normal);
         }
 
     // One segment per step of the trace; a pool shorter than the trace just stops drawing.
-    const std::vector<Cell>& trace = b.trace();
+    const std::vector<CellIndex>& trace = b.trace();
     const size_t want = std::min(trace.empty() ? 0 : trace.size() - 1, segments_.size());
     drawnSegments_.resize(std::max(drawnSegments_.size(), want), {{-1, -1}, {-1, -1}});
     Engine& e = Engine::Get();
@@ -229,12 +229,12 @@ void GameScene::Redraw() {
             drawnSegments_[i] = {{-1, -1}, {-1, -1}};
             continue;
         }
-        const std::pair<Cell, Cell> ends{trace[i], trace[i + 1]};
+        const std::pair<CellIndex, CellIndex> ends{trace[i], trace[i + 1]};
         if (drawnSegments_[i] == ends && lr->gameObject->activeSelf()) continue;
         drawnSegments_[i] = ends;
         lr->gameObject->SetActive(true);
         lr->SetPositionCount(2);
-        const Cell points[2] = {ends.first, ends.second};
+        const CellIndex points[2] = {ends.first, ends.second};
         for (int p = 0; p < 2; ++p) {
             RectTransform* rt = CellObject(points[p])->GetInChildren<RectTransform>();
             const Vec3 pos = rt ? rt->position() : Vec3{};
@@ -256,11 +256,11 @@ int GameScene::SegmentsShown() const {
 
 // ---- tracing ----
 
-void GameScene::PointerDown(Cell c) {
+void GameScene::PointerDown(CellIndex c) {
     if (board_) AfterMove(board_->Press(c));
 }
 
-void GameScene::PointerMove(Cell c) {
+void GameScene::PointerMove(CellIndex c) {
     if (board_) AfterMove(board_->Enter(c));
 }
 
@@ -281,7 +281,7 @@ void GameScene::AfterMove(Board::Move move) {
 
 void GameScene::PointerUp() {
     if (!board_) return;
-    const std::vector<Cell> traced = board_->trace();
+    const std::vector<CellIndex> traced = board_->trace();
     const std::string word = ToUpper(board_->TracedWord());
     switch (board_->LetGo()) {
         case Board::Release::Solved:
@@ -311,7 +311,7 @@ bool GameScene::OnKey(const KeyEvent& key) {
     switch (key.key) {
         case Key::Letter: {
             if (b.solved()) return true;
-            Cell at;
+            CellIndex at;
             const Board::Move m = b.TypeLetter(key.letter, &at);
             if (m == Board::Move::Ignored) {
                 NoSound();
@@ -337,7 +337,7 @@ bool GameScene::OnKey(const KeyEvent& key) {
     }
 }
 
-void GameScene::PlaceCursor(Cell c) {
+void GameScene::PlaceCursor(CellIndex c) {
     if (cursor_ == c && cursorFrame_) return;
     Engine& e = Engine::Get();
     if (cursorFrame_) e.Destroy(cursorFrame_);
@@ -348,7 +348,7 @@ void GameScene::PlaceCursor(Cell c) {
 void GameScene::MoveCursor(int dRow, int dCol) {
     // The first arrow shows the cursor where it is; later ones move it, up to the edges.
     if (!cursor_) return PlaceCursor({0, 0});
-    const Cell to{std::clamp(cursor_->row + dRow, 0, Board::kRows - 1), std::clamp(cursor_->col + dCol, 0, Board::kCols - 1)};
+    const CellIndex to{std::clamp(cursor_->row + dRow, 0, Board::kRows - 1), std::clamp(cursor_->col + dCol, 0, Board::kCols - 1)};
     PlaceCursor(to);
 }
 
@@ -364,7 +364,7 @@ void GameScene::AddCursorCell() {
     AfterMove(m);
 }
 
-void GameScene::ActivateCell(Cell c) {
+void GameScene::ActivateCell(CellIndex c) {
     if (!board_ || !Board::OnBoard(c) || !Engine::Get().Reachable(CellObject(c))) return;
     PlaceCursor(c);
     AddCursorCell();
@@ -436,7 +436,7 @@ std::string GameScene::MeaningText(const std::string& source, const std::string&
 void GameScene::Hint() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
     Engine& e = Engine::Get();
-    const std::vector<Cell> candidates = board_ ? board_->UnrevealedAnswerCells() : std::vector<Cell>{};
+    const std::vector<CellIndex> candidates = board_ ? board_->UnrevealedAnswerCells() : std::vector<CellIndex>{};
     if (candidates.empty()) {
         // Nothing left to reveal: keep the coins and give the HUD back.
         e.log().Info("hint: every letter is already revealed");
@@ -452,7 +452,7 @@ void GameScene::Hint() {
     RevealLetterAfter(kRevealDelay, candidates[static_cast<size_t>(k)]);
 }
 
-void GameScene::RevealLetterAfter(float delay, Cell cell) {
+void GameScene::RevealLetterAfter(float delay, CellIndex cell) {
     Engine::Get().StartTask(gameObject, delay, [this, cell] {
         // A level solved meanwhile keeps the HUD off: its completion is on the way.
         if (!board_ || !board_->solved()) SetTouchAllowed(true);

@@ -45,17 +45,17 @@ public:
     void Fields(FieldVisitor& v) override;
 
     // Pointer input from the cells.
-    void PointerDown(Cell c);
-    void PointerMove(Cell c);
+    void PointerDown(CellIndex c);
+    void PointerMove(CellIndex c);
     void PointerUp();
     // Keyboard play on the board: letters, Backspace, Enter, Escape (with a trace), the
     // arrows and Space. False for a key the board does not take (or while it is covered).
     bool OnKey(const KeyEvent& key);
     // A cell chosen on its own (a screen reader's button for it): the cursor goes there
     // and the cell joins the trace, as Space would add it.
-    void ActivateCell(Cell c);
+    void ActivateCell(CellIndex c);
     // The keyboard cursor, once an arrow or Space has shown it.
-    const std::optional<Cell>& cursor() const { return cursor_; }
+    const std::optional<CellIndex>& cursor() const { return cursor_; }
     // A hint the player paid for, and a watched video's reward.
     void Hint();
     void RewardSuccess();
@@ -63,7 +63,7 @@ public:
     // The board of a playable level; empty while none could be loaded.
     const std::optional<Board>& board() const { return board_; }
     // The object showing a cell; null without a board.
-    GameObject* CellObject(Cell c) const;
+    GameObject* CellObject(CellIndex c) const;
     // Line segments on screen, one per step of the trace.
     int SegmentsShown() const;
     bool TouchAllowed() const;
@@ -93,22 +93,22 @@ private:
     void Redraw();
     void ApplySkin(size_t cell, Skin skin);
     void CompleteLevelAfter(float delay);
-    void RevealLetterAfter(float delay, Cell cell);
+    void RevealLetterAfter(float delay, CellIndex cell);
     void CheckBannerSpaceAfter(float delay);
     void SetTouchAllowed(bool on);
     // Feedback motions (puzzle/Feedback.cpp): each ends on the board's own look.
-    void FlashWrong(const std::vector<Cell>& cells);
+    void FlashWrong(const std::vector<CellIndex>& cells);
     void LightWord();
-    void FlipCell(Cell cell);
-    void PaintCell(Cell cell, Color tile, Color letter);
-    void RestoreCell(Cell cell, Vec2 scale = {1, 1}, Vec2 nudge = {0, 0});
+    void FlipCell(CellIndex cell);
+    void PaintCell(CellIndex cell, Color tile, Color letter);
+    void RestoreCell(CellIndex cell, Vec2 scale = {1, 1}, Vec2 nudge = {0, 0});
     // The daily pair's completion: coins once a day, the streak, the panel's daily lines.
     void CompleteDaily(std::string& text);
     std::string MeaningsOfLevel() const;
     // Redraws after a move that changed the trace, and says and buzzes what changed.
     void AfterMove(Board::Move move);
     void MoveCursor(int dRow, int dCol);
-    void PlaceCursor(Cell c);
+    void PlaceCursor(CellIndex c);
     void AddCursorCell();
 
     std::optional<Board> board_;
@@ -121,12 +121,12 @@ private:
     LocalDate dailyDate_;
     double startedAt_ = 0;
     int hintsUsed_ = 0;
-    std::optional<Cell> flipping_;  // a bought letter turning over, its new face up
+    std::optional<CellIndex> flipping_;  // a bought letter turning over, its new face up
     std::array<GameObject*, Board::kCells> cells_{};
     std::array<Skin, Board::kCells> skins_{};
     std::vector<LineRenderer*> segments_;
-    std::vector<std::pair<Cell, Cell>> drawnSegments_;
-    std::optional<Cell> cursor_;
+    std::vector<std::pair<CellIndex, CellIndex>> drawnSegments_;
+    std::optional<CellIndex> cursor_;
     GameObject* cursorFrame_ = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include "core/Progress.h"
 #include "engine/tween.h"
 #include "engine/text_util.h"
+#include "platform/options.h"
 #include "puzzle/GameScene.h"
 #include "scenes/Scenes.h"
 #include "screens/GameFace.h"
@@ -29,16 +30,11 @@ bool ParseInt(const std::string& s, T& out) {
     return ec == std::errc() && p == s.data() + s.size();
 }
 
-bool ParseNumber(const std::string& s, double& out) {
-    if (s.empty() || s.size() > 64) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size() && std::isfinite(out);
-}
+bool ParseNumber(const std::string& s, double& out) { return ParseDecimal(s, out); }
 
 std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
-json Cells(const std::vector<Cell>& list) {
+json Cells(const std::vector<CellIndex>& list) {
     json a = json::array();
     for (auto& c : list) a.push_back({c.row, c.col});
     return a;
@@ -98,13 +94,13 @@ bool ParseKeyName(const std::string& name, KeyEvent& key) {
     return false;
 }
 
-std::string CellName(Cell cell) { return "btn_" + std::to_string(cell.row) + "_" + std::to_string(cell.col); }
+std::string CellName(CellIndex cell) { return "btn_" + std::to_string(cell.row) + "_" + std::to_string(cell.col); }
 
-bool ParseCellName(const std::string& name, Cell& cell) {
+bool ParseCellName(const std::string& name, CellIndex& cell) {
     if (name.rfind("btn_", 0) != 0) return false;
     const size_t sep = name.find('_', 4);
     if (sep == std::string::npos) return false;
-    Cell c;
+    CellIndex c;
     if (!ParseInt(name.substr(4, sep - 4), c.row) || !ParseInt(name.substr(sep + 1), c.col) || !Board::OnBoard(c))
         return false;
     // One spelling per cell, as the objects are named.
@@ -142,7 +138,7 @@ ScriptDriver::TargetInfo ScriptDriver::FindTarget(const std::string& target) {
     TargetInfo info;
     GameObject* found = nullptr;
     if (target.rfind("btn_", 0) == 0 && target.find('.') == std::string::npos) {
-        Cell cell;
+        CellIndex cell;
         if (GameScene::Inst && ParseCellName(target, cell)) found = GameScene::Inst->CellObject(cell);
     } else if (size_t dot = target.find('.'); dot != std::string::npos) {
         const std::string cls = target.substr(0, dot);
@@ -178,10 +174,10 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
         error = "trace needs a word";
         return false;
     }
-    auto shown = [&](Cell c) { return ToUpper(board.Letter(c)); };
-    std::vector<Cell> chain;
+    auto shown = [&](CellIndex c) { return ToUpper(board.Letter(c)); };
+    std::vector<CellIndex> chain;
     // The answer path first, when it spells the word.
-    const std::vector<Cell>& answer = board.answerPath();
+    const std::vector<CellIndex>& answer = board.answerPath();
     if (answer.size() == want.size()) {
         bool ok = true;
         for (size_t i = 0; i < want.size() && ok; ++i) ok = shown(answer[i]) == want[i];
@@ -192,14 +188,14 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
     long steps = 0;
     if (chain.empty() && want.size() <= static_cast<size_t>(Board::kCells)) {
         std::array<bool, Board::kCells> used{};
-        auto slot = [](Cell c) { return static_cast<size_t>(c.row * Board::kCols + c.col); };
-        std::function<bool(Cell, size_t)> dfs = [&](Cell c, size_t i) -> bool {
+        auto slot = [](CellIndex c) { return static_cast<size_t>(c.row * Board::kCols + c.col); };
+        std::function<bool(CellIndex, size_t)> dfs = [&](CellIndex c, size_t i) -> bool {
             if (++steps > kMaxSteps) return false;
             if (shown(c) != want[i]) return false;
             used[slot(c)] = true;
             chain.push_back(c);
             if (i + 1 == want.size()) return true;
-            for (Cell n : Board::Neighbours(c))
+            for (CellIndex n : Board::Neighbours(c))
                 if (!used[slot(n)] && dfs(n, i + 1)) return true;
             used[slot(c)] = false;
             chain.pop_back();
@@ -263,7 +259,11 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
                 error = "set needs a 32-bit whole number";
             }
         }
-        if (ok) Progress::SetInt(w[1], v);
+        if (ok) {
+            Progress::SetInt(w[1], v);
+            // Saved at once, as the line promises, not at the frame's end.
+            e_.store().Commit();
+        }
     } else if (cmd == "start") {
         if ((ok = args(0))) e_.LoadScene(kTitleSceneName);
         if (ok && originFrame_ < 0) originFrame_ = frame_;
@@ -346,9 +346,13 @@ std::string ScriptDriver::Dump() {
         j["time"] = frames / kFramesPerSecond;
     else
         j["time"] = t;
+    // Keys come sorted and unique: appended as they are, not looked up one by one (an
+    // ordered object's lookup is linear, which made a dump quadratic in the keys).
     json store = json::object();
-    for (auto& [k, v] : e_.store().values()) store[k] = v;
-    j["store"] = store;
+    auto& entries = store.get_ref<json::object_t&>();
+    entries.reserve(e_.store().values().size());
+    for (auto& [k, v] : e_.store().values()) entries.emplace_back(k, v);
+    j["store"] = std::move(store);
     json log = json::array();
     for (auto& l : e_.log().TakeNew()) log.push_back(std::string(1, LevelLetter(l.level)) + " " + l.text);
     j["log"] = log;
@@ -387,8 +391,8 @@ std::string ScriptDriver::Dump() {
             j["board"] = rows;
             j["hinted"] = Cells(board->RevealedCells());
         }
-        j["answerPath"] = Cells(board ? board->answerPath() : std::vector<Cell>{});
-        j["trace"] = Cells(board ? board->trace() : std::vector<Cell>{});
+        j["answerPath"] = Cells(board ? board->answerPath() : std::vector<CellIndex>{});
+        j["trace"] = Cells(board ? board->trace() : std::vector<CellIndex>{});
         j["segments"] = gs->SegmentsShown();
         j["cursor"] = gs->cursor() ? json{gs->cursor()->row, gs->cursor()->col} : json(nullptr);
     }

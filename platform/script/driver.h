@@ -19,9 +19,9 @@ std::vector<std::string> ScriptWords(const std::string& line);
 
 // The board cell a target names: exactly "btn_R_C" for a cell on the board (R and C
 // written plainly, no sign or leading zero). False for anything else.
-bool ParseCellName(const std::string& name, Cell& cell);
+bool ParseCellName(const std::string& name, CellIndex& cell);
 // A cell's target name.
-std::string CellName(Cell cell);
+std::string CellName(CellIndex cell);
 // A `key` line's name: a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up,
 // Down, Left, Right (case ignored).
 bool ParseKeyName(const std::string& name, KeyEvent& key);

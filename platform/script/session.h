@@ -10,6 +10,7 @@
 #include "platform/options.h"
 #include "platform/script/driver.h"
 #include "platform/script/script_platform.h"
+#include "platform/script/script_reader.h"
 #include "scenes/Scenes.h"
 
 namespace pt {
@@ -30,7 +31,7 @@ public:
     ScriptDriver& driver() { return *driver_; }
     Platform& platform() { return *platform_; }
 
-    static constexpr size_t kMaxLineBytes = 64 * 1024;
+    static constexpr size_t kMaxLineBytes = ScriptReader::kMaxLineBytes;
 
 private:
     GameCatalog catalog_;

@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <SDL_syswm.h>
+
 #include "platform/sdl/png_write.h"
 
 namespace pt {
@@ -182,6 +184,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
         return nullptr;
     }
     SDL_SetWindowMinimumSize(p->window_, 180, 320);
+    SDL_SetWindowMaximumSize(p->window_, kMaxPixels, kMaxPixels);
     if (!software) {
         p->renderer_ = SDL_CreateRenderer(p->window_, -1, SDL_RENDERER_ACCELERATED);
         SDL_RendererInfo info{};
@@ -210,8 +213,14 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
         SDL_GetWindowSize(p->window_, &ww, &wh);
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(p->renderer_, &info);
-        std::fprintf(stderr, "window at %d,%d size %dx%d pixels %dx%d renderer %s\n", x, y, ww, wh, p->pixelW_,
-                     p->pixelH_, info.name ? info.name : "?");
+        // The window system's own id, for tools that resize it from outside (X11 only).
+        unsigned long xid = 0;
+        SDL_SysWMinfo wm;
+        SDL_VERSION(&wm.version);
+        if (SDL_GetWindowWMInfo(p->window_, &wm) && wm.subsystem == SDL_SYSWM_X11)
+            xid = static_cast<unsigned long>(wm.info.x11.window);
+        std::fprintf(stderr, "window at %d,%d size %dx%d pixels %dx%d renderer %s id 0x%lx\n", x, y, ww, wh,
+                     p->pixelW_, p->pixelH_, info.name ? info.name : "?", xid);
     }
 
     p->clockStart_ = SDL_GetPerformanceCounter();
@@ -362,8 +371,23 @@ void SdlPlatform::OpenURL(const std::string& url) {
 // ---- geometry ----
 
 bool SdlPlatform::UpdateSize() {
+    // The software renderer answers from the window's size here without making its surface.
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) SDL_GetWindowSize(window_, &w, &h);
+    const bool wasOversize = oversize_;
+    oversize_ = w > kMaxPixels || h > kMaxPixels;
+    if (oversize_ && !wasOversize) {
+        // Asked back within the limit; until the window system obliges, nothing is drawn.
+        int ww = 0, wh = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const double fit = std::min(1.0, std::min(static_cast<double>(kMaxPixels) / std::max(1, w),
+                                                  static_cast<double>(kMaxPixels) / std::max(1, h)));
+        SDL_SetWindowSize(window_, std::max(1, static_cast<int>(ww * fit)), std::max(1, static_cast<int>(wh * fit)));
+        if (log_) log_->Warning("the window was made larger than " + std::to_string(kMaxPixels) + "x" +
+                                std::to_string(kMaxPixels) + " pixels; drawing stops until it is smaller");
+    }
+    w = std::clamp(w, 1, kMaxPixels);
+    h = std::clamp(h, 1, kMaxPixels);
     const bool changed = w != pixelW_ || h != pixelH_;
     pixelW_ = w;
     pixelH_ = h;
@@ -392,7 +416,7 @@ Vec2 SdlPlatform::TouchToScreen(float nx, float ny) const {
 // ---- drawing ----
 
 bool SdlPlatform::KeepsFrame() const {
-    if (!keepFrames_ || !frameValid_ || !(frame_ || direct_)) return false;
+    if (oversize_ || !keepFrames_ || !frameValid_ || !(frame_ || direct_)) return false;
     // A resized window needs a new frame texture (or window surface), and that starts blank.
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return false;
@@ -411,6 +435,7 @@ void SdlPlatform::SetClip(const Rect* r) {
 
 void SdlPlatform::BeginFrame(Color clear) {
     UpdateSize();
+    if (oversize_) return;
     if (direct_) {
         if (frameW_ != pixelW_ || frameH_ != pixelH_) frameValid_ = false;
         frameW_ = pixelW_;
@@ -541,7 +566,7 @@ SdlPlatform::Corners* SdlPlatform::CornersFor(int r) {
 // blit these quickly, where a polygon with soft edges costs them a hundred blended
 // triangles, each through a scratch surface.
 void SdlPlatform::FillRoundRect(const Rect& r, float radius, Color c) {
-    if (r.w <= 0 || r.h <= 0 || c.a == 0) return;
+    if (oversize_ || r.w <= 0 || r.h <= 0 || c.a == 0) return;
     const int x0 = static_cast<int>(std::lround(r.x)), x1 = static_cast<int>(std::lround(r.x + r.w));
     const int top = static_cast<int>(std::lround(static_cast<float>(pixelH_) - (r.y + r.h)));
     const int bottom = static_cast<int>(std::lround(static_cast<float>(pixelH_) - r.y));
@@ -572,7 +597,7 @@ void SdlPlatform::FillRoundRect(const Rect& r, float radius, Color c) {
 }
 
 void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color c) {
-    if (count < 1 || width <= 0 || c.a == 0) return;
+    if (oversize_ || count < 1 || width <= 0 || c.a == 0) return;
     const float rad = width * 0.5f;
     const int steps = std::clamp(static_cast<int>(rad / 1.5f), 6, 24);
     const float H = static_cast<float>(pixelH_);
@@ -617,25 +642,71 @@ SdlPlatform::Font* SdlPlatform::FontFor(float size, bool bold) {
     return &fonts_.emplace(key, font).first->second;
 }
 
+namespace {
+// The longest start of s no longer than `limit` bytes that ends between two characters.
+size_t CutAtCharacter(const std::string& s, size_t limit) {
+    if (s.size() <= limit) return s.size();
+    size_t n = limit;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return n;
+}
+}  // namespace
+
+std::string SdlPlatform::FitToScreen(TTF_Font* font, const std::string& utf8, bool& cut) {
+    const int room = std::max(1, pixelW_);
+    auto width = [font](const std::string& s) {
+        int w = 0, h = 0;
+        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
+    };
+    const size_t first = CutAtCharacter(utf8, kMaxTextBytes);
+    cut = first < utf8.size() || width(utf8.substr(0, first)) > room;
+    if (!cut) return utf8;
+    // Character boundaries of the part considered; the longest start that fits with "…".
+    std::vector<size_t> ends;
+    for (size_t i = 1; i <= first; ++i)
+        if (i == first || (static_cast<unsigned char>(utf8[i]) & 0xC0) != 0x80) ends.push_back(i);
+    const std::string ellipsis = "\xE2\x80\xA6";
+    size_t lo = 0, hi = ends.size();  // ends[lo - 1] fits (lo = 0: nothing does)
+    while (lo < hi) {
+        const size_t mid = (lo + hi + 1) / 2;
+        if (width(utf8.substr(0, ends[mid - 1]) + ellipsis) <= room)
+            lo = mid;
+        else
+            hi = mid - 1;
+    }
+    return (lo ? utf8.substr(0, ends[lo - 1]) : std::string()) + ellipsis;
+}
+
 SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size, bool bold) {
     const long px = std::lround(size);
-    std::string key = utf8;
-    key += '\0';
+    // A text past kMaxTextBytes is drawn from its start only, so its start is its key.
+    std::string key = utf8.substr(0, CutAtCharacter(utf8, kMaxTextBytes));
+    key += utf8.size() > key.size() ? '\1' : '\0';
     key += std::to_string(px);
     key += bold ? 'b' : 'r';
     if (auto it = texts_.find(key); it != texts_.end()) {
-        textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
-        return &it->second;
+        if (it->second.cutFor == 0 || it->second.cutFor == pixelW_) {
+            textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
+            return &it->second;
+        }
+        // Cut for another width: made again for this one.
+        SDL_DestroyTexture(it->second.texture);
+        textLru_.erase(it->second.lru);
+        texts_.erase(it);
     }
     Font* font = FontFor(size, bold);
     if (!font) return nullptr;
+    // Never wider than the screen: the surface's memory follows the text's width.
+    bool cut = false;
+    const std::string shown = FitToScreen(font->font, utf8, cut);
     // White glyphs, tinted when drawn: one texture serves every colour.
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font->font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font->font, shown.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return nullptr;
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
     TextEntry e;
     e.w = s->w;
     e.h = s->h;
+    e.cutFor = cut ? pixelW_ : 0;
     SDL_FreeSurface(s);
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
@@ -655,7 +726,7 @@ SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size
 }
 
 void SdlPlatform::DrawTextLine(Vec2 centre, const std::string& utf8, float size, Color c, bool bold) {
-    if (utf8.empty() || c.a == 0 || size <= 0) return;
+    if (oversize_ || utf8.empty() || c.a == 0 || size <= 0) return;
     TextEntry* t = TextFor(utf8, size, bold);
     if (!t) return;
     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
@@ -670,12 +741,17 @@ void SdlPlatform::DrawTextLine(Vec2 centre, const std::string& utf8, float size,
 float SdlPlatform::MeasureText(const std::string& utf8, float size, bool bold) {
     if (utf8.empty()) return 0;
     Font* font = FontFor(size, bold);
+    // A text past kMaxTextBytes is far wider than any screen: its start, scaled up, says so.
+    const size_t first = CutAtCharacter(utf8, kMaxTextBytes);
     int w = 0, h = 0;
-    if (!font || TTF_SizeUTF8(font->font, utf8.c_str(), &w, &h) != 0) return 0;
-    return static_cast<float>(w);
+    const std::string head = first < utf8.size() ? utf8.substr(0, first) : std::string();
+    if (!font || first == 0 || TTF_SizeUTF8(font->font, head.empty() ? utf8.c_str() : head.c_str(), &w, &h) != 0)
+        return 0;
+    return static_cast<float>(w) * (static_cast<float>(utf8.size()) / static_cast<float>(first));
 }
 
 void SdlPlatform::Present() {
+    if (oversize_) return;
     if (frame_) {
         SDL_RenderSetClipRect(renderer_, nullptr);
         frameValid_ = true;
@@ -705,6 +781,10 @@ void SdlPlatform::WritePendingCapture() {
 }
 
 bool SdlPlatform::CaptureFrame(const std::string& path) {
+    if (oversize_) {
+        captureError_ = "the window is too large to capture";
+        return false;
+    }
     if (direct_ && frameValid_) return WriteCapture(path);
     if (!frame_ || !frameValid_) {
         captureError_ = "no frame to capture";

@@ -61,8 +61,12 @@ public:
     void SetLog(Log* log) { log_ = log; }
 
     SDL_Window* window() const { return window_; }
-    // Re-reads the drawable's size in pixels; true when it changed.
+    // Re-reads the drawable's size in pixels; true when it changed. A window pushed past
+    // kMaxPixels (a window manager or a tool ignoring the maximum size) is asked back and
+    // not drawn until it is: SDL's software framebuffer overflows near 23170x23170.
     bool UpdateSize();
+    static constexpr int kMaxPixels = 8192;
+    bool oversize() const { return oversize_; }
     int pixelWidth() const { return pixelW_; }
     int pixelHeight() const { return pixelH_; }
     float dpi() const;
@@ -103,8 +107,14 @@ private:
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
         float top = 0;  // from the texture's top to the capitals' middle
+        int cutFor = 0;  // the screen width the text was cut to fit, or 0 when drawn whole
         std::list<std::string>::iterator lru;
     };
+    // Texts longer than this are drawn and measured from their first bytes only: no screen
+    // shows more of one line, and SDL_ttf makes a surface as wide as the whole text.
+    static constexpr size_t kMaxTextBytes = 4096;
+    // The part of a text that fits the screen's width, with an ellipsis where it was cut.
+    std::string FitToScreen(TTF_Font* font, const std::string& utf8, bool& cut);
     struct Corners {
         SDL_Texture* tex[4] = {};  // top-left, top-right, bottom-right, bottom-left
     };
@@ -134,6 +144,7 @@ private:
     SDL_Rect clip_{};
     std::unique_ptr<StoreBackend> store_;
     int pixelW_ = 0, pixelH_ = 0;
+    bool oversize_ = false;
 
     std::vector<char> fontBytes_[2];  // regular, bold; fonts read from memory
     std::map<int, Font> fonts_;       // key: pixel size * 2 + bold

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
-#include <iostream>
 #include <memory>
 #include <thread>
 
+#include "engine/notice.h"
 #include "platform/file_store.h"
 #include "platform/sdl/key_input.h"
+#include "platform/script/script_reader.h"
 #include "platform/script/session.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/sdl_platform.h"
@@ -27,11 +27,19 @@ std::string DirOf(const std::string& path) {
 }
 
 // Lines of a script, read on their own thread so the window keeps answering its events
-// (expose, close) while a slow pipe or a person at a terminal takes its time.
+// (expose, close) while a slow pipe or a person at a terminal takes its time. The reader
+// is the headless driver's, with its line cap.
 class LineFeeder {
 public:
-    LineFeeder(std::istream& in, bool isStdin, std::uint32_t eventType)
-        : state_(std::make_shared<State>(in, eventType)), isStdin_(isStdin) {
+    // What a line event carries: a line, the end of the script, or why reading failed.
+    struct Item {
+        enum Kind { Line, End, Failed } kind = Line;
+        std::string text;
+    };
+
+    LineFeeder(std::unique_ptr<ScriptReader> reader, std::uint32_t eventType)
+        : state_(std::make_shared<State>(std::move(reader), eventType)) {
+        isStdin_ = state_->reader->isStdin();
         thread_ = std::thread([st = state_] { Run(*st); });
     }
     ~LineFeeder() {
@@ -47,30 +55,35 @@ public:
     LineFeeder(const LineFeeder&) = delete;
     LineFeeder& operator=(const LineFeeder&) = delete;
 
-    // The payload of a line event: the line, or null at the end of the script. The caller owns it.
-    static std::string* Take(const SDL_Event& ev) { return static_cast<std::string*>(ev.user.data1); }
+    // The payload of a line event. The caller owns it.
+    static Item* Take(const SDL_Event& ev) { return static_cast<Item*>(ev.user.data1); }
 
 private:
     struct State {
-        State(std::istream& i, std::uint32_t t) : in(i), type(t) {}
-        std::istream& in;
+        State(std::unique_ptr<ScriptReader> r, std::uint32_t t) : reader(std::move(r)), type(t) {}
+        std::unique_ptr<ScriptReader> reader;
         std::uint32_t type;
         std::atomic<bool> stop{false};
     };
     static void Run(State& st) {
-        std::string line;
-        while (!st.stop && std::getline(st.in, line))
-            if (!Push(st, std::make_unique<std::string>(line))) return;
-        Push(st, nullptr);
+        for (;;) {
+            auto item = std::make_unique<Item>();
+            if (st.stop) return;
+            const ScriptReader::Result r = st.reader->Next(item->text, item->text);
+            if (r == ScriptReader::Result::End) item->kind = Item::End;
+            if (r == ScriptReader::Result::Failed) item->kind = Item::Failed;
+            const bool last = item->kind != Item::Line;
+            if (!Push(st, std::move(item)) || last) return;
+        }
     }
-    static bool Push(State& st, std::unique_ptr<std::string> line) {
+    static bool Push(State& st, std::unique_ptr<Item> item) {
         SDL_Event ev{};
         ev.type = st.type;
-        ev.user.data1 = line.get();
+        ev.user.data1 = item.get();
         // A full queue drains as the main thread runs lines; wait for room.
         while (!st.stop) {
             if (SDL_PushEvent(&ev) == 1) {
-                (void)line.release();  // the event owns it now
+                (void)item.release();  // the event owns it now
                 return true;
             }
             SDL_Delay(2);
@@ -78,7 +91,7 @@ private:
         return false;
     }
     std::shared_ptr<State> state_;
-    bool isStdin_;
+    bool isStdin_ = false;
     std::thread thread_;
 };
 
@@ -201,25 +214,29 @@ bool Screenshot(SdlPlatform& p, Engine& e, const std::string& path) {
     return true;
 }
 
-int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std::istream& in, bool isStdin) {
+int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std::unique_ptr<ScriptReader> reader) {
     Engine& e = session.engine();
     WindowRun run(session, p, true);
     const std::uint32_t lineEvent = SDL_RegisterEvents(1);
-    LineFeeder feeder(in, isStdin, lineEvent);
+    LineFeeder feeder(std::move(reader), lineEvent);
     int exitCode = 0;
     long lineNo = 0;
     bool done = false;
     std::string out;
     auto onEvent = [&](const SDL_Event& ev) {
         if (ev.type != lineEvent) return true;
-        std::unique_ptr<std::string> line(LineFeeder::Take(ev));
-        if (!line) {
+        std::unique_ptr<LineFeeder::Item> item(LineFeeder::Take(ev));
+        if (done) return true;
+        if (item->kind == LineFeeder::Item::Failed) {
+            std::fprintf(stderr, "pairtrace: %s\n", item->text.c_str());
+            exitCode = 2;
+        }
+        if (item->kind != LineFeeder::Item::Line) {
             done = true;
             return true;
         }
-        if (done) return true;
         out.clear();
-        if (!session.RunLine(*line, ++lineNo, out)) exitCode = 1;
+        if (!session.RunLine(item->text, ++lineNo, out)) exitCode = 1;
         if (!out.empty()) {
             std::fwrite(out.data(), 1, out.size(), stdout);
             std::fflush(stdout);
@@ -237,6 +254,7 @@ int RunScripted(ScriptSession& session, SdlPlatform& p, const Options& opts, std
         // No engine tick here: with a script, only `wait` moves the clock, as headless.
         run.RenderIfNeeded();
     }
+    if (exitCode == 2) return exitCode;
     if (opts.screenshot && !Screenshot(p, e, *opts.screenshot)) return 1;
     return exitCode;
 }
@@ -258,17 +276,14 @@ int Play(ScriptSession& session, SdlPlatform& p, const Options& opts) {
 }  // namespace
 
 int RunWindowed(const Options& opts) {
-    std::ifstream scriptFile;
-    std::istream* scriptIn = nullptr;
+    // A script that cannot be read is refused before any window opens.
+    std::unique_ptr<ScriptReader> script;
     if (opts.script) {
-        scriptIn = &std::cin;
-        if (*opts.script != "-") {
-            scriptFile.open(*opts.script, std::ios::binary);
-            if (!scriptFile) {
-                std::fprintf(stderr, "pairtrace: cannot open script %s\n", opts.script->c_str());
-                return 2;
-            }
-            scriptIn = &scriptFile;
+        script = std::make_unique<ScriptReader>();
+        std::string why;
+        if (!script->Open(*opts.script, why)) {
+            std::fprintf(stderr, "pairtrace: %s\n", why.c_str());
+            return 2;
         }
     }
 
@@ -324,10 +339,23 @@ int RunWindowed(const Options& opts) {
     }
     ScriptSession session(o, std::move(platform));
     p->SetLog(&session.engine().log());
+    if (!opts.script) {
+        // A player started from a terminal sees what went wrong there too.
+        session.engine().log().sink = [](const LogLine& l) {
+            if (l.level != LogLevel::Info) std::fprintf(stderr, "pairtrace: %s\n", l.text.c_str());
+        };
+    }
+    // Another copy holds the store: this one says so on screen for as long as it plays.
+    if (session.engine().store().lockedOut()) {
+        ShowPlayerNotice(session.engine(), StoreLockedOutNotice("WINDOW"));
+        if (!opts.script)
+            std::fprintf(stderr, "pairtrace: progress is not being saved: %s is in use by another copy of pairtrace\n",
+                         session.engine().platform().Store().Describe().c_str());
+    }
     if (!p->audioNote().empty()) session.engine().log().Info(p->audioNote());
     if (opts.script) {
         p->FollowEngineClock(&session.engine());
-        return RunScripted(session, *p, opts, *scriptIn, scriptIn == &std::cin);
+        return RunScripted(session, *p, opts, std::move(script));
     }
     return Play(session, *p, opts);
 }

@@ -28,28 +28,57 @@
     return;
   }
 
-  load('pairtrace.js', function () {
-    window.PairtraceGame({
-      canvas: document.getElementById('game'),
-      onAbort: function (what) {
-        say('pairtrace stopped: ' + what + '. Reload to play on; progress is kept.');
+  // One tab at a time keeps the progress: a second tab of this site plays on without saving
+  // and says so. A reloaded page's old self lets go of the lock a moment after the new one
+  // asks, so a page waits a little before it counts as the second tab.
+  function withStoreLock(start) {
+    var started = false;
+    function once(state) {
+      if (!started) {
+        started = true;
+        start(state);
       }
-    }).then(function (m) {
-      // What is on screen, with centres in CSS pixels from the top-left: for tests, and
-      // for checking a layout by hand.
-      window.pairtraceState = function () {
-        var s = JSON.parse(m.UTF8ToString(m._pt_debug_state()));
-        var dpr = window.devicePixelRatio || 1;
-        var h = s.screen ? s.screen[1] : 0;
-        (s.cells || []).concat(s.buttons || []).forEach(function (c) {
-          c.cssX = (c.x + c.w / 2) / dpr;
-          c.cssY = (h - (c.y + c.h / 2)) / dpr;
-        });
-        return s;
-      };
-      window.pairtraceCells = function () {
-        return window.pairtraceState().cells;
-      };
+    }
+    if (!navigator.locks || !navigator.locks.request || !window.AbortController) {
+      once('held');
+      return;
+    }
+    var abort = new AbortController();
+    var timer = setTimeout(function () { abort.abort(); }, 1000);
+    navigator.locks.request('pairtrace.store', { signal: abort.signal }, function () {
+      clearTimeout(timer);
+      once('held');
+      return new Promise(function () {});  // held for as long as the page lives
+    }).catch(function () {
+      once('elsewhere');
+    });
+  }
+
+  withStoreLock(function (storeLock) {
+    load('pairtrace.js', function () {
+      window.PairtraceGame({
+        canvas: document.getElementById('game'),
+        storeLock: storeLock,
+        onAbort: function (what) {
+          say('pairtrace stopped: ' + what + '. Reload to play on; progress is kept.');
+        }
+      }).then(function (m) {
+        // What is on screen, with centres in CSS pixels from the top-left: for tests, and
+        // for checking a layout by hand.
+        window.pairtraceState = function () {
+          var s = JSON.parse(m.UTF8ToString(m._pt_debug_state()));
+          var dpr = window.devicePixelRatio || 1;
+          var h = s.screen ? s.screen[1] : 0;
+          (s.cells || []).concat(s.buttons || []).forEach(function (c) {
+            c.cssX = (c.x + c.w / 2) / dpr;
+            c.cssY = (h - (c.y + c.h / 2)) / dpr;
+          });
+          return s;
+        };
+        window.pairtraceCells = function () {
+          return window.pairtraceState().cells;
+        };
+      });
     });
   });
 

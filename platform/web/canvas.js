@@ -313,19 +313,37 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  // Numbered after the newest copy; only the newest few stay, so copies cannot fill the
+  // origin's quota and stop every save.
   ptjs_store_free_key__deps: ['malloc'],
   ptjs_store_free_key: function (keyPtr) {
     var base = UTF8ToString(keyPtr) + '.damaged.';
-    var key = base + '1';
+    var keep = 5, newest = 0, found = [];
     try {
-      for (var i = 1; window.localStorage.getItem(base + i) !== null; i++) key = base + (i + 1);
+      for (var i = 0; i < window.localStorage.length; i++) {
+        var k = window.localStorage.key(i);
+        if (k && k.lastIndexOf(base, 0) === 0 && /^[1-9][0-9]*$/.test(k.slice(base.length))) {
+          var n = Number(k.slice(base.length));
+          found.push(n);
+          if (n > newest) newest = n;
+        }
+      }
+      found.forEach(function (n) {
+        if (n <= newest + 1 - keep) window.localStorage.removeItem(base + n);
+      });
     } catch (e) {
       // The write that follows reports the failure.
     }
+    var key = base + (newest + 1);
     var n = lengthBytesUTF8(key);
     var p = _malloc(n + 1);
     stringToUTF8(key, p, n + 1);
     return p;
+  },
+
+  // 1 when another tab of this site holds the store (boot.js asked the Web Locks API).
+  ptjs_store_lock: function () {
+    return Module['storeLock'] === 'elsewhere' ? 1 : 0;
   },
 
   ptjs_screen__deps: ['$PT'],

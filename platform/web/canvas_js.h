@@ -37,8 +37,11 @@ int ptjs_reduced_motion();
 int ptjs_store_get(const char* key, char** out, std::size_t* outLen);
 // Set: null when written, else a malloc'ed reason.
 char* ptjs_store_set(const char* key, const char* bytes, std::size_t len);
-// A key not used yet: key + ".damaged." + the first free number (malloc'ed).
+// A key not used yet: key + ".damaged." + the number after the newest (malloc'ed); older
+// copies past the newest few are removed.
 char* ptjs_store_free_key(const char* key);
+// 1 when another tab holds the store's lock, else 0.
+int ptjs_store_lock();
 
 // The page: canvas size and density, input listeners, the loop's wake-ups.
 void ptjs_screen(int* width, int* height, float* dpi);

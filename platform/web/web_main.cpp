@@ -10,6 +10,7 @@
 
 #include "ads/sdk.h"
 #include "engine/engine.h"
+#include "engine/notice.h"
 #include "engine/tween.h"
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
@@ -40,7 +41,7 @@ pt::Screen ReadScreen() {
 // Asks for the next frame when one is needed now, else a wake-up at the next due task.
 void Schedule() {
     pt::Engine& e = *game->engine;
-    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene()) {
+    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene() || e.store().savePending()) {
         ptjs_request_frame();
         return;
     }
@@ -184,6 +185,8 @@ int main() {
     // A player gets a fresh board order each visit.
     e.random().Seed(static_cast<std::uint64_t>(ptjs_seed()));
     e.store().Load();
+    // Another tab holds the store: this one says so on screen for as long as it plays.
+    if (e.store().lockedOut()) pt::ShowPlayerNotice(e, pt::StoreLockedOutNotice("TAB"));
     // Test ads, as in the desktop window: they are engine objects drawn like the rest.
     pt::ads::SetNetwork(pt::ads::MakeNetwork(ptjs_ads_mode() ? "test" : "off"));
     pt::RegisterGameScenes(e, game->catalog);

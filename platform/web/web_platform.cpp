@@ -57,6 +57,10 @@ bool LocalStorageBackend::KeepAside(const std::string& bytes, std::string& where
     return true;
 }
 
+StoreBackend::LockResult LocalStorageBackend::Lock(std::string&) {
+    return ptjs_store_lock() ? LockResult::Elsewhere : LockResult::Held;
+}
+
 void WebPlatform::BeginFrame(Color clear) { ptjs_begin_frame(Pack(clear)); }
 
 void WebPlatform::FillRoundRect(const Rect& r, float radius, Color c) {

@@ -17,6 +17,8 @@ public:
     bool Write(const std::string& bytes, std::string& error) override;
     bool KeepAside(const std::string& bytes, std::string& where, std::string& error) override;
     std::string Describe() const override { return "localStorage[\"" + key_ + "\"]"; }
+    // The page takes a Web Lock before the game starts; a second tab is refused it.
+    LockResult Lock(std::string& error) override;
 
 private:
     std::string key_;

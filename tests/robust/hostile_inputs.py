@@ -43,7 +43,12 @@ def run_measured(args, stdin_path=None, timeout=120):
     out_path = os.path.join(TMP, "out")
     err_path = os.path.join(TMP, "err")
     with open(out_path, "wb") as o, open(err_path, "wb") as e:
-        stdin = open(stdin_path, "rb") if stdin_path is not None else subprocess.DEVNULL
+        if stdin_path is None:
+            stdin = subprocess.DEVNULL
+        elif os.path.isdir(stdin_path):
+            stdin = os.open(stdin_path, os.O_RDONLY)  # `< FOLDER`, as a shell would pass it
+        else:
+            stdin = open(stdin_path, "rb")
         p = subprocess.Popen([BIN, *args], stdin=stdin, stdout=o, stderr=e, start_new_session=True, env=ENV)
         import time
         deadline = time.monotonic() + timeout
@@ -130,6 +135,10 @@ OPTIONS = [
     (["--dpi", "nan"], "--dpi needs a density"),
     (["--dpi", "-5"], "--dpi needs a density"),
     (["--dpi", ""], "--dpi needs a density"),
+    (["--dpi", "0x10"], "--dpi needs a density"),
+    (["--dpi", " 160"], "--dpi needs a density"),
+    (["--levels", ""], "--levels needs a folder name"),
+    (["--screenshot", ""], "--screenshot needs a file name"),
     (["--ads", "maybe"], "--ads takes off or test"),
     (["--store", ""], "--store needs a file name"),
     (["--levels"], "--levels needs a value"),
@@ -140,6 +149,11 @@ OPTIONS = [
 for extra, why in OPTIONS:
     check("option " + " ".join(os.fsdecode(a) if isinstance(a, bytes) else a for a in extra)[:40],
           run_measured(["--script", OK, *extra]), 2, why)
+
+# ---- scripts that are not files ----
+for name, args, stdin in (("script that is a folder", ["--script", TMP], None),
+                          ("standard input that is a folder", ["--script", "-"], TMP)):
+    check(name, run_measured(args, stdin_path=stdin, timeout=20), 2, "cannot read script")
 
 # ---- level files ----
 big = levels("huge", {"antonyms.txt": lambda p: os.truncate(open(p, "wb").name, 100_000_000) or None})
@@ -215,6 +229,26 @@ out = check("invalid UTF-8 in script lines", run_measured(["--ads", "test", "--s
 got = json_lines(out, "invalid UTF-8 script lines")
 if len([j for j in got if "error" in j]) != 7 or "scene" not in got[-1]:
     failures.append(f"invalid UTF-8 script lines: expected seven refused lines and a dump, got {got}")
+
+# Numbers are decimal: hexadecimal, infinity and NaN are refused, not read as strtod would.
+out = check("hexadecimal and infinite numbers in script lines",
+            run_measured(["--script", script(["load HomeScene", "wait 0x10", "wait inf", "wait nan",
+                                              "screen 750 1334 0x10", "wait 1e-3", "wait .5", "dump"])]), 1, None)
+got = json_lines(out, "hexadecimal numbers")
+if [j.get("line") for j in got if "error" in j] != [2, 3, 4, 5] or got[-1].get("time") != 0.5:
+    failures.append(f"hexadecimal numbers: expected lines 2-5 refused and half a second passed, got {got}")
+
+# A dump of a store of 170 000 short keys (just under the 1 MiB cap) took 77 s when each
+# key was looked up in the dump's ordered object; the timeout catches that.
+B62 = b"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+many = big_input("many.store", (b"pairtrace-store 1\n", 1),
+                 *[(bytes([B62[i // 3844], B62[i // 62 % 62], B62[i % 62]]) + b"=1\n", 1) for i in range(170_000)],
+                 (b"end\n", 1))
+out = check("dump of a store with 170 000 keys",
+            run_measured(["--store", many, "--script", script(["dump", "dump"])], timeout=30), 0, None)
+dumps = json_lines(out, "170 000 keys")
+if len(dumps) != 2 or len(dumps[-1].get("store", {})) != 170_000:
+    failures.append(f"170 000 keys: expected two dumps of every key, got {len(dumps)} lines")
 
 # Many refused lines: as many error lines go out, memory stays flat (the million-line
 # script of driver_cli_test.sh runs lines that print nothing).

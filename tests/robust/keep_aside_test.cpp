@@ -3,24 +3,17 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/log.h"
 #include "engine/store.h"
 #include "platform/file_store.h"
+#include "slurp.h"
 
 namespace pt {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using test::Slurp;
 
 TEST(KeepAside, AFileOverTheReadCapIsKeptWholeEveryTime) {
     char t[] = "/tmp/pairtrace-aside-XXXXXX";

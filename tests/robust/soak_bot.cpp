@@ -106,7 +106,7 @@ public:
     }
 
     pt::GameScene& Scene() { return *pt::GameScene::Inst; }
-    static std::string Cell(const pt::Cell& c) { return pt::CellName(c); }
+    static std::string Cell(const pt::CellIndex& c) { return pt::CellName(c); }
     const pt::Board& Board() { return *Scene().board(); }
 
     // A trace that stops one cell short of the answer: nothing is paid, nothing moves.

@@ -12,6 +12,7 @@ byte and reported before anything is written over them.
 The full disk and the read-only folder need mounts, so root; without root they are
 skipped with a message (a chmod'ed folder stands in for the read-only one).
 """
+import glob
 import json
 import os
 import pty
@@ -93,7 +94,7 @@ def run_once(store, *lines):
     """A whole run over a script file; returns the last dump and the exit status."""
     with tempfile.NamedTemporaryFile("w", suffix=".pts", delete=False) as f:
         f.write("\n".join(lines) + "\ndump\n")
-    p = subprocess.run([BIN, "--store", store, "--script", f.name], capture_output=True, timeout=60)
+    p = subprocess.run([BIN, "--store", store, "--script", f.name], capture_output=True, timeout=20)
     os.unlink(f.name)
     out = [json.loads(l) for l in p.stdout.decode().splitlines() if l.strip()]
     return out[-1], p.returncode
@@ -101,6 +102,11 @@ def run_once(store, *lines):
 
 def sh(*cmd):
     subprocess.run(cmd, check=True, capture_output=True)
+
+
+def temporaries(store):
+    """Temporary files beside the store (FILE.tmp of older versions, FILE.tmp.SUFFIX now)."""
+    return glob.glob(glob.escape(store) + ".tmp*")
 
 
 # ---- saves that cannot be written ----
@@ -251,8 +257,8 @@ def write_fault_case(cls, root):
         now = open(case.store, "rb").read() if os.path.exists(case.store) else None
         if now != before:
             fail(name, f"the previous file changed: {before!r} -> {now!r}")
-        if os.path.exists(case.store + ".tmp"):
-            fail(name, "a temporary file was left")
+        if temporaries(case.store):
+            fail(name, f"a temporary file was left: {temporaries(case.store)}")
         # The game plays on: a level is solved and paid, with no second error line.
         d = s.run("load GameScene", "click Requests.btnClose", "trace good", "wait 3")[-1]
         if errors_in(d):
@@ -342,7 +348,7 @@ def unreadable_cases(root):
             os.chmod(store, 0o644)
             if open(store, "rb").read() != before:
                 fail(name, "the unreadable file was written over")
-        if os.path.exists(store + ".tmp") or os.path.exists(store + ".damaged"):
+        if temporaries(store) or os.path.exists(store + ".damaged"):
             fail(name, "files were left beside it")
         results.append((name, errs[0] if errs else "-"))
 
@@ -358,9 +364,102 @@ def stale_temporary(root):
     d, code = run_once(store, "set GAME_TYPE 2")
     if errors_in(d) or d["store"].get("TOTAL_COIN") != 40:
         fail(name, f"errors {errors_in(d)}, store {d['store']}")
-    if parse_store(store) != {"TOTAL_COIN": 40, "GAME_TYPE": 2} or os.path.exists(store + ".tmp"):
+    if parse_store(store) != {"TOTAL_COIN": 40, "GAME_TYPE": 2} or temporaries(store):
         fail(name, f"after a save the folder holds {os.listdir(d0)}, store {parse_store(store)}")
     results.append((name, "loads clean; the next save replaces the temporary file"))
+
+
+def two_copies(root):
+    """A second copy on the same store while the first plays: refused the lock, it says so
+    in one error line, plays on in memory and writes nothing; the first loses nothing."""
+    name = "two copies on one store"
+    d0 = os.path.join(root, "two-copies")
+    os.makedirs(d0)
+    store = os.path.join(d0, "progress.store")
+    first = Session("--store", store)
+    d = first.run("load HomeScene")[-1]
+    if errors_in(d):
+        fail(name, f"the first copy logged errors: {errors_in(d)}")
+    before = open(store, "rb").read() if os.path.exists(store) else None
+    d, code = run_once(store, "set CURRENT_LEVEL_0 1", "load GameScene", "trace go", "wait 2.5")
+    errs = errors_in(d)
+    if len(errs) != 1 or "in use by another copy" not in errs[0]:
+        fail(name, f"expected one error line about the other copy, got {errs}")
+    if d["store"].get("CURRENT_LEVEL_0") != 2 or d["store"].get("TOTAL_COIN") != 5:
+        fail(name, f"the second copy did not play on in memory: {d['store']}")
+    if code != 0:
+        fail(name, f"the second copy's exit status is {code}")
+    now = open(store, "rb").read() if os.path.exists(store) else None
+    if now != before:
+        fail(name, f"the second copy wrote the store: {before!r} -> {now!r}")
+    d = first.run("set TOTAL_COIN 100")[-1]
+    if errors_in(d):
+        fail(name, f"the first copy logged errors: {errors_in(d)}")
+    first.close()
+    saved = parse_store(store)
+    if saved is None or saved.get("TOTAL_COIN") != 100 or "CURRENT_LEVEL_0" in saved:
+        fail(name, f"the store holds {saved}; expected the first copy's TOTAL_COIN=100 only")
+    # The first copy gone, the store is free for the next one.
+    d, _ = run_once(store, "set GAME_TYPE 1")
+    if errors_in(d) or (parse_store(store) or {}).get("GAME_TYPE") != 1:
+        fail(name, f"the next run did not take the store: {errors_in(d)}, {parse_store(store)}")
+    results.append((name, errs[0][:110] if errs else "-"))
+
+
+def planted_temporaries(root):
+    """Whatever sits at the old fixed temporary name is neither written through nor waited on."""
+    for kind in ("symlink", "fifo", "folder"):
+        name = f"{kind} planted at FILE.tmp"
+        d0 = os.path.join(root, "planted-" + kind)
+        os.makedirs(d0)
+        store = os.path.join(d0, "p.store")
+        victim = os.path.join(d0, "victim")
+        open(victim, "w").write("precious\n")
+        if kind == "symlink":
+            os.symlink(victim, store + ".tmp")
+        elif kind == "fifo":
+            os.mkfifo(store + ".tmp")
+        else:
+            os.mkdir(store + ".tmp")
+        try:
+            d, code = run_once(store, "set TOTAL_COIN 5")
+        except subprocess.TimeoutExpired:
+            fail(name, "the save hung")
+            continue
+        if errors_in(d) or code != 0:
+            fail(name, f"exit status {code}, errors {errors_in(d)}")
+        if open(victim).read() != "precious\n":
+            fail(name, f"the link's target was overwritten: {open(victim).read()!r}")
+        if (parse_store(store) or {}).get("TOTAL_COIN") != 5:
+            fail(name, f"the store was not saved: {parse_store(store)}")
+        if not os.path.lexists(store + ".tmp"):
+            fail(name, "the planted file, not ours, was removed")
+        results.append((name, "skipped; the store saved beside it"))
+
+
+def foreign_formats(root):
+    """CRLF line ends read as LF; a newer program's store is refused by name and kept as it is."""
+    d0 = os.path.join(root, "formats")
+    os.makedirs(d0)
+    crlf = os.path.join(d0, "crlf.store")
+    open(crlf, "wb").write(b"pairtrace-store 1\r\nTOTAL_COIN=40\r\nCURRENT_LEVEL_0=3\r\nend\r\n")
+    d, code = run_once(crlf, "set GAME_TYPE 1")
+    if errors_in(d) or d["store"].get("TOTAL_COIN") != 40 or d["store"].get("CURRENT_LEVEL_0") != 3:
+        fail("CRLF store", f"errors {errors_in(d)}, store {d['store']}")
+    results.append(("CRLF line ends", "read as LF"))
+
+    newer = os.path.join(d0, "newer.store")
+    data = b"pairtrace-store 2\nTOTAL_COIN=40\nSOMETHING_NEW=x\nend\n"
+    open(newer, "wb").write(data)
+    d, code = run_once(newer, "set TOTAL_COIN 7")
+    errs = errors_in(d)
+    if len(errs) != 1 or "store version 2" not in errs[0] or "kept as it is" not in errs[0]:
+        fail("store version 2", f"expected one error line naming the version, got {errs}")
+    if open(newer, "rb").read() != data or glob.glob(glob.escape(newer) + ".damaged*"):
+        fail("store version 2", f"the file was changed or kept aside: {os.listdir(d0)}")
+    if code != 0:
+        fail("store version 2", f"exit status {code}")
+    results.append(("store version 2", errs[0][:110] if errs else "-"))
 
 
 def main():
@@ -372,6 +471,9 @@ def main():
             damaged_case(root, name, data)
         unreadable_cases(root)
         stale_temporary(root)
+        two_copies(root)
+        planted_temporaries(root)
+        foreign_formats(root)
     finally:
         for dirpath, dirnames, _ in os.walk(root):
             for dn in dirnames:

@@ -143,7 +143,7 @@ TEST(adsNetwork, FillDrawsLeaveTheGamesRandomSequenceAlone) {
     auto boards = [](const char* fill) {
         AdRun r({"--ads", fill ? "test" : "off", "--seed", "4"});
         if (fill) r.Line(fill);
-        std::vector<std::vector<Cell>> paths;
+        std::vector<std::vector<CellIndex>> paths;
         for (int i = 0; i < 3; ++i) {
             r.Line("set CURRENT_LEVEL_0 1");
             r.Line("load GameScene");

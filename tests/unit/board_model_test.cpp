@@ -9,7 +9,7 @@ namespace pt {
 
 namespace {
 
-using Cells = std::vector<Cell>;
+using Cells = std::vector<CellIndex>;
 
 // "good" along the top-left: G(0,0) O(0,1) O(1,1) D(1,2).
 Board Good() {
@@ -28,8 +28,8 @@ TEST(BoardModel, LettersFollowThePathAndFillersAreUsedOnce) {
     std::set<std::string> fillers;
     for (int r = 0; r < Board::kRows; ++r)
         for (int c = 0; c < Board::kCols; ++c) {
-            const Cell cell{r, c};
-            if (cell == Cell{0, 0} || cell == Cell{0, 1} || cell == Cell{1, 1} || cell == Cell{1, 2}) continue;
+            const CellIndex cell{r, c};
+            if (cell == CellIndex{0, 0} || cell == CellIndex{0, 1} || cell == CellIndex{1, 1} || cell == CellIndex{1, 2}) continue;
             const std::string& l = b.Letter(cell);
             ASSERT_EQ(l.size(), 1u);
             EXPECT_TRUE(l != "g" && l != "o" && l != "d") << l;
@@ -40,7 +40,7 @@ TEST(BoardModel, LettersFollowThePathAndFillersAreUsedOnce) {
 TEST(BoardModel, TracesPressEnterAndRelease) {
     struct Step {
         char op;  // p press, e enter, r release
-        Cell cell;
+        CellIndex cell;
     };
     struct Case {
         const char* name;
@@ -114,7 +114,7 @@ TEST(BoardModel, UpperCaseInTheFileStillMatches) {
 TEST(BoardModel, ASolvedBoardTakesNoMoreInput) {
     Board b = Good();
     b.Press({0, 0});
-    for (Cell c : Cells{{0, 1}, {1, 1}, {1, 2}}) b.Enter(c);
+    for (CellIndex c : Cells{{0, 1}, {1, 1}, {1, 2}}) b.Enter(c);
     ASSERT_EQ(b.LetGo(), Board::Release::Solved);
     const Cells solvedTrace = b.trace();
     EXPECT_EQ(b.Press({4, 4}), Board::Move::Ignored);

@@ -46,9 +46,9 @@ TEST(Cells, CellNamesAreTheCellsOwnNamesOnly) {
         {"BTN_1_2", -1, -1},
     };
     for (const auto& c : cases) {
-        Cell cell{-1, -1};
+        CellIndex cell{-1, -1};
         EXPECT_EQ(ParseCellName(c.name, cell), c.row >= 0) << c.name;
-        EXPECT_EQ(cell, (Cell{c.row, c.col})) << c.name;
+        EXPECT_EQ(cell, (CellIndex{c.row, c.col})) << c.name;
         if (c.row >= 0) {
             EXPECT_EQ(CellName(cell), c.name);
         }

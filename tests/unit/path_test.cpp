@@ -7,7 +7,7 @@
 
 namespace pt {
 
-using Path = std::vector<Cell>;
+using Path = std::vector<CellIndex>;
 
 // The walk needs only a random source: no engine.
 class PathTest : public ::testing::Test {
@@ -35,7 +35,7 @@ TEST_F(PathTest, WalkFollowsTheNeighbourOrderForAFixedSequence) {
     };
     for (const auto& c : cases) {
         rnd().QueueResults(c.draws);
-        EXPECT_EQ(Board::RandomWalk(c.length, rnd()), c.want);
+        EXPECT_EQ(Board::GenerateAnswerPath(c.length, rnd()), c.want);
         EXPECT_EQ(rnd().queuedLeft(), 0u);
     }
 }
@@ -43,7 +43,7 @@ TEST_F(PathTest, WalkFollowsTheNeighbourOrderForAFixedSequence) {
 TEST_F(PathTest, ShortLengthsGiveTheStartCellAlone) {
     for (int n : {1, 0, -3}) {
         rnd().QueueResults({3, 1});
-        EXPECT_EQ(Board::RandomWalk(n, rnd()), (Path{{3, 1}})) << n;
+        EXPECT_EQ(Board::GenerateAnswerPath(n, rnd()), (Path{{3, 1}})) << n;
     }
 }
 
@@ -52,7 +52,7 @@ TEST_F(PathTest, StuckWalkStopsShortAndDrawsNoMore) {
     // so the walk ends with 4 cells although 7 were asked for, and draws nothing more.
     rnd().QueueResults({0, 1, 3, 2, 0});
     const auto before = rnd().draws();
-    const Path p = Board::RandomWalk(7, rnd());
+    const Path p = Board::GenerateAnswerPath(7, rnd());
     EXPECT_EQ(p, (Path{{0, 1}, {1, 1}, {1, 0}, {0, 0}}));
     EXPECT_EQ(rnd().draws() - before, 5u);
 }
@@ -61,7 +61,7 @@ TEST_F(PathTest, RandomWalksKeepTheirInvariants) {
     rnd().Seed(99);
     for (int n = 1; n <= 25; ++n) {
         for (int trial = 0; trial < 200; ++trial) {
-            const Path p = Board::RandomWalk(n, rnd());
+            const Path p = Board::GenerateAnswerPath(n, rnd());
             ASSERT_GE(p.size(), 1u);
             ASSERT_LE(p.size(), static_cast<size_t>(n));
             std::set<std::pair<int, int>> seen;
@@ -81,7 +81,7 @@ TEST_F(PathTest, SecondCellIsAnyNeighbourWithEqualChance) {
     std::map<std::pair<int, int>, int> counts;
     for (int i = 0; i < 24000; ++i) {
         rnd().QueueResults({2, 2});  // the centre: eight neighbours
-        const Path p = Board::RandomWalk(2, rnd());
+        const Path p = Board::GenerateAnswerPath(2, rnd());
         ++counts[{p[1].row, p[1].col}];
     }
     ASSERT_EQ(counts.size(), 8u);
@@ -97,7 +97,7 @@ TEST(PathFree, NeighboursAreInReadingOrderAndOnTheBoard) {
             const Path n = Board::Neighbours({r, c});
             const size_t edges = (r == 0 || r == 4) + (c == 0 || c == 4);
             EXPECT_EQ(n.size(), edges == 0 ? 8u : edges == 1 ? 5u : 3u) << r << "," << c;
-            for (Cell x : n) EXPECT_TRUE(Board::OnBoard(x) && Board::Adjacent({r, c}, x));
+            for (CellIndex x : n) EXPECT_TRUE(Board::OnBoard(x) && Board::Adjacent({r, c}, x));
         }
 }
 

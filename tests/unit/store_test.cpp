@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/engine.h"
 #include "engine/store.h"
 #include "platform/file_store.h"
+#include "platform/script/script_platform.h"
 
 namespace pt {
 
@@ -46,6 +48,15 @@ TEST(StoreText, DamageIsFoundAndWhatCanBeReadIsKept) {
         EXPECT_NE(p.problem.find(c.problemHas), std::string::npos) << c.bytes << " -> " << p.problem;
         EXPECT_EQ(p.values, c.kept) << c.bytes;
     }
+}
+
+// Files that went through a CRLF editor or transfer: the same values, nothing damaged.
+TEST(StoreText, CrlfLineEndsReadAsLf) {
+    const StoreParse p = ParseStore("pairtrace-store 1\r\nTOTAL_COIN=40\r\nCURRENT_LEVEL_0=3\nend\r\n");
+    EXPECT_EQ(p.problem, "");
+    EXPECT_EQ(p.values, (std::map<std::string, std::int32_t>{{"TOTAL_COIN", 40}, {"CURRENT_LEVEL_0", 3}}));
+    // A carriage return anywhere else is still damage.
+    EXPECT_NE(ParseStore("pairtrace-store 1\nTOTAL_COIN=4\r0\nend\n").problem, "");
 }
 
 // A backend whose writes can be made to fail, to see what the store does then.
@@ -137,6 +148,44 @@ TEST(Store, DamagedFileThatCannotBeKeptAsideIsNeverOverwritten) {
     s.SetInt("TOTAL_COIN", 5);
     EXPECT_FALSE(s.Save());
     EXPECT_EQ(b.bytes, "garbage");
+}
+
+// Everything one frame writes (a level's completion: level, coins, count) is one save.
+TEST(Store, TheWritesOfOneFrameAreOneSave) {
+    auto owned = std::make_unique<FlakyBackend>();
+    FlakyBackend* b = owned.get();
+    struct Counting final : public StoreBackend {
+        explicit Counting(FlakyBackend& i) : inner(i) {}
+        ReadResult Read(std::string& bytes, std::string& e) override { return inner.Read(bytes, e); }
+        bool Write(const std::string& bytes, std::string& e) override {
+            ++writes;
+            return inner.Write(bytes, e);
+        }
+        bool KeepAside(const std::string& bytes, std::string& w, std::string& e) override {
+            return inner.KeepAside(bytes, w, e);
+        }
+        std::string Describe() const override { return "counting"; }
+        FlakyBackend& inner;
+        int writes = 0;
+    };
+    auto counting = std::make_unique<Counting>(*b);
+    Counting* c = counting.get();
+    ScriptPlatform platform(std::move(counting));
+    Engine e(platform);
+    e.store().Load();
+    e.StartTask(nullptr, 0.1, [&] {
+        for (const char* key : {"CURRENT_LEVEL_0", "TOTAL_COIN", "COUNT_DONE"}) {
+            e.store().SetInt(key, 1);
+            e.store().Save();
+        }
+    });
+    e.Tick(0.05);
+    EXPECT_EQ(c->writes, 0);
+    e.Tick(0.2);
+    EXPECT_EQ(c->writes, 1);
+    EXPECT_EQ(ParseStore(b->bytes).values.size(), 3u);
+    e.Tick(0.3);
+    EXPECT_EQ(c->writes, 1) << "a frame that writes nothing saves nothing";
 }
 
 class FileStoreTest : public ::testing::Test {

@@ -269,6 +269,63 @@ async function main() {
     }
   });
 
+  // Two tabs of one origin are two copies of the game on one store: the second is refused
+  // the Web Lock, says so on screen and in one error line, and writes nothing, while the
+  // first saves as ever. Once the first is gone, a reload of the second takes the store.
+  test('store: a second tab plays on without saving and says so; the first tab keeps saving', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const first = await GamePage.open(context, url);
+      await first.waitState('the first tab\'s title screen', (x) => x.scene === 'StartScene');
+      const before = await first.page.evaluate((k) => localStorage.getItem(k), STORE_KEY);
+      const second = await GamePage.open(context, url);
+      let s = await second.waitState('the second tab\'s title screen', (x) => x.scene === 'StartScene', 8000);
+      const notice = s.texts.find((t) => t.includes('NOT BEING SAVED'));
+      expect(notice && notice.includes('ANOTHER TAB'), 'no notice among the texts: ' + s.texts.join(' | '));
+      const reports = second.consoleLines.filter((l) => l.startsWith('error: pairtrace: store:'));
+      expect(reports.length === 1 && reports[0].includes('in use by another copy'),
+             'reports were ' + JSON.stringify(reports));
+      // The strip is drawn over the title screen, across the top.
+      const dpr = await second.dpr();
+      const img = await second.shot('second-tab');
+      const strip = [160, 43, 52];
+      expectColour(img, 4 * dpr, 4 * dpr, strip, TOL, 'the notice strip at the top left');
+      // The second tab plays; the store stays as the first tab left it.
+      await second.tapButton('btnPlay');
+      await second.waitState('the second tab\'s home screen', (x) => x.scene === 'HomeScene');
+      await second.tapButton('btnHomo');
+      s = await second.waitState('a level in the second tab', (x) => x.scene === 'GameScene');
+      expect(s.texts.some((t) => t.includes('NOT BEING SAVED')), 'the notice is gone after a scene load');
+      const during = await second.page.evaluate((k) => localStorage.getItem(k), STORE_KEY);
+      expect(during === before, `the second tab wrote the store: ${JSON.stringify(before)} -> ${JSON.stringify(during)}`);
+      // The first tab still saves.
+      await first.tapButton('btnPlay');
+      await first.waitState('the first tab\'s home screen', (x) => x.scene === 'HomeScene');
+      await first.tapButton('btnSyno');
+      await first.waitState('a level in the first tab', (x) => x.scene === 'GameScene');
+      const saved = storeOf(await first.page.evaluate((k) => localStorage.getItem(k), STORE_KEY));
+      expect(saved.GAME_TYPE === 2, 'the first tab did not save its choice: ' + JSON.stringify(saved));
+      expect(first.consoleLines.every((l) => !l.includes('in use by another copy')), 'the first tab was told it is second');
+      // The first tab closed, the second reloads and is the only copy.
+      await first.page.close();
+      second.consoleLines.length = 0;
+      await second.goto(url);
+      s = await second.waitState('the reloaded tab\'s title screen', (x) => x.scene === 'StartScene', 8000);
+      expect(!s.texts.some((t) => t.includes('NOT BEING SAVED')), 'the reloaded tab still shows the notice');
+      expect(second.consoleLines.every((l) => !l.includes('in use by another copy')), 'the reloaded tab was refused');
+      await second.tapButton('btnPlay');
+      await second.waitState('home after the reload', (x) => x.scene === 'HomeScene');
+      await second.tapButton('btnAnto');
+      await second.waitState('a level after the reload', (x) => x.scene === 'GameScene');
+      const now = storeOf(await second.page.evaluate((k) => localStorage.getItem(k), STORE_KEY));
+      expect(now.GAME_TYPE === 0, 'the reloaded tab did not save: ' + JSON.stringify(now));
+      expect(first.errors.length === 0 && second.errors.length === 0,
+             'page errors: ' + first.errors.concat(second.errors).join('; '));
+    } finally {
+      await context.close();
+    }
+  });
+
   // At rest the page asks for no frames; a timed task wakes it by itself.
   test('loop: no animation frames while nothing changes; a timed task draws without input', async () => {
     const context = await browser.newContext(PHONE);

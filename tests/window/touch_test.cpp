@@ -9,6 +9,7 @@
 #include "platform/script/session.h"
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/sdl_platform.h"
+#include "offscreen.h"
 #include "puzzle/GameScene.h"
 #include "screens/Success.h"
 
@@ -50,16 +51,8 @@ nlohmann::json Dump(pt::ScriptSession& s) {
 }  // namespace
 
 int main() {
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    bool noDisplay = false;
-    auto platform =
-        pt::SdlPlatform::Open(pt::WindowConfig{}, std::make_unique<pt::MemoryStoreBackend>(), error, noDisplay);
-    if (!platform) {
-        std::printf("SKIPPED: the window front-end cannot open here: %s\n", error.c_str());
-        return 77;
-    }
+    auto platform = pt::test::OpenOffscreen();
+    if (!platform) return 77;
     pt::SdlPlatform* sdl = platform.get();
     pt::Options o;
     o.seed = 6;
@@ -78,7 +71,7 @@ int main() {
     const float W = static_cast<float>(session.engine().screen().width);
     const float H = static_cast<float>(session.engine().screen().height);
     // A finger reports its place as a fraction of the window, y down.
-    auto at = [&](const pt::Cell& ci) {
+    auto at = [&](const pt::CellIndex& ci) {
         const pt::Vec3 p = gs->CellObject(ci)->rect()->position();
         return pt::Vec2{p.x / W, 1.f - p.y / H};
     };

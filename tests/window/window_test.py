@@ -5,6 +5,9 @@
     window_test.py BINARY progress WORKDIR  progress written by one run is read by the next
     window_test.py BINARY play WORKDIR      the window played without a script: the data folder, a clean quit
     window_test.py BINARY mouse WORKDIR     a level solved with a synthetic mouse, on the real clock
+    window_test.py BINARY limits WORKDIR    scripts that are folders, a 200 MB script line, a long word,
+                                            a resize far past the maximum: clear errors, bounded memory, no crash
+    window_test.py BINARY second-copy WORKDIR a second window on the same store: told on screen, saves nothing
     window_test.py BINARY no-display        no display: one clear error line and status 2
     window_test.py BINARY docs OUTDIR       the README's screenshots (compressed)
 
@@ -28,7 +31,7 @@ import pngtool  # noqa: E402
 W, H = 450, 800  # the window's default size
 COMMON = ["--ads", "off", "--seed", "1", "--dpi", "160"]
 
-# Colours the scenes give (scenes/Scenes.h, look:: and the frame); clearColor is the engine's.
+# Colours the scenes give (ui/Widgets.h, look:: and the frame); clearColor is the engine's.
 CLEAR = (24, 28, 44)
 FRAME = (34, 42, 74)
 TILE = (46, 60, 104)
@@ -445,8 +448,9 @@ def mode_play(binary, workdir):
     return ck.failures, ck.count
 
 
-def start_playing(binary, extra, env):
-    """Starts the window without a script; returns the process and where the window sits."""
+def start_playing(binary, extra, env, with_id=False):
+    """Starts the window without a script; returns the process and where the window sits
+    (and, with_id, the window system's id of the window)."""
     p = subprocess.Popen([binary, "--window"] + list(extra), env=dict(env, PAIRTRACE_FRAME_STATS="1"),
                          stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     line = p.stderr.readline()
@@ -456,6 +460,8 @@ def start_playing(binary, extra, env):
     pos, size = line.split()[2], line.split()[4]
     x, y = (int(v) for v in pos.split(","))
     w, h = (int(v) for v in size.split("x"))
+    if with_id:
+        return p, (x, y, w, h), int(line.split(" id ")[1], 16)
     return p, (x, y, w, h)
 
 
@@ -514,6 +520,154 @@ def mode_mouse(binary, workdir):
     return ck.failures, ck.count
 
 
+def run_measured(args, stdin=None, env=None, timeout=120):
+    """Runs the window; returns (status, stdout, stderr, peak RSS in MB from wait4)."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        p = subprocess.Popen(args, stdin=stdin if stdin is not None else subprocess.DEVNULL, stdout=out, stderr=err,
+                             env=env)
+        deadline = time.monotonic() + timeout
+        while True:
+            pid, status, ru = os.wait4(p.pid, os.WNOHANG)
+            if pid:
+                break
+            if time.monotonic() > deadline:
+                p.kill()
+                os.wait4(p.pid, 0)
+                p.returncode = 0
+                return None, b"", b"timed out", 0
+            time.sleep(0.02)
+        p.returncode = 0  # reaped here
+        out.seek(0)
+        err.seek(0)
+        return os.waitstatus_to_exitcode(status), out.read(), err.read(), ru.ru_maxrss / 1024
+
+
+# A window's own memory (SDL, fonts, a 450x800 frame) is some tens of MB: a reader holding
+# a 200 MB line, or a text drawn as wide as a 400 KB word, goes far past this.
+WINDOW_RSS_MB = 160
+
+
+def mode_limits(binary, workdir):
+    import xtest
+    os.makedirs(workdir, exist_ok=True)
+    ck = Checks("limits")
+    env = dict(os.environ, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":quarantine_size_mb=8")
+    base = [binary, "--window"] + COMMON
+
+    # A folder as the script, by name or on standard input: refused before any window opens.
+    folder = os.path.join(workdir, "a-folder")
+    os.makedirs(folder, exist_ok=True)
+    fd = os.open(folder, os.O_RDONLY)
+    for what, args, stdin in (("--script FOLDER", ["--script", folder], None), ("--script - < FOLDER", ["--script", "-"], fd)):
+        status, _, err, _ = run_measured(base + args, stdin=stdin, env=env, timeout=30)
+        ck.true(f"{what}: status 2", status == 2, f"status {status}")
+        ck.true(f"{what}: says it cannot read the script", b"cannot read script" in err, repr(err[-300:]))
+    os.close(fd)
+
+    # A 200 MB line: refused with the driver's error, the lines after it still run.
+    long_path = os.path.join(workdir, "long.pts")
+    with open(long_path, "wb") as f:
+        f.write(b"load GameScene\n")
+        chunk = b"x" * 1_000_000
+        for _ in range(200):
+            f.write(chunk)
+        f.write(b"\ndump\n")
+    with open(long_path, "rb") as stdin:
+        status, out, err, rss = run_measured(base + ["--script", "-"], stdin=stdin, env=env)
+    os.unlink(long_path)
+    lines = [json.loads(l) for l in out.decode().splitlines() if l.startswith("{")]
+    ck.true("200 MB line: refused by line number", {"error": "line longer than 65536 bytes", "line": 2} in lines,
+            repr(out[:300]))
+    ck.true("200 MB line: the dump after it runs", any(l.get("scene") == "GameScene" for l in lines))
+    ck.true(f"200 MB line: peak RSS {rss:.0f} MB within {WINDOW_RSS_MB} MB", rss <= WINDOW_RSS_MB)
+    print(f"200 MB script line in the window: status {status}, peak RSS {rss:.0f} MB")
+
+    # A source word of 400 KB in a level file: whatever the level loader makes of it, the
+    # window never draws a text wider than itself.
+    levels = os.path.join(workdir, "long-word-levels")
+    os.makedirs(levels, exist_ok=True)
+    for name in ("antonyms.txt", "homophones.txt", "synonyms.txt"):
+        with open(os.path.join(levels, name), "wb") as f:
+            f.write(b"w" * 400_000 + b"-good\nbad-good\n")
+    shot = os.path.join(workdir, "long-word.png")
+    script = os.path.join(workdir, "long-word.pts")
+    open(script, "w").write("load GameScene\nclick Requests.btnClose\ndump\n")
+    t0 = time.monotonic()
+    status, out, err, rss = run_measured(base + ["--levels", levels, "--script", script, "--screenshot", shot], env=env)
+    secs = time.monotonic() - t0
+    ck.true("long word: no crash", status in (0, 1), f"status {status}: {err[-300:]!r}")
+    ck.true(f"long word: peak RSS {rss:.0f} MB within {WINDOW_RSS_MB} MB", rss <= WINDOW_RSS_MB)
+    ck.true("long word: screenshot written", os.path.exists(shot))
+    print(f"400 KB source word in the window: status {status}, peak RSS {rss:.0f} MB, {secs:.1f} s")
+
+    # Pushed from outside to 100000x100000 (34464 once X11 keeps 16 bits), then back.
+    shot = os.path.join(workdir, "after-resize.png")
+    if os.path.exists(shot):
+        os.unlink(shot)
+    p, (wx, wy, ww, wh), xid = start_playing(binary, COMMON + ["--screenshot", shot], env, with_id=True)
+    try:
+        x = xtest.Pointer()
+        time.sleep(0.5)
+        x.resize(xid, 100000, 100000)
+        time.sleep(0.5)
+        x.resize(xid, W, H)
+        time.sleep(0.8)
+        alive = p.poll() is None
+    finally:
+        status, _, err = stop_playing(p)
+    ck.true("resize past the maximum: still running afterwards", alive, f"status {p.returncode}: {err[-300:]}")
+    ck.true("resize past the maximum: exits with status 0", status == 0, f"status {status}: {err.strip()[-300:]}")
+    if os.path.exists(shot):
+        img = pngtool.load(shot)
+        ck.true("resize past the maximum: drawn at a normal size again", img.width <= 8192 and img.height <= 8192,
+                f"{img.width}x{img.height}")
+        x0, y0 = Layout(img.width, img.height).at(-170, -260)
+        ck.near("resize past the maximum: the title's PLAY button", img.pixel(x0, y0), ACCENT)
+    else:
+        ck.true("resize past the maximum: screenshot written at quit", False)
+    return ck.failures, ck.count
+
+
+NOTICE = blend((168, 44, 52), 240, CLEAR)  # engine/notice.cpp's strip over the background
+
+
+def mode_second_copy(binary, workdir):
+    """A player's window holds the store; a second window on it shows the notice over every
+    screen, reports one error line and leaves the file as the first one wrote it."""
+    os.makedirs(workdir, exist_ok=True)
+    store = os.path.join(workdir, "shared.store")
+    shot = os.path.join(workdir, "second.png")
+    for f in (store, shot):
+        if os.path.exists(f):
+            os.unlink(f)
+    ck = Checks("second-copy")
+    first, _ = start_playing(binary, COMMON + ["--store", store], os.environ)
+    try:
+        time.sleep(0.5)
+        before = open(store, "rb").read() if os.path.exists(store) else None
+        _, _, word = probe_level(binary)
+        status, dumps, err = run(binary, TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3", "dump"],
+                                 screenshot=shot, extra=["--store", store])
+        after = open(store, "rb").read() if os.path.exists(store) else None
+    finally:
+        code, _, first_err = stop_playing(first)
+    ck.true("the second window runs its script", status == 0 and dumps, f"status {status}: {err.strip()[-300:]}")
+    if dumps:
+        logs = [l for d in dumps for l in d["log"] if l.startswith("E ")]
+        ck.true("one error line about the other copy", len(logs) == 1 and "in use by another copy" in logs[0], str(logs))
+        ck.true("the level is solved in memory", dumps[-1]["store"].get("CURRENT_LEVEL_0") == 1, str(dumps[-1]["store"]))
+    ck.true("the second window wrote nothing", before == after, f"{before!r} -> {after!r}")
+    ck.true("the first window exits cleanly", code == 0, f"status {code}: {first_err.strip()[-300:]}")
+    if os.path.exists(shot):
+        img = pngtool.load(shot)
+        ck.near("the notice strip across the top, over the success panel", img.pixel(4, 4), NOTICE, tol=6)
+        ck.near("the notice strip at the right edge", img.pixel(img.width - 4, 20), NOTICE, tol=6)
+        ck.area_has(img, (0, 0, img.width, 40), (255, 255, 255), 100, "the notice's letters")
+    else:
+        ck.true("screenshot written", False)
+    return ck.failures, ck.count
+
+
 def mode_no_display(binary):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     p = subprocess.run([binary, "--window"], capture_output=True, text=True, timeout=30, env=env)
@@ -566,6 +720,8 @@ def main():
         "play": lambda: mode_play(binary, sys.argv[3]),
         "mouse": lambda: mode_mouse(binary, sys.argv[3]),
         "no-display": lambda: mode_no_display(binary),
+        "limits": lambda: mode_limits(binary, sys.argv[3]),
+        "second-copy": lambda: mode_second_copy(binary, sys.argv[3]),
         "docs": lambda: mode_docs(binary, sys.argv[3]),
     }
     if mode not in modes:

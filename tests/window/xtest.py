@@ -88,6 +88,13 @@ class Pointer:
         self.sock.sendall(struct.pack("<BxH", 43, 1))
         self._reply()
 
+    def resize(self, window, width, height):
+        """Sets a window's size directly (ConfigureWindow), as xdotool windowsize does: no
+        window manager stands in between to apply its size hints."""
+        req = struct.pack("<BxHIHxx", 12, 5, window, 0x4 | 0x8) + struct.pack("<II", width & 0xFFFF, height & 0xFFFF)
+        self.sock.sendall(req)
+        self.sync()
+
     def move(self, x, y):
         self._fake(_MOTION, 0, int(round(x)), int(round(y)))
         self.sync()

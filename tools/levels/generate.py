@@ -12,19 +12,26 @@ How a list is built:
    pronunciations that pass the accent rules in lexdata.py (homophones;
    an inflection CMU lacks is said as its base plus the regular ending,
    and --list marks such pairs DERIVED).
-   Words must be within the SUBTLEX rank limit, a-z only, not names, not in
-   exclude-words.txt; pairs in exclude-pairs.txt and spelling variants go
-   (two-words.txt keeps pairs WordNet wrongly files as one word).
+   Words must be within the SUBTLEX rank limit, a-z only, words a player
+   knows, not names, clipped forms or spelled differently in the US and the
+   UK (editorial.py), not in exclude-words.txt or unsafe-words.txt (nor a
+   regular form of a word there); pairs in exclude-pairs.txt and spelling
+   variants go (two-words.txt keeps pairs WordNet wrongly files as one
+   word), and so do synonyms where one word holds the other.
 2. Each word proposes its first partner: the one whose shared sense is most
    common for both words (WordNet tag counts), then the more frequent
    partner.  choose.txt overrides a proposal.  Homophones have no first
    partner: each spelling, most frequent first, takes its most frequent
-   partner not yet paired with it.
+   partner not yet paired with it.  A level whose source has a second answer
+   (editorial.second_answer) is not proposed; a homophone pair is shown the
+   other way round when only that way has one answer.
 3. The easiest pairs (log of the rarer word's rank plus a little for length)
-   fill the list, negative-prefix antonyms capped at 10%.
-4. Levels are ordered easiest first, but a pair that shares a word with one
-   of the last few levels, or repeats the previous prefix or ending, waits a
-   few places.
+   fill the list under the list-wide limits: affix antonyms at most 5%, one
+   antonym family at most twice, homophone inflections by the stages in
+   editorial.INFLECTION_STAGES, and no source shown in another level.
+4. Levels are ordered easiest first, but the first levels take only
+   everyday words, and a pair that shares a word with one of the last few
+   levels, or repeats the previous prefix or ending, waits a few places.
 
 Everything is sorted on full keys, so the output depends only on the data
 and the hand lists.
@@ -35,12 +42,11 @@ import math
 import os
 import sys
 
+import editorial
 import lexdata
 from handlists import HandListError, HandLists
-from lexdata import (FIRST_LEVEL, KINDS, LEVEL_COUNT, MAX_WORD_USES,
-                     FAMILY_LEVELS, PREFIX_SHARE, RANK_LIMIT, REUSE_GAP, SET_LEVELS,
-                     DataError,
-                     DataMissing, Lexicon, negative_prefix)
+from lexdata import (FIRST_LEVEL, KINDS, LEVEL_COUNT, MAX_WORD_USES, RANK_LIMIT, REUSE_GAP,
+                     DataError, DataMissing, Lexicon, negative_prefix)
 
 ROOT = os.path.normpath(os.path.join(lexdata.HERE, "..", ".."))
 OUT = os.path.join(ROOT, "data", "levels")
@@ -57,8 +63,21 @@ def usable(word, kind, lex, hand):
     return (word.isalpha() and word.isascii() and word == word.lower()
             and len(word) >= 2
             and lex.ranks.get(word, math.inf) <= RANK_LIMIT[kind]
-            and word not in hand.exclude_words
-            and not lexdata.proper_only(word, lex.forms, lex.wn, hand.common_words))
+            and not editorial.excluded(word, hand.exclude_words, lex)
+            and not editorial.excluded(word, hand.unsafe_words, lex)
+            and _plain_word(word, lex, hand))
+
+
+def _plain_word(word, lex, hand):
+    """A word a player knows, not a name, not a clipped form, spelled alike
+    in the US and the UK."""
+    cache = lex.__dict__.setdefault("_plain", {})
+    if word not in cache:
+        cache[word] = editorial.known_word(word, lex) and not (
+            lexdata.proper_only(word, lex.forms, lex.wn, hand.common_words)
+                           or editorial.clipped_form(word, lex)
+                           or editorial.other_spelling(word, lex.wn))
+    return cache[word]
 
 
 def sense_pos(lex, word, key):
@@ -104,7 +123,7 @@ def candidates(kind, lex, hand):
                     ip = sense_pos(lex, p, key)
                     if lexdata.spelling_variant(w, p) or negative_prefix(w, p):
                         continue
-                    if p.startswith(w) or w.startswith(p):
+                    if editorial.contains(w, p):
                         continue  # one word inflected or derived from the other
                     # a rare sense is a candidate (choose.txt may take it) but
                     # never the generator's own proposal
@@ -126,7 +145,7 @@ def candidates(kind, lex, hand):
                     if b <= a or (a, b) in seen:
                         continue
                     seen.add((a, b))
-                    if lexdata.homophone_problem(a, b, lex.cmu):
+                    if lexdata.homophone_problem(a, b, lex.cmu, lex.stress):
                         continue
                     if lexdata.spelling_variant(a, b, wn) \
                             and frozenset((a, b)) not in hand.two_words[kind]:
@@ -193,13 +212,15 @@ def proposals(kind, lex, hand):
     cands = candidates(kind, lex, hand)
     chosen = hand_picks(kind, cands, hand)
     if kind == "homophones":
-        return homophone_levels(cands, chosen, lex)
+        return homophone_levels(cands, chosen, lex, hand)
     best = first_partners(cands)
     auto = {}
     for w in sorted(best):
         pair = frozenset((w, best[w]))
-        if pair not in chosen and answer_ok(*orient(kind, w, best[w], lex)):
-            auto[pair] = orient(kind, w, best[w], lex)
+        level = orient(kind, w, best[w], lex)
+        if pair not in chosen and answer_ok(*level) \
+                and not editorial.second_answer(kind, level[0], level[1], lex, hand):
+            auto[pair] = level
     overridden = sum(1 for pair, (src, ans) in chosen.items()
                      if auto.get(pair) != (src, ans))
     sources = {s for s, _ in chosen.values()}
@@ -212,80 +233,42 @@ def proposals(kind, lex, hand):
     return set(chosen.values()), overridden
 
 
-def homophone_sets(cands):
-    """The spellings joined by candidate pairs, as sorted tuples."""
-    links = {}
-    for pair in cands:
-        for w in pair:
-            links.setdefault(w, set()).update(pair - {w})
-    seen, sets = set(), []
-    for w in sorted(links):
-        if w in seen:
-            continue
-        group, todo = set(), [w]
-        while todo:
-            x = todo.pop()
-            if x not in group:
-                group.add(x)
-                todo.extend(links[x])
-        seen |= group
-        sets.append(tuple(sorted(group)))
-    return sets
-
-
-def homophone_levels(cands, chosen, lex):
-    """At most SET_LEVELS levels a set, each pair once.  Every spelling in a
-    set like to/too/two is as good a partner as another, so going from the
-    most frequent spelling down, each spelling not yet in a level takes its
-    most frequent partner; then the set's other pairs, commonest first,
-    fill what is left of its SET_LEVELS."""
-    rank = lambda w: (lex.ranks[w], w)
-    rarer_first = lambda p: sorted((rank(w) for w in p), reverse=True)
+def homophone_levels(cands, chosen, lex, hand):
+    """One level a pair, shown the rule's way round unless only the other
+    way has one clear answer: a source whose other spellings are rare and
+    not inside the answer (to lies in too).  A spelling is the source of
+    one level at most."""
+    rarer_first = lambda p: sorted(((lex.ranks[w], w) for w in p), reverse=True)
     out = dict(chosen)
     sources = {s for s, _ in out.values()}
-    overridden = 0
-    for group in homophone_sets(cands):
-        taken = [p for p in out if p <= set(group)]
-        covered = set().union(*taken) if taken else set()
-        new = []
-        for w in sorted(group, key=rank):
-            if len(taken) + len(new) >= min(SET_LEVELS, len(group) - 1):
+    for pair in sorted(cands, key=rarer_first):
+        if pair in out:
+            continue
+        want = orient("homophones", *sorted(pair), lex)
+        for src, ans in (want, want[::-1]):
+            if src not in sources and answer_ok(src, ans) \
+                    and not editorial.second_answer("homophones", src, ans, lex, hand):
+                out[pair] = (src, ans)
+                sources.add(src)
                 break
-            if w in covered:
-                continue
-            for p in sorted((x for x in group if frozenset((w, x)) in cands), key=rank):
-                pair = frozenset((w, p))
-                if pair not in out and pair not in new and answer_ok(*orient("homophones", w, p, lex)):
-                    new.append(pair)
-                    covered |= pair
-                    break
-        for pair in sorted((p for p in cands if p <= set(group)), key=rarer_first):
-            if len(taken) + len(new) >= SET_LEVELS:
-                break
-            if pair not in out and pair not in new and answer_ok(*orient("homophones", *pair, lex)):
-                new.append(pair)
-        # each spelling shows once: the rarest pair takes the rule's direction
-        # first, so to/too/two comes out as a round (two-too, too-to, to-two)
-        for pair in sorted(new, key=rarer_first, reverse=True):
-            level = take_source(sources, *orient("homophones", *sorted(pair), lex))
-            if level:
-                out[pair] = level
-        for pair in chosen:
-            if pair <= set(group):
-                top = sorted(group, key=rank)[:2]
-                if pair != frozenset(top):
-                    overridden += 1
+    overridden = sum(1 for pair, level in chosen.items()
+                     if orient("homophones", *sorted(pair), lex) != level)
     return set(out.values()), overridden
 
 
 def difficulty(pair, lex):
+    """Easy first: the rarer word's frequency, and a little for length.  An
+    affix pair (kind-unkind) is easier than its rarer word says: it counts
+    halfway (on a log scale) between its two words."""
     src, ans = pair
     rarest = max(lex.ranks[src], lex.ranks[ans])
+    if editorial.affix_pair(src, ans):
+        rarest = math.sqrt(rarest * min(lex.ranks[src], lex.ranks[ans]))
     return (round(math.log10(rarest) + 0.08 * len(ans) + 0.04 * len(src), 6), src, ans)
 
 
 def is_prefix(pair):
-    return negative_prefix(*pair) is not None
+    return editorial.affix_pair(*pair) is not None
 
 
 def stems(word):
@@ -293,52 +276,66 @@ def stems(word):
 
 
 def select(kind, pairs, lex):
-    """The easiest pairs, negative-prefix antonyms capped.  A word (or an
-    inflection of it) is used once while the data allows: pairs that would
-    reuse one only come in when the once-only pass falls short."""
+    """The easiest pairs under the list-wide limits: affix antonyms capped
+    and no antonym family more than FAMILY_MAX times; for homophones one
+    level for a pair and its inflections, and inflections capped.  A
+    word (or an inflection of it) is used once while the data allows: pairs
+    that would reuse one only come in when the once-only pass falls short,
+    and never a source shown elsewhere, whose other partner would be a
+    second answer."""
     n = LEVEL_COUNT[kind]
     first = tuple(FIRST_LEVEL[kind].split("-"))
-    cap = int(n * PREFIX_SHARE) if kind == "antonyms" else n
+    affix_cap = int(n * editorial.AFFIX_SHARE) if kind == "antonyms" else n
+    # homophone inflections come in by stages, each only when the one before
+    # falls short (see editorial.INFLECTION_STAGES)
+    stages = editorial.INFLECTION_STAGES if kind == "homophones" else [(1.0, editorial.FAMILY_MAX)]
     ranked = sorted(pairs - {first}, key=lambda p: difficulty(p, lex))
-    picked, prefixed = [first], int(is_prefix(first))
-    uses = {}
+    picked = [first]
+    affixed = int(is_prefix(first))
+    inflected = 0
+    uses, as_source, in_family = {}, {first[0]}, {}
+
+    def family_of(pair):
+        if kind == "homophones":
+            return frozenset(editorial.inflection_base(*pair, lex) or pair)
+        return editorial.family_key(*pair)
 
     def count(pair):
         for w in pair:
-            uses[w] = uses.get(w, 0) + 1
+            for s in stems(w) if kind != "homophones" else {w}:
+                uses[s] = uses.get(s, 0) + 1
+        f = family_of(pair)
+        if f:
+            in_family[f] = in_family.get(f, 0) + 1
 
     count(first)
-    family = lexdata.families(set(ranked) | {first}) if kind == "homophones" else {}
-    in_family = {family[first]: 1} if family else {}
-    # homophone sets already share their spellings by design; other lists
-    # take a second use of a word only in the second pass
-    passes = (MAX_WORD_USES,) if kind == "homophones" else (1, MAX_WORD_USES)
-    for limit in passes:
+    passes = [(limit, share, family_max) for share, family_max in stages
+              for limit in (1, MAX_WORD_USES)]
+    for limit, share, family_max in passes:
+        inflection_cap = int(n * share)
         for pair in ranked:
             if len(picked) == n:
                 break
             if pair in picked:
                 continue
-            if kind == "homophones":
-                used = max(uses.get(w, 0) for w in pair)
-            else:
-                used = max(uses.get(s, 0) for w in pair for s in stems(w))
-            if used >= limit:
+            words = pair if kind == "homophones" else [s for w in pair for s in stems(w)]
+            if max(uses.get(s, 0) for s in words) >= limit:
                 continue
-            if family and in_family.get(family[pair], 0) >= FAMILY_LEVELS:
+            if uses.get(pair[0]) or pair[1] in as_source:
                 continue
-            if kind == "antonyms" and is_prefix(pair):
-                if prefixed >= cap:
-                    continue
-                prefixed += 1
+            f = family_of(pair)
+            if f and in_family.get(f, 0) >= family_max:
+                continue
+            if is_prefix(pair) and (kind != "antonyms" or affixed >= affix_cap):
+                continue
+            infl = kind == "homophones" and editorial.inflection_base(*pair, lex)
+            if infl and inflected >= inflection_cap:
+                continue
+            affixed += int(is_prefix(pair))
+            inflected += int(bool(infl))
             picked.append(pair)
+            as_source.add(pair[0])
             count(pair)
-            if family:
-                in_family[family[pair]] = in_family.get(family[pair], 0) + 1
-            if kind != "homophones":
-                for w in pair:
-                    for s in stems(w) - {w}:
-                        uses[s] = uses.get(s, 0) + 1
     if len(picked) < n:
         raise GenerateError("%s: only %d usable pairs, %d needed; relax the "
                             "exclusions or add choices" % (kind, len(picked), n))
@@ -379,7 +376,10 @@ def order(kind, picked, lex):
     while rest:
         near = []
         pick = None
+        early = len(out) < editorial.EARLY_LEVELS
         for i, pair in enumerate(rest):
+            if early and editorial.early_rank_problem(kind, len(out), pair, lex):
+                continue
             why = clashes(pair, out, sets)
             if why is None:
                 pick = i
@@ -396,16 +396,21 @@ def order(kind, picked, lex):
 
 def settle_directions(kind, picked, lex, hand):
     """A pair turned round because its source was taken goes back to the
-    rule's direction when the pair that took it did not make the list."""
+    rule's direction when the pair that took it did not make the list (and
+    the new source shows in no other level)."""
     first = tuple(FIRST_LEVEL[kind].split("-"))
-    sources = {}
+    sources, words = {}, {}
     for p in picked:
         sources[p[0]] = sources.get(p[0], 0) + 1
+        for w in p:
+            words[w] = words.get(w, 0) + 1
     out = []
     for p in picked:
         want = orient(kind, p[0], p[1], lex)
         if p != first and hand.choose[kind].get(p[0]) != p[1] and want != p \
-                and not sources.get(want[0]):
+                and not sources.get(want[0]) and words[want[0]] == 1 \
+                and (kind != "homophones"
+                     or not editorial.second_answer(kind, want[0], want[1], lex, hand)):
             sources[p[0]] -= 1
             sources[want[0]] = 1
             p = want
@@ -449,7 +454,7 @@ def homophone_keys(kind, levels, lex):
     if kind != "homophones":
         return None
     fam = lexdata.families(levels)
-    return {p: (lexdata.homophone_key(p[0], p[1], lex.cmu), fam[p]) for p in levels}
+    return {p: (lexdata.homophone_key(p[0], p[1], lex.cmu, lex.stress), fam[p]) for p in levels}
 
 
 def build(kind, lex, hand):
@@ -476,7 +481,7 @@ def main(argv=None):
     ap.add_argument("--list", choices=KINDS, help="print every proposal of KIND")
     args = ap.parse_args(argv)
     try:
-        lex = Lexicon(args.data)
+        lex = Lexicon.load(args.data)
         hand = HandLists()
         if args.list:
             pairs, _ = proposals(args.list, lex, hand)

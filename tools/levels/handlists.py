@@ -1,6 +1,9 @@
 """The lexicographer's hand lists: plain text, one entry a line.
 
-    exclude-words.txt   WORD  reason...           never use this word
+    exclude-words.txt   WORD  reason...           never use this word: no word
+                        a player knows (letter names, foreign, archaic, rare)
+    unsafe-words.txt    WORD  reason...           never use this word: one a
+                        family game does not show
     exclude-pairs.txt   KIND  A-B  reason...      never pair these two (either order)
     common-words.txt    WORD  reason...           not a name, though SUBTLEX
                         writes it capitalised (it opens sentences)
@@ -55,6 +58,12 @@ class HandLists:
             if not WORD.fullmatch(f[0]):
                 _bad(p, n, "expected a lower-case word, got %r" % f[0])
             self.exclude_words[f[0]] = " ".join(f[1:])
+        self.unsafe_words = {}
+        p = os.path.join(folder, "unsafe-words.txt")
+        for n, f in _lines(p):
+            if not WORD.fullmatch(f[0]):
+                _bad(p, n, "expected a lower-case word, got %r" % f[0])
+            self.unsafe_words[f[0]] = " ".join(f[1:])
         self.common_words = {}
         p = os.path.join(folder, "common-words.txt")
         for n, f in _lines(p):

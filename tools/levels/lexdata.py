@@ -15,20 +15,23 @@ DEFAULT_DATA = os.path.join(HERE, "node_modules")
 
 KINDS = ("antonyms", "homophones", "synonyms")
 FIRST_LEVEL = {"antonyms": "bad-good", "homophones": "two-too", "synonyms": "last-final"}
-# The game has 465 homophone levels. With at most three levels a set, the clean
-# pairs reach that only when a family (a set with its inflections: rain/reign,
-# rains/reins, rained/reigned) may give up to eight, spaced FAMILY_GAP apart.
 LEVEL_COUNT = {"antonyms": 344, "homophones": 465, "synonyms": 301}
-# SUBTLEX-US rank limit a word must be within.
-RANK_LIMIT = {"antonyms": 20000, "homophones": 40000, "synonyms": 20000}
+# SUBTLEX-US rank limit a word must be within.  WordNet's good antonyms and
+# the clean homophones run out before 344 and 465 within the 40,000 most
+# frequent words, so those two lists may take any word SUBTLEX has (rarer
+# words come last, and editorial.known_word keeps out what is no word).
+RANK_LIMIT = {"antonyms": 75000, "homophones": 75000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
-PREFIX_SHARE = 0.10
 # A word may come back once and a homophone set twice, and only this many
 # levels on, so a player does not meet the same answer twice in one sitting.
 MAX_WORD_USES = 2
 REUSE_GAP = 40
-SET_LEVELS = 3   # levels one homophone set (to/too/two) may give
-FAMILY_LEVELS = 8   # ... and one set with its inflections (rain/reign, rains/reigns, rained/reigned)
+# Format-level limits on spellings joined through shared words (a spelling
+# may come back once, so red-read and reed-read make one set), and on a set
+# with its inflections; the lexical check (editorial.second_answer) is what
+# keeps each level to one answer.
+SET_LEVELS = 3
+FAMILY_LEVELS = 8
 FAMILY_GAP = 30   # levels between two of one family
 
 NEGATIVE_PREFIXES = ("un", "in", "im", "il", "ir", "dis", "non", "ab", "mal", "mis",
@@ -119,9 +122,12 @@ def load_ranks(data_dir):
 _CMU_LINE = re.compile(r'^\s*"([^"]+)":\s*"([^"]*)",?\s*$')
 
 
-def load_cmu(data_dir):
+def load_cmu(data_dir, stress=None):
     """word -> list of pronunciations (tuples of phones, stress removed),
-    primary pronunciation first.  Only plain a-z words are kept."""
+    primary pronunciation first.  Only plain a-z words are kept.  A dict
+    passed as stress gets word -> {pronunciation: the vowel that carries
+    the main stress (0 = first vowel)}, as a set since CMU may list one
+    sequence of sounds twice with the stress moved."""
     path = _path(data_dir, "cmu-pronouncing-dictionary", "index.js")
     try:
         f = open(path, encoding="utf-8")
@@ -145,6 +151,9 @@ def load_cmu(data_dir):
             lst = prons.setdefault(word, [])
             if ph not in lst:
                 lst.append(ph)
+                if stress is not None:
+                    marks = re.findall(r"\d", phones)
+                    stress.setdefault(word, {})[ph] = {marks.index("1") if "1" in marks else 0}
     if seen == 0:
         raise DataError("%s: no \"word\": \"PHONES\" entries found" % path)
     return prons
@@ -244,16 +253,36 @@ class WordNet:
     def are_antonyms(self, a, b):
         return frozenset((a, b)) in self.antonyms
 
+    def antonyms_of(self, word):
+        if not hasattr(self, "_antonym_index"):
+            self._antonym_index = {}
+            for pair in self.antonyms:
+                for w in pair:
+                    self._antonym_index.setdefault(w, set()).update(pair - {w})
+        return self._antonym_index.get(word, set())
+
 
 class Lexicon:
     """All three sources, loaded once.  `derived` maps a word whose
     pronunciation is built by derive_inflections to its base."""
 
+    _loaded = {}
+
+    @classmethod
+    def load(cls, data_dir=DEFAULT_DATA):
+        """The Lexicon of data_dir, read once a process (the tests run the
+        tools many times over)."""
+        key = os.path.abspath(data_dir)
+        if key not in cls._loaded:
+            cls._loaded[key] = cls(data_dir)
+        return cls._loaded[key]
+
     def __init__(self, data_dir=DEFAULT_DATA):
         check_installed(data_dir)
         self.ranks, self.forms = load_ranks(data_dir)
-        self.cmu = load_cmu(data_dir)
-        self.derived = derive_inflections(self.cmu, self.ranks)
+        self.stress = {}
+        self.cmu = load_cmu(data_dir, self.stress)
+        self.derived = derive_inflections(self.cmu, self.ranks, stress=self.stress)
         self.wn = WordNet(data_dir)
 
 
@@ -310,9 +339,10 @@ def _ending(base_pron, ending):
     return ("IH", "NG")
 
 
-def derive_inflections(cmu, ranks, limit=max(RANK_LIMIT.values())):
+def derive_inflections(cmu, ranks, limit=max(RANK_LIMIT.values()), stress=None):
     """Add to cmu a pronunciation for each frequent inflection it lacks;
-    returns {word: base} for the words added."""
+    returns {word: base} for the words added.  The ending is unstressed, so
+    an inflection keeps its base's stress (filled into stress if given)."""
     derived = {}
     for word, rank in sorted(ranks.items(), key=lambda kv: kv[1]):
         if rank > limit:
@@ -330,6 +360,8 @@ def derive_inflections(cmu, ranks, limit=max(RANK_LIMIT.values())):
                 q = p + _ending(p, ending)
                 if q not in prons:
                     prons.append(q)
+                if stress is not None and p in stress.get(base, {}):
+                    stress.setdefault(word, {}).setdefault(q, set()).update(stress[base][p])
             derived.setdefault(word, base)
         if prons:
             cmu[word] = prons
@@ -442,18 +474,29 @@ def accent_problem(p, a, b, r_final_bases=False):
     return None
 
 
-def homophone_key(a, b, cmu):
+def homophone_key(a, b, cmu, stress=None):
     """The pronunciation that makes a and b homophones, or None: levels with
     one key come from one set of spellings (by/buy/bye)."""
-    return _match(a, b, cmu)[0]
+    return _match(a, b, cmu, stress)[0]
 
 
-def homophone_problem(a, b, cmu):
-    """None when a and b are homophones by the rules above, else why not."""
-    return _match(a, b, cmu)[1]
+def homophone_problem(a, b, cmu, stress=None):
+    """None when a and b are homophones by the rules above, else why not.
+    With stress (Lexicon.stress) the main stress must fall on the same
+    vowel: incite and insight share their sounds but not their rhythm."""
+    return _match(a, b, cmu, stress)[1]
 
 
-def _match(a, b, cmu):
+def _stress_problem(p, a, b, stress):
+    if stress is None:
+        return None
+    sa, sb = stress.get(a, {}).get(p), stress.get(b, {}).get(p)
+    if sa and sb and not sa & sb:
+        return "stress falls on different syllables"
+    return None
+
+
+def _match(a, b, cmu, stress=None):
     if a == b:
         return None, "same spelling"
     pa, pb = cmu.get(a), cmu.get(b)
@@ -468,7 +511,7 @@ def _match(a, b, cmu):
     r_final = _r_final_bases(a, b, cmu)
     for p in shared:
         why = accent_problem(p, a, b, r_final) or _dropped_sound(p, a, pa) \
-            or _dropped_sound(p, b, pb)
+            or _dropped_sound(p, b, pb) or _stress_problem(p, a, b, stress)
         if why is None:
             return p, None
         reasons.append(why)

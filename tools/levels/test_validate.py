@@ -17,6 +17,7 @@ from unittest import mock
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import editorial  # noqa: E402
 import generate  # noqa: E402
 import lexdata  # noqa: E402
 import validate  # noqa: E402
@@ -53,12 +54,20 @@ def real_lines(kind):
         return f.read().split("\n")[:-1]
 
 
+def made_up_words():
+    """Two streams of made-up words that share no letter, so a made-up pair
+    is no affix pair and no family of another."""
+    return (("".join(t) for t in itertools.product("bcdfgk", repeat=5)),
+            ("".join(t) for t in itertools.product("lmnprt", repeat=5)))
+
+
 def prefix_heavy_antonyms():
-    """344 made-up levels, 40 of them negative-prefix pairs (the cap is 34)."""
-    stems = ["".join(t) for t in itertools.product("bcdfg", repeat=5)]
+    """344 made-up levels, 40 of them affix pairs in the first half (the cap
+    is 17)."""
+    left, right = made_up_words()
     out = ["bad-good"]
     for i in range(1, 344):
-        a, b = stems[2 * i], stems[2 * i + 1]
+        a, b = next(left), next(right)
         out.append("%s-un%s" % (a, a) if i <= 40 * 2 and i % 2 == 0 else "%s-%s" % (a, b))
     return "\n".join(out) + "\n"
 
@@ -89,7 +98,9 @@ FORMAT_CASES = [
     ("shared word next door", "antonyms", "bad-good\nhot-cold\ncold-warm\n", 3,
      "shares 'cold' with the level before"),
     ("prefix pairs in a row", "antonyms", "bad-good\nkind-unkind\nlegal-illegal\n", 3,
-     "second negative-prefix pair in a row"),
+     "second affix pair in a row"),
+    ("-less pairs in a row", "antonyms", "bad-good\ncareful-careless\nwinged-wingless\n", 3,
+     "second affix pair in a row"),
     ("ending run", "synonyms", "last-final\nglad-joyful\nsad-mournful\nkind-helpful\n", 4,
      "3 answers in a row end in -ful"),
     ("answers get shorter", "synonyms",
@@ -101,10 +112,10 @@ FORMAT_CASES = [
 def spaced(first, *later, gap=45):
     """A list that opens with `first` and puts each of `later` `gap` levels
     after the one before, with made-up filler levels between."""
-    stems = ("".join(t) for t in itertools.product("bcdfgk", repeat=5))
+    left, right = made_up_words()
     out = [first]
     for line in later:
-        out += ["%s-%s" % (next(stems), next(stems)) for _ in range(gap - 1)]
+        out += ["%s-%s" % (next(left), next(right)) for _ in range(gap - 1)]
         out.append(line)
     return "\n".join(out) + "\n"
 
@@ -170,8 +181,8 @@ class FormatFaults(unittest.TestCase):
         fx = Fixture(self, "antonyms", prefix_heavy_antonyms())
         code, out, _ = run(validate.main, "--format-only", fx.path)
         self.assertEqual(code, validate.EXIT_FAIL)
-        capped = [l for l in out.splitlines() if "beyond the 10% cap" in l]
-        self.assertEqual(len(capped), 40 - 34, out)
+        capped = [l for l in out.splitlines() if "beyond the 5% cap" in l]
+        self.assertEqual(len(capped), 40 - 17, out)
 
     def test_one_line_short_is_only_a_count_fault(self):
         fx = Fixture(self, "synonyms", "\n".join(real_lines("synonyms")[:-1]) + "\n")
@@ -363,7 +374,7 @@ class MissingOrBrokenData(unittest.TestCase):
 LEXICAL_CASES = {
     "antonyms": [
         ("hot-wet", "not antonyms"),
-        ("acidic-alkaline", "'acidic' is a rare word"),
+        ("acidic-alkaline", "'acidic' is too rare for the first 50 levels"),
     ],
     "synonyms": [
         ("big-cold", "not synonyms"),
@@ -402,15 +413,14 @@ GOOD_CASES = {
         "bored-board",
         "hoarse-horse",    # north/force: one vowel in both accents
         "wore-war",
-        "four-for",
         "witch-which",     # w and wh: one sound in both accents
         "whine-wine",
-        "wear-where",      # where opens sentences but is no name
         "creeks-creaks",   # creaks is not in CMU: creak + S
         "urns-earns",
         "baring-bearing",  # bare/bear end in r, so the letters before it do not matter
-        "dessert-desert",  # the verb desert
-        "chilly-chili",    # two-words.txt: WordNet files chilly under chili
+        "canvass-canvas",  # two-words.txt: WordNet files canvass under canvas
+        "bolder-boulder",  # bolder is a regular form of bold, so a known word
+        "censor-sensor",   # same stress
     ],
 }
 
@@ -434,7 +444,9 @@ class LexicalFaults(unittest.TestCase):
         # antonyms and synonyms, the rarer spelling for homophones, unless
         # choose.txt names the order
         cases = [("antonyms", "cold-hot", "expected hot-cold"),
-                 ("antonyms", "evil-good", "expected good-evil"),
+                 ("antonyms", "weak-strong", "expected strong-weak"),
+                 # good shows on line 1, so good-evil would be a source paired elsewhere
+                 ("antonyms", "evil-good", None),
                  ("antonyms", "go-come", None),
                  ("antonyms", "come-go", None),
                  ("synonyms", "large-big", "expected big-large"),
@@ -456,14 +468,71 @@ class LexicalFaults(unittest.TestCase):
         self.assertIn("%s:3: homophone set /R AY T/ comes back 1 levels after line 2" % fx.path, out)
 
     def test_good_pairs_raise_no_lexical_fault(self):
+        # after the first 50 levels, where rarer words may come
         for kind, good in GOOD_CASES.items():
-            fx = Fixture(self, kind, "\n".join([lexdata.FIRST_LEVEL[kind]] + good) + "\n")
+            left, right = made_up_words()
+            filler = ["%s-%s" % (next(left), next(right)) for _ in range(editorial.EARLY_LEVELS - 1)]
+            fx = Fixture(self, kind, "\n".join([lexdata.FIRST_LEVEL[kind]] + filler + good) + "\n")
             code, out, _ = run(validate.main, fx.path)
-            for n, pair in enumerate(good, 2):
+            for n, pair in enumerate(good, editorial.EARLY_LEVELS + 1):
                 with self.subTest(kind=kind, pair=pair):
                     problems = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, n))
                                 and "levels, expected" not in l]
                     self.assertEqual(problems, [])
+
+
+def late_affix_antonyms():
+    """A full antonym list of made-up pairs with one affix pair at line 200,
+    past the first half."""
+    left, right = made_up_words()
+    out = ["bad-good"] + ["%s-%s" % (next(left), next(right)) for _ in range(343)]
+    a = next(left)
+    out[199] = "%s-un%s" % (a, a)
+    return "\n".join(out) + "\n"
+
+
+# (rule id, kind, file contents, line, expected reason): each of the
+# editor's rules in validate.RULES broken once
+RULE_CASES = [
+    ("affix-share", "antonyms", prefix_heavy_antonyms(), 37, "beyond the 5% cap"),
+    ("affix-late", "antonyms", late_affix_antonyms(), 200, "second half"),
+    ("family", "antonyms", "bad-good\nup-down\nupstairs-downstairs\nupward-downward\n", 4,
+     "the down/up family is in more than 2 levels (lines 2, 3, 4)"),
+    ("contains", "synonyms", "last-final\ntelephone-phone\n", 2, "one word inside the other"),
+    ("one-answer", "homophones", "two-too\nfour-for\n", 2, "'fore' is a second answer for 'four'"),
+    ("one-answer", "antonyms", "bad-good\ndead-alive\n", 2, "'live' is a second answer for 'dead'"),
+    ("one-answer", "antonyms", "bad-good\ngood-evil\n", 2, "'good' is paired with 'bad' on line 1"),
+    ("one-answer", "synonyms", "last-final\ncompletely-totally\n", 2, "'all' is a second answer"),
+    ("sound", "homophones", "two-too\nincite-insight\n", 2, "stress falls on different syllables"),
+    ("inflection-share", "homophones", "two-too\nrains-reins\nsails-sales\n", 3,
+     "more than 1 inflected pairs"),
+    ("inflection-family", "homophones", "two-too\nsail-sale\nsails-sales\n", 3,
+     "sail-sale comes back 1 levels after line 2"),
+    ("inflection-family", "homophones",
+     spaced("two-too", "sail-sale", "sails-sales", "sailed-saled", "sailing-saling", gap=31), 125,
+     "sail-sale and its inflections give more than 3 levels"),
+    ("us-uk", "synonyms", "last-final\nhumor-wit\n", 2, "'humor' is spelled 'humour'"),
+    ("clipped", "homophones", "two-too\nsax-sacks\n", 2, "'sax' is clipped from 'saxophone'"),
+    ("unsafe", "homophones", "two-too\nboos-booze\n", 2, "'booze' is not for a family game"),
+    ("known-word", "homophones", "two-too\nthos-those\n", 2, "'thos' is neither frequent nor in WordNet"),
+    ("early-rank", "homophones", "two-too\nwhine-wine\n", 2, "'whine' is too rare for the first 50 levels"),
+]
+
+
+@needs_data
+class EditorialRules(unittest.TestCase):
+    def test_each_rule_fails_on_its_case(self):
+        for rule_id, kind, data, line, reason in RULE_CASES:
+            with self.subTest(rule=rule_id, reason=reason):
+                fx = Fixture(self, kind, data)
+                _, out, _ = run(validate.main, fx.path)
+                hits = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, line))
+                        and l.endswith("[%s]" % rule_id)]
+                self.assertTrue(any(reason in h for h in hits),
+                                "expected %r [%s] at line %d, got:\n%s" % (reason, rule_id, line, out))
+
+    def test_every_rule_has_a_failing_case(self):
+        self.assertEqual(set(validate.RULES), {r for r, *_ in RULE_CASES})
 
 
 if __name__ == "__main__":

@@ -7,11 +7,13 @@ Without FILE the three lists in data/levels/ are checked; a file's kind is
 its name (antonyms.txt, homophones.txt, synonyms.txt).
 
 --format-only needs no lexical data: count, LF line ends, a-z pairs, first
-level, lengths, repeated pairs and sources, the negative-prefix share, the
-order rules, and the meanings file beside each list (KIND.meanings: a line
-per level, same pairs in the same order, each meaning non-empty printable
-ASCII of at most 60 characters; required for the three lists in
-data/levels, checked when present beside a FILE).  The full check adds the WordNet / CMU / SUBTLEX checks and the
+level, lengths, repeated pairs and sources, the affix-pair share and place,
+antonym families, synonyms inside each other, the order rules, and the
+meanings file beside each list (KIND.meanings: a line per level, same pairs in
+the same order, each meaning non-empty printable ASCII of at most 60
+characters; required for the three lists in data/levels, checked when present
+beside a FILE).  --rules lists the editor's rules (RULES) that the checks name
+in brackets.  The full check adds the WordNet / CMU / SUBTLEX checks and the
 hand exclusion lists; it reads the npm data from tools/levels/node_modules/
 or --data DIR.
 
@@ -26,13 +28,13 @@ import re
 import statistics
 import sys
 
+import editorial
 import lexdata
 import meanings
 from handlists import HandListError, HandLists
 from lexdata import (ANSWER_MAX, ANSWER_MIN, FAMILY_GAP, FAMILY_LEVELS, FIRST_LEVEL, KINDS,
-                     LEVEL_COUNT, MAX_WORD_USES, PREFIX_SHARE, RANK_LIMIT,
-                     REUSE_GAP, SET_LEVELS, SOURCE_MAX, DataError, DataMissing,
-                     negative_prefix)
+                     LEVEL_COUNT, MAX_WORD_USES, RANK_LIMIT,
+                     REUSE_GAP, SET_LEVELS, SOURCE_MAX, DataError, DataMissing)
 
 ROOT = os.path.normpath(os.path.join(lexdata.HERE, "..", ".."))
 EXIT_OK, EXIT_FAIL, EXIT_UNREADABLE, EXIT_NO_DATA = 0, 1, 2, 77
@@ -138,16 +140,70 @@ def check_format(path, kind, levels, report, nlines):
         else:
             seen_source.setdefault(src, n)
     if kind == "antonyms":
-        cap = int(want * PREFIX_SHARE)
-        count = 0
+        check_affixes(path, want, levels, report)
+        check_families(path, levels, report)
+    if kind == "synonyms":
         for n, src, ans in levels:
-            if negative_prefix(src, ans):
-                count += 1
-                if count > cap:
-                    report(path, n, "negative-prefix pair beyond the %d%% cap (%d allowed)"
-                           % (round(PREFIX_SHARE * 100), cap))
+            if editorial.contains(src, ans):
+                report(path, n, rule("contains", "one word inside the other"))
     check_order(path, levels, report)
     check_reuse(path, kind, levels, report)
+
+
+# The editor's rules that a computer can check, each with its id.  Every
+# report of one of them ends in [id]; test_validate.py fails each on purpose.
+RULES = {
+    "affix-share": "antonyms: affix pairs (un-, dis-, -less) at most %d%% of the list"
+                   % round(editorial.AFFIX_SHARE * 100),
+    "affix-late": "antonyms: affix pairs only in the first half",
+    "family": "antonyms: one word family (up/down, in/out) at most %d times" % editorial.FAMILY_MAX,
+    "contains": "synonyms: neither word inside the other (telephone-phone)",
+    "one-answer": "no second answer: no other partner of the source inside the answer, "
+                  "no other common spelling of a homophone, no source paired elsewhere",
+    "sound": "homophones: the same sounds and stress in American and British speech",
+    "inflection-share": "homophones: inflected pairs (rains-reins) at most %d%% of the list"
+                        % round(editorial.INFLECTION_SHARE * 100),
+    "inflection-family": "homophones: a pair and its inflections at most %d levels, %d apart"
+                         % (editorial.INFLECTION_FAMILY_MAX, FAMILY_GAP),
+    "us-uk": "no word spelled differently in the US and the UK (humor, centre)",
+    "clipped": "no clipped forms (ad, sax, tux)",
+    "unsafe": "nothing a family game would not show (unsafe-words.txt)",
+    "known-word": "only words a player knows: frequent, or in WordNet",
+    "early-rank": "the first %d levels use only the %d (antonyms, synonyms) or %d "
+                  "(homophones) most frequent words"
+                  % (editorial.EARLY_LEVELS, editorial.EARLY_RANK["antonyms"],
+                     editorial.EARLY_RANK["homophones"]),
+}
+
+
+def rule(rule_id, reason):
+    assert rule_id in RULES, rule_id
+    return "%s [%s]" % (reason, rule_id)
+
+
+def check_affixes(path, want, levels, report):
+    cap = int(want * editorial.AFFIX_SHARE)
+    count = 0
+    for i, (n, src, ans) in enumerate(levels):
+        if editorial.affix_pair(src, ans):
+            count += 1
+            if count > cap:
+                report(path, n, rule("affix-share", "affix pair beyond the %d%% cap (%d allowed)"
+                                     % (round(editorial.AFFIX_SHARE * 100), cap)))
+            if i >= want // 2:
+                report(path, n, rule("affix-late", "affix pair in the second half of the list"))
+
+
+def check_families(path, levels, report):
+    seen = {}
+    for n, src, ans in levels:
+        key = editorial.family_key(src, ans)
+        if key is None:
+            continue
+        seen.setdefault(key, []).append(n)
+        if len(seen[key]) == editorial.FAMILY_MAX + 1:
+            report(path, n, rule("family", "the %s family is in more than %d levels (lines %s)"
+                                 % (key, editorial.FAMILY_MAX, ", ".join(map(str, seen[key])))))
 
 
 def check_reuse(path, kind, levels, report):
@@ -213,8 +269,8 @@ def check_order(path, levels, report):
         shared = {src, ans} & {psrc, pans}
         if shared:
             report(path, n, "shares %r with the level before" % sorted(shared)[0])
-        if negative_prefix(src, ans) and negative_prefix(psrc, pans):
-            report(path, n, "second negative-prefix pair in a row")
+        if editorial.affix_pair(src, ans) and editorial.affix_pair(psrc, pans):
+            report(path, n, "second affix pair in a row")
         if i >= RUN_SUFFIX - 1:
             run = levels[i - RUN_SUFFIX + 1:i + 1]
             ends = {a[-3:] for _, _, a in run}
@@ -273,10 +329,12 @@ def check_lexical(path, kind, levels, lex, hand, report):
                 report(path, n, "%r is not in SUBTLEX-US" % w)
             elif rank > limit:
                 report(path, n, "%r is a rare word: SUBTLEX rank %d, limit %d" % (w, rank, limit))
-            if w in hand.exclude_words:
-                report(path, n, "%r is excluded: %s" % (w, hand.exclude_words[w] or "exclude-words.txt"))
+            why = editorial.excluded(w, hand.exclude_words, lex)
+            if why:
+                report(path, n, "%r is excluded: %s" % (w, why))
             elif lexdata.proper_only(w, lex.forms, lex.wn, hand.common_words):
                 report(path, n, "%r is a name, not a common word" % w)
+            check_word(path, n, w, lex, hand, report)
         pair = frozenset((src, ans))
         if pair in hand.exclude_pairs[kind]:
             report(path, n, "pair is excluded: %s" % (hand.exclude_pairs[kind][pair] or "exclude-pairs.txt"))
@@ -289,13 +347,19 @@ def check_lexical(path, kind, levels, lex, hand, report):
             elif lexdata.spelling_variant(src, ans):
                 report(path, n, "spelling variants of one word, not synonyms")
         else:
-            why = lexdata.homophone_problem(src, ans, lex.cmu)
+            why = lexdata.homophone_problem(src, ans, lex.cmu, lex.stress)
             if why:
-                report(path, n, "not homophones: %s" % why)
+                report(path, n, rule("sound", "not homophones: %s" % why))
             elif lexdata.spelling_variant(src, ans, lex.wn) and pair not in hand.two_words[kind]:
                 report(path, n, "spelling variants of one word, not homophones")
     if kind == "homophones":
         check_sound_sets(path, levels, lex, report)
+        check_inflections(path, levels, lex, report)
+    check_one_answer(path, kind, levels, lex, hand, report)
+    for i, (n, src, ans) in enumerate(levels):
+        why = editorial.early_rank_problem(kind, i, (src, ans), lex)
+        if why:
+            report(path, n, rule("early-rank", why))
     check_direction(path, kind, levels, lex, hand, report)
     rarity = [max(lex.ranks.get(s, math.inf), lex.ranks.get(a, math.inf)) for _, s, a in levels]
     if len(rarity) >= 8:
@@ -306,12 +370,70 @@ def check_lexical(path, kind, levels, lex, hand, report):
                    "quarter, %g in the last" % (early, late))
 
 
+def check_word(path, n, w, lex, hand, report):
+    other = editorial.other_spelling(w, lex.wn)
+    if other:
+        report(path, n, rule("us-uk", "%r is spelled %r on the other side of the Atlantic" % (w, other)))
+    long = editorial.clipped_form(w, lex)
+    if long:
+        report(path, n, rule("clipped", "%r is clipped from %r" % (w, long)))
+    why = editorial.excluded(w, hand.unsafe_words, lex)
+    if why:
+        report(path, n, rule("unsafe", "%r is not for a family game: %s" % (w, why)))
+    if not editorial.known_word(w, lex):
+        report(path, n, rule("known-word", "%r is neither frequent nor in WordNet" % w))
+
+
+def check_one_answer(path, kind, levels, lex, hand, report):
+    """The listed answer is the only one: the level's source has no other
+    partner a player could trace (editorial.second_answer), and is paired
+    with no other partner of it elsewhere in the list.  Level 1 is fixed."""
+    where = {}
+    for n, src, ans in levels:
+        where.setdefault(src, []).append((n, ans))
+        where.setdefault(ans, []).append((n, src))
+    first = tuple(FIRST_LEVEL[kind].split("-"))
+    for n, src, ans in levels:
+        if (src, ans) == first:
+            continue
+        other = editorial.second_answer(kind, src, ans, lex, hand)
+        if other:
+            report(path, n, rule("one-answer", "%r is a second answer for %r" % (other, src)))
+            continue
+        for m, partner in where[src]:
+            if m != n and partner != ans and partner in editorial.partners(kind, src, lex, hand):
+                report(path, n, rule("one-answer", "%r is paired with %r on line %d, a second answer"
+                                     % (src, partner, m)))
+                break
+
+
+def check_inflections(path, levels, lex, report):
+    cap = int(len(levels) * editorial.INFLECTION_SHARE)
+    count, family = 0, {}
+    for i, (n, src, ans) in enumerate(levels):
+        base = editorial.inflection_base(src, ans, lex)
+        if base:
+            count += 1
+            if count == cap + 1:
+                report(path, n, rule("inflection-share", "more than %d inflected pairs (%d%%)"
+                                     % (cap, round(editorial.INFLECTION_SHARE * 100))))
+        key = frozenset(base or (src, ans))
+        before = family.setdefault(key, [])
+        if len(before) == editorial.INFLECTION_FAMILY_MAX:
+            report(path, n, rule("inflection-family", "%s and its inflections give more than %d levels"
+                                 % ("-".join(sorted(key)), editorial.INFLECTION_FAMILY_MAX)))
+        elif before and i - before[-1][0] < FAMILY_GAP:
+            report(path, n, rule("inflection-family", "%s comes back %d levels after line %d (at least %d apart)"
+                                 % ("-".join(sorted(key)), i - before[-1][0], before[-1][1], FAMILY_GAP)))
+        before.append((i, n))
+
+
 def check_sound_sets(path, levels, lex, report):
     """Levels that share a pronunciation are one set even without a shared
     spelling (right-write, rite-wright)."""
     placed = {}
     for i, (n, src, ans) in enumerate(levels):
-        key = lexdata.homophone_key(src, ans, lex.cmu)
+        key = lexdata.homophone_key(src, ans, lex.cmu, lex.stress)
         if key is None:
             continue
         before = placed.setdefault(key, [])
@@ -325,14 +447,21 @@ def check_sound_sets(path, levels, lex, report):
 
 def check_direction(path, kind, levels, lex, hand, report):
     """Which word is shown: the rule in lexdata.oriented, unless choose.txt
-    names the order, or the rule's source already shows in another level."""
+    names the order, the rule's source already shows in another level (as
+    any word: a source paired elsewhere has a second answer), or the rule's
+    way round has a second answer."""
     sources = {src for _, src, _ in levels}
+    words = {}
+    for _, src, ans in levels:
+        for w in (src, ans):
+            words[w] = words.get(w, 0) + 1
     first = tuple(FIRST_LEVEL[kind].split("-"))
     for n, src, ans in levels:
         if (src, ans) == first or hand.choose[kind].get(src) == ans:
             continue
         want = lexdata.oriented(kind, src, ans, lex.ranks)
-        if want != (src, ans) and want[0] not in sources:
+        if want != (src, ans) and want[0] not in sources and words[want[0]] == 1 \
+                and not editorial.second_answer(kind, want[0], want[1], lex, hand):
             report(path, n, "direction: expected %s-%s (%s), or a choose.txt line for %s-%s"
                    % (want + ("the rarer spelling shown" if kind == "homophones"
                               else "the more frequent word shown", src, ans)))
@@ -344,14 +473,19 @@ def main(argv=None):
     ap.add_argument("--format-only", action="store_true", help="skip the lexical-data checks")
     ap.add_argument("--data", default=lexdata.DEFAULT_DATA, help="npm data folder")
     ap.add_argument("--hand", default=lexdata.HERE, help="folder of the hand lists")
+    ap.add_argument("--rules", action="store_true", help="list the editor's rules and exit")
     args = ap.parse_args(argv)
+    if args.rules:
+        for rule_id, what in RULES.items():
+            print("%-18s %s" % (rule_id, what))
+        return EXIT_OK
     files = args.files or [os.path.join(ROOT, "data", "levels", k + ".txt") for k in KINDS]
 
     lex = hand = None
     if not args.format_only:
         try:
             hand = HandLists(args.hand)
-            lex = lexdata.Lexicon(args.data)
+            lex = lexdata.Lexicon.load(args.data)
         except DataMissing as e:
             print("validate: %s\nvalidate: full check not run; use --format-only to "
                   "check the format alone" % e, file=sys.stderr)

@@ -8,7 +8,7 @@ const { decode, near } = require('./png');
 const ROOT = path.resolve(__dirname, '../../..');
 const OUT = process.env.PAIRTRACE_WEB_OUT || path.join(__dirname, '..', 'out');
 
-// The game's palette, read from the widgets' header so the checks follow it.
+// The game's palette, read from its widget header so the checks follow it.
 function palette() {
   const text = fs.readFileSync(path.join(ROOT, 'ui/Widgets.h'), 'utf8');
   const colours = {};
