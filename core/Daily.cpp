@@ -75,12 +75,12 @@ Pick PickFor(std::int32_t day, const GameTypeTable& types) {
 }
 
 Outcome Solve(const Record& before, std::int32_t day) {
-    Outcome o{before, false, false};
+    Outcome o{before, false};
     if (before.lastDay != 0 && day <= before.lastDay) return o;
     o.record.streak = before.lastDay != 0 && day == before.lastDay + 1 ? before.streak + 1 : 1;
     o.record.best = std::max(before.best, o.record.streak);
     o.record.lastDay = day;
-    o.paid = o.changed = true;
+    o.paid = true;
     return o;
 }
 

@@ -40,8 +40,7 @@ struct Record {
 
 struct Outcome {
     Record record;
-    bool paid = false;     // the day's coins are due
-    bool changed = false;  // the record must be written
+    bool paid = false;  // the day's coins are due, and the record is to be written
 };
 
 // A solve of the pair of `day`. The next day after the last solve adds to the streak, a
