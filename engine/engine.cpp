@@ -347,8 +347,10 @@ void Engine::SetFocus(GameObject* obj) {
     focusRing_ = nullptr;
     focus_ = obj;
     if (!obj) return;
-    // The ring: a frame just outside the button, drawn with it.
+    // The ring: a frame just outside the button, drawn with it, edged in a dark band so
+    // it shows on a light card as well as on the dark screen.
     focusRing_ = AddOutline(*this, obj, "FocusRing", focusRingColor, 6, 6);
+    AddOutline(*this, focusRing_, "FocusRingEdge", focusRingEdgeColor, 0, 3);
     MarkLayoutDirty();
 }
 

@@ -123,6 +123,7 @@ public:
     std::vector<GameObject*> FocusOrder();
     void SetFocus(GameObject* obj);
     Color focusRingColor{255, 211, 64, 255};
+    Color focusRingEdgeColor{28, 32, 48, 255};
 
     // Drawing. What changed is remembered as screen area: MarkDirty() and layout changes
     // mean the whole screen; MarkDirty(obj) only what obj drew last and draws now, so a
@@ -145,6 +146,8 @@ public:
     const Redraw& lastRedraw() const { return lastRedraw_; }
     // Where obj's pixels lie in the last frame drawn (empty if it drew nothing).
     Rect DrawnBounds(const GameObject* obj) const;
+    // The shown objects, first drawn first: by layer, then depth-first in child order.
+    std::vector<GameObject*> DrawOrder();
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     void RunLayout();
     void EnsureLayout() { if (layoutDirty_) RunLayout(); }
@@ -157,6 +160,13 @@ public:
         float size = 0;
     };
     TextLayout LayOutText(const Text& t, const Rect& box);
+    // And where each line sits: its centre (the capitals' middle) and width, in screen pixels.
+    struct PlacedLine {
+        Vec2 centre;
+        const std::string* text;  // into tl
+        float width;
+    };
+    void PlaceText(const Text& t, const Rect& box, TextLayout& tl, std::vector<PlacedLine>& out);
 
     // Called by GameObject when behaviours are added.
     void OnBehaviourAdded(Behaviour* b) { pendingAwake_.push_back(b); }
@@ -173,7 +183,6 @@ private:
     void DoSceneLoad();
     void RemoveDestroyed();
     void CollectDrawOrder(GameObject* o, int layer, std::vector<std::pair<int, GameObject*>>& out);
-    std::vector<GameObject*> DrawOrder();
     void LayoutChildren(GameObject* o);
     void ApplyMotion(RectTransform& rt) const;
     void MarkDestroyed(GameObject* o);
@@ -183,12 +192,6 @@ private:
     // with their caps. Empty when it draws nothing.
     Rect VisualBounds(GameObject* obj);
     void DrawObject(GameObject* obj, float ppu);
-    struct PlacedLine {
-        Vec2 centre;
-        const std::string* text;
-        float width;
-    };
-    void PlaceText(const Text& t, const Rect& box, TextLayout& tl, std::vector<PlacedLine>& out);
 
     Platform* platform_;
     Log log_;

@@ -60,22 +60,22 @@ void GameScene::LightWord() {
     if (!board_) return;
     const std::vector<CellIndex> word = board_->trace();
     Tween::Start(gameObject, "solved", Progress::MotionLength(kSolvedMotion), [this, word](float p) {
-        // A wave along the word: each letter lights in turn and settles back.
+        // A wave along the solved word: each letter in turn swells and glows green, then
+        // settles. It starts and ends off the word, so its first and last frames are the
+        // solved board itself.
         const float n = static_cast<float>(word.size());
+        const float crest = -2.f / n + p * (1 + 4.f / n);
+        std::vector<float> glow(word.size());
         for (size_t i = 0; i < word.size(); ++i) {
             const float centre = (static_cast<float>(i) + 0.5f) / n;
-            const float d = std::fabs(p * (1 + 2.f / n) - 1.f / n - centre) * n * 0.5f;
-            const float glow = p >= 1 ? 0 : std::max(0.f, 1 - d);
-            if (glow <= 0) {
-                RestoreCell(word[i]);
-                continue;
-            }
-            PaintCell(word[i], Mix(look::kTileHighlight, look::kTileLit, glow), look::kLetterTraced);
-            const float s = 1 + 0.12f * glow;
-            if (GameObject* obj = CellObject(word[i]))
-                if (RectTransform* rt = obj->rect()) rt->Move({0, 0}, {s, s});
+            glow[i] = p >= 1 ? 0 : std::max(0.f, 1 - std::fabs(crest - centre) * n * 0.5f);
+            const float s = 1 + 0.12f * glow[i];
+            RestoreCell(word[i], {s, s});
         }
         Redraw();
+        for (size_t i = 0; i < word.size(); ++i)
+            if (GameObject* obj = glow[i] > 0 ? CellObject(word[i]) : nullptr)
+                if (Text* t = obj->GetInChildren<Text>()) t->SetColor(Mix(look::kLetterTraced, look::kTileSolvedBorder, glow[i]));
     });
 }
 

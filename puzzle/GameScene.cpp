@@ -195,11 +195,14 @@ void GameScene::ApplySkin(size_t cell, Skin skin) {
     skins_[cell] = skin;
     GameObject* obj = cells_[cell];
     if (!obj) return;
-    GameObject* from = skin == Skin::Traced ? btnSkinHLPrefab : skin == Skin::Revealed ? btnSkinHintPrefab
-                                                                                       : btnSkinNormalPrefab;
+    GameObject* from = skin == Skin::Traced     ? btnSkinHLPrefab
+                       : skin == Skin::Revealed ? btnSkinHintPrefab
+                       : skin == Skin::Solved   ? btnSkinSolvedPrefab
+                                                : btnSkinNormalPrefab;
     if (Image* img = obj->GetInChildren<Image>(); img && from)
         if (Image* s = from->Get<Image>()) img->SetSprite(s->sprite());
-    if (Text* t = obj->GetInChildren<Text>()) t->SetColor(skin == Skin::Traced ? look::kLetterTraced : look::kLetter);
+    const bool light = skin == Skin::Traced || skin == Skin::Solved;
+    if (Text* t = obj->GetInChildren<Text>()) t->SetColor(light ? look::kLetterTraced : look::kLetter);
 }
 
 void GameScene::Redraw() {
@@ -209,8 +212,9 @@ void GameScene::Redraw() {
         for (int c = 0; c < Board::kCols; ++c) {
             const CellIndex cell{r, c};
             const bool revealed = b.Revealed(cell) || (flipping_ && *flipping_ == cell);
+            const Skin traced = b.solved() ? Skin::Solved : Skin::Traced;
             ApplySkin(static_cast<size_t>(r * Board::kCols + c),
-                      b.InTrace(cell) ? Skin::Traced : revealed ? Skin::Revealed : Skin::Normal);
+                      b.InTrace(cell) ? traced : revealed ? Skin::Revealed : Skin::Normal);
         }
 
     // One segment per step of the trace; a pool shorter than the trace just stops drawing.
@@ -285,6 +289,7 @@ void GameScene::PointerUp() {
     const std::string word = ToUpper(board_->TracedWord());
     switch (board_->LetGo()) {
         case Board::Release::Solved:
+            Redraw();  // the answer shows as solved
             SetTouchAllowed(false);
             Engine::Get().log().Info("Done.");
             LightWord();

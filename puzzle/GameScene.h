@@ -34,6 +34,7 @@ public:
     GameObject* btnSkinHLPrefab = nullptr;
     GameObject* btnSkinNormalPrefab = nullptr;
     GameObject* btnSkinHintPrefab = nullptr;
+    GameObject* btnSkinSolvedPrefab = nullptr;  // the answer once solved
     const Prefab* btnAsBoardChildPrefab = nullptr;
     GameObject* frPlayAsBoard = nullptr;
     GameObject* lineRens = nullptr;
@@ -84,7 +85,7 @@ public:
     static constexpr float kFlipMotion = 0.4f;
 
 private:
-    enum class Skin { Normal, Traced, Revealed };
+    enum class Skin { Normal, Traced, Revealed, Solved };
 
     void ShowUnplayable(const std::string& fileName, long long lineNumber, const std::string& why);
     void SetUpSegmentPool();

@@ -25,6 +25,7 @@ using ui::Label;
 using ui::MakeButton;
 using ui::Placed;
 using ui::Stretched;
+using ui::BorderedTile;
 using ui::Tile;
 
 // Draw layers: board tiles, then segments, then letters, then HUD, then panels.
@@ -150,9 +151,9 @@ Prefab CellPrefab() {
     }};
 }
 
-GameObject* Skin(Engine& e, GameObject* parent, const char* name, Color c) {
-    GameObject* o = e.CreateObject(name, parent);
-    o->Add<Image>()->SetSprite(Tile(name, c));
+GameObject* Skin(Engine& e, GameObject* parent, const Sprite& look) {
+    GameObject* o = e.CreateObject(look.name, parent);
+    o->Add<Image>()->SetSprite(look);
     o->SetActive(false);
     return o;
 }
@@ -272,9 +273,11 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
         seg->SetActive(false);
     }
     GameObject* skins = e.CreateObject("skins", puzzle);
-    gs->btnSkinNormalPrefab = Skin(e, skins, "tile-normal", look::kTileNormal);
-    gs->btnSkinHLPrefab = Skin(e, skins, "tile-highlight", look::kTileHighlight);
-    gs->btnSkinHintPrefab = Skin(e, skins, "tile-hint", look::kTileHint);
+    gs->btnSkinNormalPrefab = Skin(e, skins, Tile("tile-normal", look::kTileNormal));
+    gs->btnSkinHLPrefab = Skin(e, skins, Tile("tile-highlight", look::kTileHighlight));
+    // Revealed and solved cells carry a border, a mark that is not colour alone.
+    gs->btnSkinHintPrefab = Skin(e, skins, BorderedTile("tile-hint", look::kTileHint, look::kTileHintBorder));
+    gs->btnSkinSolvedPrefab = Skin(e, skins, BorderedTile("tile-solved", look::kTileSolved, look::kTileSolvedBorder));
     gs->btnAsBoardChildPrefab = &kCell;
 
     // Keys: the board's first, then Escape opens the settings as MENU does.

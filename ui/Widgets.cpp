@@ -4,6 +4,10 @@ namespace pt::ui {
 
 Sprite Tile(const char* name, Color c, float radius) { return Sprite{name, c, radius, {}, 0}; }
 
+Sprite BorderedTile(const char* name, Color c, Color border, float width, float radius) {
+    return Sprite{name, c, radius, border, width};
+}
+
 GameObject* Node(Engine& e, GameObject* parent, const char* name) {
     GameObject* o = e.CreateObject(name, parent);
     o->Add<RectTransform>();

@@ -10,27 +10,32 @@
 namespace pt {
 
 namespace look {
-// Cell skins differ in lightness, not only hue, so they read for colour-blind players too.
+// Cell skins differ in lightness by 3:1, or by a border one has and the other lacks, so
+// colour-blind players tell them apart too (tools/contrast measures it).
 inline constexpr Color kTileNormal{46, 60, 104, 255};
 inline constexpr Color kTileHighlight{255, 211, 64, 255};
-inline constexpr Color kTileHint{28, 160, 150, 255};
+inline constexpr Color kTileHint{14, 120, 112, 255};
+inline constexpr Color kTileHintBorder{255, 255, 255, 255};
+// The answer on a solve.
+inline constexpr Color kTileSolved{224, 252, 230, 255};
+inline constexpr Color kTileSolvedBorder{36, 148, 72, 255};
+inline constexpr float kTileBorder = 8;  // reference pixels
 inline constexpr Color kSegment{255, 128, 32, 235};
 inline constexpr Color kDim{0, 0, 0, 170};
 inline constexpr Color kCard{246, 247, 251, 255};
 inline constexpr Color kCardText{28, 32, 48, 255};
 inline constexpr Color kCardMuted{80, 88, 116, 255};
-inline constexpr Color kAccent{88, 120, 240, 255};
+inline constexpr Color kAccent{56, 86, 200, 255};
 inline constexpr Color kSecondary{74, 84, 118, 255};
 inline constexpr Color kTextLight{240, 242, 250, 255};
 inline constexpr Color kTextMuted{170, 178, 204, 255};
-// Letters on a plain or revealed cell, and on a traced one.
+// Letters on a plain or revealed cell, and on a traced or solved one.
 inline constexpr Color kLetter{255, 255, 255, 255};
 inline constexpr Color kLetterTraced{0, 0, 0, 255};
-// The day's pair, the coin balance, a wrong trace's flash and a right one's light.
-inline constexpr Color kDaily{214, 96, 60, 255};
+// The day's pair, the coin balance, and a wrong trace's flash.
+inline constexpr Color kDaily{160, 56, 24, 255};
 inline constexpr Color kCoin{255, 211, 64, 255};
 inline constexpr Color kTileWrong{214, 60, 72, 255};
-inline constexpr Color kTileLit{255, 244, 190, 255};
 // The board's keyboard cursor.
 inline constexpr Color kCursor{255, 255, 255, 255};
 }  // namespace look
@@ -38,6 +43,8 @@ inline constexpr Color kCursor{255, 255, 255, 255};
 namespace ui {
 
 Sprite Tile(const char* name, Color c, float radius = 22);
+// A tile with a border of `border` colour inside its edge.
+Sprite BorderedTile(const char* name, Color c, Color border, float width = look::kTileBorder, float radius = 22);
 
 // An object with a layout rectangle.
 GameObject* Node(Engine& e, GameObject* parent, const char* name);

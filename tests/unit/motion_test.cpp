@@ -63,13 +63,21 @@ TEST(Motion, RightTraceLightsTheWordAndThePanelRises) {
     p.Run("click Requests.btnOK");
     const Rect rest = p.Place(1, 4);
     p.Run("trace good");
+    // The first frame is the solved board itself.
+    EXPECT_TRUE(Same(p.Place(1, 4), rest));
+    EXPECT_EQ(p.Tile(1, 4), look::kTileSolved);
     p.Run("wait 0.1");
-    // The wave is on the first letters: lighter than the traced yellow, and larger.
-    EXPECT_GT(p.Tile(1, 4).b, look::kTileHighlight.b + 40);
+    // The wave is on the first letters: swollen, the letter greener than at rest.
     EXPECT_GT(p.Place(1, 4).w, rest.w);
+    const Color letter = p.CellAt(1, 4)->GetInChildren<Text>()->color();
+    EXPECT_GT(letter.g, look::kLetterTraced.g + 40);
+    EXPECT_EQ(p.Tile(1, 4), look::kTileSolved);
     p.Run("wait 0.3");
-    EXPECT_EQ(p.Tile(1, 4), look::kTileHighlight);
-    EXPECT_EQ(p.Tile(3, 2), look::kTileHighlight);
+    for (auto [r, c] : {std::pair{1, 4}, {2, 3}, {3, 3}, {3, 2}}) {
+        EXPECT_EQ(p.Tile(r, c), look::kTileSolved);
+        EXPECT_EQ(p.CellAt(r, c)->GetInChildren<Text>()->color(), look::kLetterTraced);
+        EXPECT_EQ(p.CellAt(r, c)->rect()->scale.x, 1);
+    }
     EXPECT_TRUE(Same(p.Place(1, 4), rest));
     p.Run("wait 2.1");
     Success* panel = GameFace::Inst->canvasSuccess->Get<Success>();
@@ -116,7 +124,7 @@ TEST(Motion, ReducedMotionChangesStatesOnly) {
     EXPECT_TRUE(Same(p.Place(2, 2), rest));
     p.Run("trace good");
     EXPECT_TRUE(Tween::RunningNow().empty());
-    EXPECT_EQ(p.Tile(1, 4), look::kTileHighlight);
+    EXPECT_EQ(p.Tile(1, 4), look::kTileSolved);
 }
 
 TEST(Tween, RunsFromZeroToOneOnTheClock) {

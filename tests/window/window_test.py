@@ -36,13 +36,16 @@ CLEAR = (24, 28, 44)
 FRAME = (34, 42, 74)
 TILE = (46, 60, 104)
 HIGHLIGHT = (255, 211, 64)
-HINT = (28, 160, 150)
+HINT = (14, 120, 112)
+HINT_BORDER = (255, 255, 255)
+SOLVED = (224, 252, 230)
+SOLVED_BORDER = (36, 148, 72)
 CARD = (246, 247, 251)
-ACCENT = (88, 120, 240)
+ACCENT = (56, 86, 200)
 SECONDARY = (74, 84, 118)
 SEGMENT = (255, 128, 32, 235)
 DIM_ALPHA = 170
-DAILY = (214, 96, 60)
+DAILY = (160, 56, 24)
 COIN = (255, 211, 64)
 WRONG = (214, 60, 72)
 CARD_MUTED = (80, 88, 116)
@@ -78,6 +81,12 @@ class Layout:
         d = 45 * self.s
         return [(cx + dx * d, cy + dy * d) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if dx or dy]
 
+    def border_samples(self, row, col):
+        """The middles of a tile's four sides, 4 reference pixels in: on a border if it has one."""
+        cx, cy = self.cell(row, col)
+        d = 56 * self.s
+        return [(cx - d, cy), (cx + d, cy), (cx, cy - d), (cx, cy + d)]
+
 
 class Checks:
     def __init__(self, name):
@@ -103,6 +112,14 @@ class Checks:
         self.count += 1
         if hits < 5:
             self.failures.append(f"{self.name}: {what} cell ({row},{col}): {hits}/8 samples are {want}: {got}")
+
+    def border(self, img, lay, row, col, want, what):
+        """Two of a tile's side middles show `want`: a segment may cross the other two."""
+        got = [img.pixel(x, y) for x, y in lay.border_samples(row, col)]
+        hits = sum(all(abs(g - w) <= 8 for g, w in zip(p, want)) for p in got)
+        self.count += 1
+        if hits < 2:
+            self.failures.append(f"{self.name}: {what} cell ({row},{col}): {hits}/4 border samples are {want}: {got}")
 
     def area_has(self, img, box, want, min_pixels, what, tol=24):
         """At least `min_pixels` pixels in box (x0, y0, x1, y1) are close to `want` (text strokes)."""
@@ -193,6 +210,7 @@ def scenarios(path, word, daily_word="x"):
         # After its motion has run, and two frames into it.
         "wrong": wrong_lines + ["wait 0.5"],
         "wrong-mid": wrong_lines + ["wait 0.0334"],
+        "answer": TO_LEVEL + ["click Requests.btnOK", "trace " + word],
         "solved": TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3"],
         "settings": TO_LEVEL + ["click Requests.btnOK", "click GameFace.btnSettings"],
         # A new screen takes effect at the next load; the window follows it.
@@ -208,7 +226,10 @@ def check_board(ck, img, lay, state, special):
     for r in range(5):
         for c in range(5):
             want = special.get((r, c), TILE)
-            ck.tile(img, lay, r, c, want, "highlighted" if want == HIGHLIGHT else "hinted" if want == HINT else "normal")
+            ck.tile(img, lay, r, c, want, {HIGHLIGHT: "highlighted", HINT: "hinted", SOLVED: "solved"}.get(want, "normal"))
+            # Revealed and solved cells carry a border; the others none.
+            edge = {HINT: HINT_BORDER, SOLVED: SOLVED_BORDER}.get(want, want)
+            ck.border(img, lay, r, c, edge, "border of the" if edge != want else "edge of the")
 
 
 def check_dimmed(ck, img, lay):
@@ -297,6 +318,13 @@ def check_screen(name, img, state, path):
         for a, b in zip(wrong, wrong[1:]):
             (ax, ay), (bx, by) = lay.cell(*a), lay.cell(*b)
             ck.near(f"no segment left at {a}-{b}", img.pixel((ax + bx) / 2, (ay + by) / 2), FRAME, tol=6)
+    elif name == "answer":
+        ck.true("the level is solved, its panel not yet shown", state["trace"] == [list(c) for c in path]
+                and not any(s.startswith("GameFace.canvas") for s in shown), f"{state['trace']} {shown}")
+        check_board(ck, img, lay, state, {rc: SOLVED for rc in path})
+        for rc in path:
+            cx, cy = lay.cell(*rc)
+            ck.area_has(img, (cx - 20, cy - 20, cx + 20, cy + 20), (0, 0, 0), 20, f"black letter in {rc}", tol=30)
     elif name in ("solved", "daily"):
         ck.true("success panel in the dump", "GameFace.canvasSuccess" in shown, str(shown))
         for rx, ry in ((-280, 40), (280, 40), (0, 40 + 365)):
@@ -701,19 +729,24 @@ def mode_docs(binary, outdir):
     return [], None
 
 
+def rerun_under_xvfb(script):
+    """Runs `script` again with this process's arguments on a virtual display; its status."""
+    xvfb = shutil.which("xvfb-run")
+    if not xvfb:
+        print("FAIL: xvfb-run not found: install the packages xvfb and xauth to run the window tests")
+        return 1
+    env = dict(os.environ, PAIRTRACE_UNDER_XVFB="1")
+    return subprocess.call([xvfb, "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
+                            os.path.abspath(script)] + sys.argv[1:], env=env)
+
+
 def main():
     if len(sys.argv) < 3:
         print(__doc__)
         return 2
     binary, mode = os.path.abspath(sys.argv[1]), sys.argv[2]
     if mode != "no-display" and not os.environ.get("PAIRTRACE_UNDER_XVFB"):
-        xvfb = shutil.which("xvfb-run")
-        if not xvfb:
-            print("FAIL: xvfb-run not found: install the packages xvfb and xauth to run the window tests")
-            return 1
-        env = dict(os.environ, PAIRTRACE_UNDER_XVFB="1")
-        return subprocess.call([xvfb, "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
-                                os.path.abspath(__file__)] + sys.argv[1:], env=env)
+        return rerun_under_xvfb(__file__)
     modes = {
         "screens": lambda: mode_screens(binary, sys.argv[3]),
         "progress": lambda: mode_progress(binary, sys.argv[3]),
