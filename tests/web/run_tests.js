@@ -81,7 +81,8 @@ async function playFirstLevel(g) {
   const chain = findChain(s.cells, answer);
   expect(chain, `no chain spells ${answer} on the board`);
   await g.slide(chain.map((c) => [c.cssX, c.cssY]));
-  await g.waitState('the level-complete panel', (x) => x.buttons.some((b) => b.path.endsWith('btnNext')), 8000);
+  await g.waitState('the level-complete panel at rest',
+                    (x) => x.buttons.some((b) => b.path.endsWith('btnNext')) && x.motions === 0, 8000);
 }
 
 async function main() {
@@ -175,7 +176,9 @@ async function main() {
       expect(scroll[0] === 0 && scroll[1] === 0 && scroll[2] === 1, 'the slide moved or zoomed the page: ' + scroll);
 
       // Level complete: the panel comes by itself (a timed task wakes the loop).
-      s = await g.waitState('the level-complete panel', (x) => x.buttons.some((b) => b.path.endsWith('btnNext')), 8000);
+      // It rises into place first.
+      s = await g.waitState('the level-complete panel at rest',
+                            (x) => x.buttons.some((b) => b.path.endsWith('btnNext')) && x.motions === 0, 8000);
       img = await g.shot('06-complete');
       const next = await g.button('btnNext');
       expectColour(img, next.x + next.w * 0.05, canvas.h - (next.y + next.h / 2), C.kAccent, TOL, 'NEXT button');
@@ -359,6 +362,7 @@ async function main() {
       s = await g.waitState('the level-complete panel', (x) => x.buttons.some((b) => b.path.endsWith('btnNext')), 8000);
       const waited = (Date.now() - solvedAt) / 1000;
       expect(waited > 2.0, `the panel came after ${waited.toFixed(2)} s, before the game's delay`);
+      await g.waitState('the panel at rest', (x) => x.motions === 0);
       await g.page.waitForTimeout(300);
       const done0 = await g.page.evaluate(() => window.__frames);
       await g.page.waitForTimeout(1000);
