@@ -6,11 +6,12 @@ set(PT_ROOT ${CMAKE_CURRENT_LIST_DIR})
 set(PT_GAME_SOURCES
   engine/engine.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
   engine/notice.cpp engine/tween.cpp
-  core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/StoreLink.cpp
+  core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
+  core/StoreLink.cpp
   ui/Widgets.cpp
   puzzle/Board.cpp puzzle/Level.cpp puzzle/GameScene.cpp puzzle/Feedback.cpp puzzle/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
-  screens/Requests.cpp screens/Settings.cpp screens/Success.cpp
+  screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
   ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp
   ads/OffNetwork.cpp ads/TestNetwork.cpp ads/TestAd.cpp
   scenes/Scenes.cpp)

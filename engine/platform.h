@@ -2,6 +2,8 @@
 // Everything a front-end must provide is here; input goes the other way, through Engine.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/types.h"
@@ -100,15 +102,20 @@ public:
     // Clicks played so far (the scripted driver's dump shows the count).
     virtual unsigned long long ClicksPlayed() const { return 0; }
     virtual void OpenURL(const std::string& url) = 0;
-    // Puts text on the system clipboard.
-    virtual void SetClipboard(const std::string& text) = 0;
     // Offers text to the system's share sheet where there is one, else the clipboard.
-    virtual void ShareText(const std::string& text) { SetClipboard(text); }
+    virtual void ShareText(const std::string& text) { SetClipboardText(text); }
     // Today's date on the player's clock.
     virtual LocalDate Today() = 0;
     // The player asked the system for less motion (the browser's prefers-reduced-motion).
     virtual bool PrefersReducedMotion() { return false; }
     virtual StoreBackend& Store() = 0;
+
+    // The system clipboard's text. A browser answers a read later, so the answer goes to
+    // `done` on the main thread, during the call or after it: the text, or nothing when
+    // the clipboard holds no text or may not be read.
+    using ClipboardAnswer = std::function<void(std::optional<std::string> text)>;
+    virtual void SetClipboardText(const std::string& text) = 0;
+    virtual void GetClipboardText(ClipboardAnswer done) = 0;
 };
 
 }  // namespace pt

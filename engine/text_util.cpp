@@ -1,5 +1,7 @@
 #include "engine/text_util.h"
 
+#include <array>
+
 namespace pt {
 
 namespace {
@@ -79,6 +81,21 @@ std::vector<std::string> Split(const std::string& s, char sep) {
         out.push_back(s.substr(start, p - start));
         start = p + 1;
     }
+}
+
+std::uint32_t Crc32(const std::string& bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
+    return crc ^ 0xFFFFFFFFu;
 }
 
 }  // namespace pt

@@ -2,6 +2,7 @@
 // that is not valid UTF-8 counts as one character of its own).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,7 @@ size_t CharCount(const std::string& s);
 std::string ToUpper(const std::string& s);  // a-z only; everything else unchanged
 std::string ToLower(const std::string& s);  // A-Z only
 std::vector<std::string> Split(const std::string& s, char sep);
+// The standard CRC-32 (as zlib and PNG compute it) of the bytes.
+std::uint32_t Crc32(const std::string& bytes);
 
 }  // namespace pt

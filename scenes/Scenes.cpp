@@ -176,31 +176,36 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
 
 void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTable& types) {
     GameObject* card = nullptr;
-    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1180}, &card);
+    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1200}, &card);
     Settings* s = panel->Add<Settings>();
     s->gameTypes = &types;
-    Label(e, card, "Heading", {0, 530}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
-    Label(e, card, "CoinLabel", {-90, 445}, {240, 70}, "COINS", 36, look::kCardText);
-    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 445}, {200, 70}, "0", 44, look::kCardText, true);
-    s->btnClose = MakeButton(e, card, "btnClose", {250, 530}, {84, 84}, "X", look::kSecondary, 40);
+    Label(e, card, "Heading", {0, 540}, {500, 70}, "SETTINGS", 50, look::kCardText, true);
+    Label(e, card, "CoinLabel", {-90, 462}, {240, 60}, "COINS", 36, look::kCardText);
+    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 462}, {200, 60}, "0", 44, look::kCardText, true);
+    s->btnClose = MakeButton(e, card, "btnClose", {250, 540}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
-    const Vec2 size{460, 96};
-    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 345}, size, "MORE COINS", look::kAccent, 36);
-    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 235}, size, "HOW TO PLAY", look::kAccent, 36);
-    s->btnReset = MakeButton(e, card, "btnReset", {0, 125}, size, "RESTART LEVEL", look::kSecondary, 36);
-    s->btnHome = MakeButton(e, card, "btnHome", {0, 15}, size, "HOME", look::kSecondary, 36);
-    s->btnRate = MakeButton(e, card, "btnRate", {0, -95}, size, "RATE THE GAME", look::kSecondary, 36);
+    const Vec2 size{460, 84};
+    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 375}, size, "MORE COINS", look::kAccent, 36);
+    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 280}, size, "HOW TO PLAY", look::kAccent, 36);
+    s->btnReset = MakeButton(e, card, "btnReset", {0, 185}, size, "RESTART LEVEL", look::kSecondary, 36);
+    s->btnHome = MakeButton(e, card, "btnHome", {0, 90}, size, "HOME", look::kSecondary, 36);
+    s->btnRate = MakeButton(e, card, "btnRate", {0, -5}, size, "RATE THE GAME", look::kSecondary, 36);
     // Three toggles in a row, labelled with their state.
-    const Vec2 toggle{148, 80};
-    s->btnSound = MakeButton(e, card, "btnSound", {-156, -205}, toggle, "", look::kSecondary, 26);
-    s->btnVibration = MakeButton(e, card, "btnVibration", {0, -205}, toggle, "", look::kSecondary, 26);
-    s->btnMotion = MakeButton(e, card, "btnMotion", {156, -205}, toggle, "", look::kSecondary, 26);
+    const Vec2 third{176, 76};
+    s->btnSound = MakeButton(e, card, "btnSound", {-182, -100}, third, "", look::kSecondary, 26);
+    s->btnVibration = MakeButton(e, card, "btnVibration", {0, -100}, third, "", look::kSecondary, 26);
+    s->btnMotion = MakeButton(e, card, "btnMotion", {182, -100}, third, "", look::kSecondary, 26);
     s->txtSound = s->btnSound->gameObject->FindChild("Label")->Get<Text>();
     s->txtVibration = s->btnVibration->gameObject->FindChild("Label")->Get<Text>();
     s->txtMotion = s->btnMotion->gameObject->FindChild("Label")->Get<Text>();
+    // Progress to and from another device.
+    const Vec2 half{226, 76};
+    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-117, -190}, half, "COPY PROGRESS", look::kSecondary, 30);
+    s->btnPasteProgress =
+        MakeButton(e, card, "btnPasteProgress", {117, -190}, half, "PASTE PROGRESS", look::kSecondary, 30);
     // What the game has kept of the player's play.
-    Label(e, card, "StatsHeading", {0, -298}, {500, 56}, "STATISTICS", 32, look::kCardText, true);
-    s->txtStats = Label(e, card, "txtStats", {0, -430}, {540, 200}, "", 28, look::kCardMuted);
+    Label(e, card, "StatsHeading", {0, -272}, {500, 50}, "STATISTICS", 32, look::kCardText, true);
+    s->txtStats = Label(e, card, "txtStats", {0, -425}, {540, 236}, "", 28, look::kCardMuted);
     face->canvasSettings = panel;
 }
 

@@ -17,8 +17,16 @@ void AllowTouch() {
 void Requests::ShowRequest(const std::string& title, const std::string& content) {
     if (txtTitle) txtTitle->SetText(title);
     if (txtContent) txtContent->SetText(content);
+    choice_ = false;
+    choiceOk_ = nullptr;
     gameObject->SetActive(true);
     Announce(title + ". " + content);
+}
+
+void Requests::ShowChoice(const std::string& title, const std::string& content, std::function<void()> onOk) {
+    ShowRequest(title, content);
+    choice_ = true;
+    choiceOk_ = std::move(onOk);
 }
 
 void Requests::Start() {
@@ -35,6 +43,15 @@ void Requests::Fields(FieldVisitor& v) {
 
 void Requests::OnOkButton() {
     ClickSound();
+    if (choice_) {
+        std::function<void()> ok = std::move(choiceOk_);
+        choice_ = false;
+        choiceOk_ = nullptr;
+        AllowTouch();
+        gameObject->SetActive(false);
+        if (ok) ok();
+        return;
+    }
     switch (Progress::Request()) {
         case MoreCoin: AdRouting::CallReward(); return;
         case Hint:
@@ -50,6 +67,8 @@ void Requests::OnOkButton() {
 
 void Requests::OnCloseButton() {
     ClickSound();
+    choice_ = false;
+    choiceOk_ = nullptr;
     AllowTouch();
     gameObject->SetActive(false);
 }

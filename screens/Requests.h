@@ -18,6 +18,9 @@ public:
     std::function<void()> onHint;
 
     void ShowRequest(const std::string& title, const std::string& content);
+    // A message or a question of the panels' own: OK closes the dialog and runs `onOk`
+    // (nothing for a plain message); the close button only closes it.
+    void ShowChoice(const std::string& title, const std::string& content, std::function<void()> onOk);
 
     void Start() override;
     const char* ClassName() const override { return "Requests"; }
@@ -26,6 +29,9 @@ public:
 private:
     void OnOkButton();
     void OnCloseButton();
+
+    bool choice_ = false;
+    std::function<void()> choiceOk_;
 };
 
 }  // namespace pt

@@ -47,8 +47,8 @@ std::string Settings::StatsText(const GameTypeTable& types) {
     const daily::Record r{Progress::GetInt(Progress::KEY_DAILY_STREAK), Progress::GetInt(Progress::KEY_DAILY_BEST),
                           Progress::GetInt(Progress::KEY_DAILY_LAST)};
     const std::int32_t today = daily::DayNumber(Engine::Get().Today());
-    out += "HINTS BOUGHT " + std::to_string(Progress::GetInt(Progress::KEY_HINTS_BOUGHT)) + "   VIDEOS WATCHED " +
-           std::to_string(Progress::GetInt(Progress::KEY_VIDEOS_WATCHED)) + "\n";
+    out += "HINTS BOUGHT " + std::to_string(Progress::GetInt(Progress::KEY_HINTS_BOUGHT)) + "\n";
+    out += "VIDEOS WATCHED " + std::to_string(Progress::GetInt(Progress::KEY_VIDEOS_WATCHED)) + "\n";
     out += "DAILY STREAK " + std::to_string(daily::CurrentStreak(r, today)) + "   BEST " + std::to_string(r.best);
     return out;
 }
@@ -72,6 +72,8 @@ void Settings::Start() {
     if (btnMoreCoin) btnMoreCoin->AddListener([this] { OnMoreCoinButton(); });
     if (btnHowToPlay) btnHowToPlay->AddListener([this] { OnHowToPlayButton(); });
     if (btnMotion) btnMotion->AddListener([this] { OnMotionButton(); });
+    if (btnCopyProgress) btnCopyProgress->AddListener([this] { OnCopyProgressButton(); });
+    if (btnPasteProgress) btnPasteProgress->AddListener([this] { OnPasteProgressButton(); });
     if (btnSound) btnSound->AddListener([this] { OnSoundButton(); });
     if (btnVibration) btnVibration->AddListener([this] { OnVibrationButton(); });
 }
@@ -85,6 +87,8 @@ void Settings::Fields(FieldVisitor& v) {
     const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin}, {"btnReset", btnReset},
                                                        {"btnRate", btnRate},         {"btnHowToPlay", btnHowToPlay},
                                                        {"btnHome", btnHome},         {"btnClose", btnClose},
+                                                       {"btnCopyProgress", btnCopyProgress},
+                                                       {"btnPasteProgress", btnPasteProgress},
                                                        {"btnSound", btnSound},       {"btnVibration", btnVibration},
                                                        {"btnMotion", btnMotion}};
     for (auto& [name, b] : buttons)

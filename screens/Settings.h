@@ -1,10 +1,12 @@
-// The settings panel: coins, restart, rate, home, more coins, how to play, motion, the
-// player's statistics, close.
+// The settings panel: coins, restart, rate, home, more coins, how to play, sound,
+// vibration and motion, copy and paste progress, the player's statistics, close.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/GameTypes.h"
+#include "core/ProgressTransfer.h"
 #include "engine/object.h"
 
 namespace pt {
@@ -21,7 +23,10 @@ public:
     Button* btnMotion = nullptr;  // motion on or reduced
     Text* txtMotion = nullptr;
     Text* txtStats = nullptr;
-    const GameTypeTable* gameTypes = nullptr;  // the statistics name each type
+    Button* btnCopyProgress = nullptr;
+    Button* btnPasteProgress = nullptr;
+    // The game types whose progress a code carries, and that the statistics name.
+    const GameTypeTable* gameTypes = nullptr;
     // Toggles, labelled with their state.
     Button* btnSound = nullptr;
     Button* btnVibration = nullptr;
@@ -29,6 +34,10 @@ public:
     Text* txtVibration = nullptr;
 
     void ShowCanvas();
+    // What the panel does once the player confirms a paste: the values are written and a
+    // puzzle screen on the old level of the played type starts again on the pasted one.
+    // The driver's import does the same.
+    static void ApplyPaste(const ProgressPaste& paste, size_t typeCount);
     void CoinUpdate();
     // The statistics from the store; an old store without the keys shows zeros.
     static std::string StatsText(const GameTypeTable& types);
@@ -45,6 +54,12 @@ private:
     void OnMoreCoinButton();
     void OnHowToPlayButton();
     void OnMotionButton();
+    // Progress between devices (SettingsProgress.cpp).
+    void OnCopyProgressButton();
+    void OnPasteProgressButton();
+    void OfferPaste(const std::string& text);
+
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);  // a late clipboard answer checks it
     void OnSoundButton();
     void OnVibrationButton();
     void ShowToggles();

@@ -10,12 +10,14 @@
 #include "ads/sdk.h"
 #include "core/Daily.h"
 #include "core/Progress.h"
+#include "core/ProgressTransfer.h"
 #include "engine/tween.h"
 #include "engine/text_util.h"
 #include "platform/options.h"
 #include "puzzle/GameScene.h"
 #include "scenes/Scenes.h"
 #include "screens/GameFace.h"
+#include "screens/Settings.h"
 
 namespace pt {
 
@@ -318,6 +320,13 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
             ok = false;
             error = "the ads command needs --ads test";
         }
+    } else if (cmd == "progress") {
+        ok = ProgressCommand(w, out, error);
+    } else if (cmd == "clipboard") {
+        // Text another program put on the clipboard; the words rejoined with single blanks.
+        std::string text;
+        for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+        e_.platform().SetClipboardText(text);
     } else if (cmd == "dump") {
         if ((ok = args(0))) {
             out += Dump();
@@ -334,6 +343,32 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
     }
     EndCommand();
     return true;
+}
+
+bool ScriptDriver::ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error) {
+    if (!gameTypes) {
+        error = "no game types to read progress for";
+        return false;
+    }
+    if (w.size() == 2 && w[1] == "export") {
+        out += Dumped(json{{"progress", ExportProgressCode(e_.store(), *gameTypes)}});
+        out += '\n';
+        return true;
+    }
+    if (w.size() >= 3 && w[1] == "import") {
+        // A code split by blanks reads as one, as the decoder drops blanks.
+        std::string code;
+        for (size_t i = 2; i < w.size(); ++i) code += w[i];
+        const ProgressPaste paste = CheckProgressCode(code, e_.store(), *gameTypes);
+        if (!paste.decoded.ok()) {
+            error = "progress code refused: " + paste.decoded.message;
+            return false;
+        }
+        Settings::ApplyPaste(paste, gameTypes->size());
+        return true;
+    }
+    error = "progress takes export, or import and a code";
+    return false;
 }
 
 std::string ScriptDriver::Dump() {
@@ -401,8 +436,8 @@ std::string ScriptDriver::Dump() {
     j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
     if (openedUrls)
         if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
-    if (copiedText)
-        if (auto copied = copiedText()) j["copied"] = *copied;
+    if (clipboardText)
+        if (auto text = clipboardText()) j["clipboard"] = *text;
     // Motions on screen, in the dump's clock, to the millisecond.
     if (const auto motions = Tween::RunningNow(); !motions.empty()) {
         const double origin = originFrame_ < 0 ? 0 : static_cast<double>(originFrame_) / kFramesPerSecond;

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "core/GameTypes.h"
 #include "engine/engine.h"
 #include "puzzle/Board.h"
 
@@ -44,8 +45,10 @@ public:
     std::function<void(nlohmann::ordered_json&)> extendDump;
     // Store links opened so far (dump shows them as "opened" once there are any).
     std::function<std::vector<std::string>()> openedUrls;
-    // What the game last put on the clipboard (dump shows it as "copied" once there is some).
-    std::function<std::optional<std::string>()> copiedText;
+    // The in-memory clipboard (dump shows it as "clipboard" once something is on it).
+    std::function<std::optional<std::string>()> clipboardText;
+    // The game types a progress code carries.
+    const GameTypeTable* gameTypes = nullptr;
     // What the headless front-end heard since the last dump: texts for screen readers
     // ("said"), buzzes ("buzzes", in milliseconds) and "no" cues so far ("noCues"); each
     // shown only once there is something.
@@ -65,6 +68,7 @@ private:
     };
     TargetInfo FindTarget(const std::string& target);
     bool Trace(const std::string& word, std::string& error);
+    bool ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error);
     void EndCommand();
     Vec2 CentreOf(GameObject* o);
 

@@ -29,15 +29,17 @@ public:
     void Announce(const std::string& text) override { said.push_back(text); }
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
-    void SetClipboard(const std::string& text) override { copied = text; }
     LocalDate Today() override { return today; }
     StoreBackend& Store() override { return *store_; }
+    // An in-memory clipboard, shown by the driver's dump once something is put on it.
+    void SetClipboardText(const std::string& text) override { clipboard = text; }
+    void GetClipboardText(ClipboardAnswer done) override { done(clipboard); }
 
     double now = 0;
+    std::optional<std::string> clipboard;
     unsigned long long clicks = 0;
     unsigned long long frames = 0;
     std::vector<std::string> openedUrls;
-    std::optional<std::string> copied;  // the clipboard, once something was put on it
     LocalDate today;                    // 2027-01-01 unless set
     unsigned long long noCues = 0;
     std::vector<int> buzzes;         // since the last dump

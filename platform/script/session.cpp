@@ -37,7 +37,7 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
         });
     if (hp) {
         driver_->openedUrls = [hp] { return hp->openedUrls; };
-        driver_->copiedText = [hp] { return hp->copied; };
+        driver_->clipboardText = [hp] { return hp->clipboard; };
         driver_->takeHeard = [hp] {
             ScriptDriver::Heard h{std::move(hp->said), std::move(hp->buzzes), hp->noCues};
             hp->said.clear();
@@ -45,6 +45,7 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
             return h;
         };
     }
+    driver_->gameTypes = &catalog_.types;
     AttachTestAds(*driver_);
 }
 

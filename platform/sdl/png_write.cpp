@@ -6,24 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/text_util.h"
+
 namespace pt {
 
 namespace {
-
-std::uint32_t Crc32(const std::uint8_t* p, size_t n, std::uint32_t crc = 0) {
-    static const std::array<std::uint32_t, 256> table = [] {
-        std::array<std::uint32_t, 256> t{};
-        for (std::uint32_t i = 0; i < 256; ++i) {
-            std::uint32_t c = i;
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            t[i] = c;
-        }
-        return t;
-    }();
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
 
 void PutBE32(std::string& out, std::uint32_t v) {
     out += static_cast<char>(v >> 24);
@@ -37,7 +24,7 @@ void Chunk(std::string& out, const char* type, const std::string& data) {
     std::string body(type, 4);
     body += data;
     out += body;
-    PutBE32(out, Crc32(reinterpret_cast<const std::uint8_t*>(body.data()), body.size()));
+    PutBE32(out, Crc32(body));
 }
 
 }  // namespace

@@ -353,10 +353,6 @@ void SdlPlatform::WakeFromOtherThread() {
     SDL_PushEvent(&ev);  // thread-safe; wakes SDL_WaitEvent
 }
 
-void SdlPlatform::SetClipboard(const std::string& text) {
-    if (SDL_SetClipboardText(text.c_str()) != 0 && log_) log_->Warning(std::string("cannot copy: ") + SDL_GetError());
-}
-
 LocalDate SdlPlatform::Today() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -366,6 +362,21 @@ LocalDate SdlPlatform::Today() {
 
 void SdlPlatform::OpenURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0 && log_) log_->Warning("cannot open " + url + ": " + SDL_GetError());
+}
+
+void SdlPlatform::SetClipboardText(const std::string& text) {
+    if (SDL_SetClipboardText(text.c_str()) != 0 && log_) log_->Warning(std::string("cannot copy: ") + SDL_GetError());
+}
+
+void SdlPlatform::GetClipboardText(ClipboardAnswer done) {
+    std::optional<std::string> text;
+    if (SDL_HasClipboardText()) {
+        if (char* t = SDL_GetClipboardText()) {
+            text = std::string(t);
+            SDL_free(t);
+        }
+    }
+    done(std::move(text));
 }
 
 // ---- geometry ----

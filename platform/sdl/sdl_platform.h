@@ -51,9 +51,10 @@ public:
     void PlayClick() override;
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override;
-    void SetClipboard(const std::string& text) override;
     LocalDate Today() override;
     StoreBackend& Store() override { return *store_; }
+    void SetClipboardText(const std::string& text) override;
+    void GetClipboardText(ClipboardAnswer done) override;
 
     // With a script the driver owns time: Now() then reads the engine's clock.
     void FollowEngineClock(const Engine* e) { manualClock_ = e; }

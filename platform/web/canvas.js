@@ -64,6 +64,26 @@ mergeInto(LibraryManager.library, {
       var y = c.height - (e.clientY - r.top) * c.height / (r.height || 1);
       return [x, y];
     },
+    // One made-on-the-spot tone: `type` from f0 to f1 Hz over `sweep` seconds, rising to
+    // `peak` in `attack` and gone by `length`. False when there is no running audio.
+    tone: function (type, f0, f1, sweep, peak, attack, length) {
+      var ac = PT.audio;
+      if (!ac || ac.state !== 'running') return false;
+      var t = ac.currentTime;
+      var osc = ac.createOscillator();
+      var gain = ac.createGain();
+      osc.type = type;
+      osc.frequency.setValueAtTime(f0, t);
+      osc.frequency.exponentialRampToValueAtTime(f1, t + sweep);
+      gain.gain.setValueAtTime(0.0001, t);
+      gain.gain.exponentialRampToValueAtTime(peak, t + attack);
+      gain.gain.exponentialRampToValueAtTime(0.0001, t + length);
+      osc.connect(gain);
+      gain.connect(ac.destination);
+      osc.start(t);
+      osc.stop(t + length + 0.01);
+      return true;
+    },
     unlockAudio: function () {
       var AC = window.AudioContext || window.webkitAudioContext;
       if (!AC) return;
@@ -177,45 +197,16 @@ mergeInto(LibraryManager.library, {
     return Math.floor(Math.random() * 4294967296) * 2048 + (Date.now() & 2047);
   },
 
-  // A short, bright tick: a falling sine through a fast decay, made on the spot.
+  // A short, bright tick: a falling triangle tone through a fast decay, made on the spot.
   ptjs_click__deps: ['$PT'],
   ptjs_click: function () {
-    var ac = PT.audio;
-    if (!ac || ac.state !== 'running') return;
-    var t = ac.currentTime;
-    var osc = ac.createOscillator();
-    var gain = ac.createGain();
-    osc.type = 'triangle';
-    osc.frequency.setValueAtTime(1900, t);
-    osc.frequency.exponentialRampToValueAtTime(700, t + 0.04);
-    gain.gain.setValueAtTime(0.0001, t);
-    gain.gain.exponentialRampToValueAtTime(0.35, t + 0.003);
-    gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.06);
-    osc.connect(gain);
-    gain.connect(ac.destination);
-    osc.start(t);
-    osc.stop(t + 0.07);
+    PT.tone('triangle', 1900, 700, 0.04, 0.35, 0.003, 0.06);
   },
 
-  // A short, low buzz: two falling square tones.
+  // A short, low buzz: a falling square tone.
   ptjs_no__deps: ['$PT'],
   ptjs_no: function () {
-    var ac = PT.audio;
-    if (!ac || ac.state !== 'running') return;
-    var t = ac.currentTime;
-    var osc = ac.createOscillator();
-    var gain = ac.createGain();
-    osc.type = 'square';
-    osc.frequency.setValueAtTime(220, t);
-    osc.frequency.exponentialRampToValueAtTime(150, t + 0.12);
-    gain.gain.setValueAtTime(0.0001, t);
-    gain.gain.exponentialRampToValueAtTime(0.12, t + 0.005);
-    gain.gain.exponentialRampToValueAtTime(0.0001, t + 0.14);
-    osc.connect(gain);
-    gain.connect(ac.destination);
-    osc.start(t);
-    osc.stop(t + 0.15);
-    PT.noCues = (PT.noCues || 0) + 1;
+    if (PT.tone('square', 220, 150, 0.12, 0.12, 0.005, 0.14)) PT.noCues = (PT.noCues || 0) + 1;
   },
 
   ptjs_vibrate: function (ms) {
@@ -251,16 +242,14 @@ mergeInto(LibraryManager.library, {
     window.open(url, '_blank', 'noopener');
   },
 
-  // Inside a tap's handler, so the browser lets the page share or write the clipboard.
-  // What was offered last stays in PT.shared for the tests.
-  ptjs_share__deps: ['$PT'],
-  ptjs_share: function (ptr, len, share) {
-    var text = PT.str(ptr, len);
-    PT.shared = text;
-    if (share && navigator.share) {
-      navigator.share({ text: text }).catch(function () {});
-    } else if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).catch(function () {});
+  // Inside a tap's handler, so the browser lets the page share: the share sheet where
+  // there is one, else the clipboard.
+  ptjs_share__deps: ['$PT', 'ptjs_clipboard_write'],
+  ptjs_share: function (ptr, len) {
+    if (navigator.share) {
+      navigator.share({ text: PT.str(ptr, len) }).catch(function () {});
+    } else {
+      _ptjs_clipboard_write(ptr, len);
     }
   },
 
@@ -279,6 +268,44 @@ mergeInto(LibraryManager.library, {
     if (level === 2) console.error(text);
     else if (level === 1) console.warn(text);
     else console.info(text);
+  },
+
+  // The clipboard: the asynchronous API where the page may use it, else the older ways
+  // (a hidden text box for a copy, a prompt for a paste).
+  ptjs_clipboard_write__deps: ['$PT'],
+  ptjs_clipboard_write: function (ptr, len) {
+    var text = PT.str(ptr, len);
+    var fallback = function () {
+      var box = document.createElement('textarea');
+      box.value = text;
+      box.setAttribute('readonly', '');
+      box.style.position = 'fixed';
+      box.style.opacity = '0';
+      document.body.appendChild(box);
+      box.select();
+      try { document.execCommand('copy'); } catch (e) { /* the dialog shows the code as well */ }
+      document.body.removeChild(box);
+    };
+    if (navigator.clipboard && navigator.clipboard.writeText) navigator.clipboard.writeText(text).catch(fallback);
+    else fallback();
+  },
+
+  ptjs_clipboard_read__deps: ['malloc', 'free'],
+  ptjs_clipboard_read: function (id) {
+    var answer = function (text) {
+      if (typeof text !== 'string') {
+        _pt_clipboard_text(id, 0, -1);
+        return;
+      }
+      var n = lengthBytesUTF8(text);
+      var p = _malloc(n + 1);
+      stringToUTF8(text, p, n + 1);
+      _pt_clipboard_text(id, p, n);
+      _free(p);
+    };
+    var ask = function () { answer(window.prompt('Paste your progress code')); };
+    if (navigator.clipboard && navigator.clipboard.readText) navigator.clipboard.readText().then(answer, ask);
+    else ask();
   },
 
   ptjs_store_get__deps: ['malloc', '$PT'],

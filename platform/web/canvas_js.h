@@ -26,8 +26,12 @@ void ptjs_vibrate(int ms);
 void ptjs_announce(const char* utf8, std::size_t len);
 void ptjs_open_url(const char* utf8, std::size_t len);
 void ptjs_log(int level, const char* utf8, std::size_t len);
-// The share sheet where there is one (1 with share 1), else the clipboard.
-void ptjs_share(const char* utf8, std::size_t len, int share);
+// The clipboard. A read answers later through pt_clipboard_text(id, text, len), len -1
+// when there is no text to give.
+void ptjs_clipboard_write(const char* utf8, std::size_t len);
+void ptjs_clipboard_read(int id);
+// The share sheet where there is one; else the clipboard, as ptjs_clipboard_write.
+void ptjs_share(const char* utf8, std::size_t len);
 // The page's local date, packed as year * 10000 + month * 100 + day.
 int ptjs_today();
 // 1 when the player asked for reduced motion (prefers-reduced-motion).

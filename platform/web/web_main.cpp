@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "ads/sdk.h"
@@ -153,6 +154,17 @@ EMSCRIPTEN_KEEPALIVE void pt_frame() {
     if (e.needsRedraw()) e.Render();
     // Lines go to the console as they are written; nothing reads them back here.
     e.log().TakeNew();
+    Schedule();
+}
+
+// The page's answer to a clipboard read (len < 0: no text); the reader runs as a post.
+EMSCRIPTEN_KEEPALIVE void pt_clipboard_text(int id, const char* utf8, int len) {
+    if (!game) return;
+    pt::Platform::ClipboardAnswer done = game->platform.TakeClipboardAnswer(id);
+    if (!done) return;
+    std::optional<std::string> text;
+    if (len >= 0) text = std::string(utf8 ? utf8 : "", utf8 ? static_cast<size_t>(len) : 0);
+    game->engine->Post([done = std::move(done), text = std::move(text)] { done(text); });
     Schedule();
 }
 

@@ -97,9 +97,7 @@ void WebPlatform::Announce(const std::string& text) { ptjs_announce(text.data(),
 
 void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
 
-void WebPlatform::SetClipboard(const std::string& text) { ptjs_share(text.data(), text.size(), 0); }
-
-void WebPlatform::ShareText(const std::string& text) { ptjs_share(text.data(), text.size(), 1); }
+void WebPlatform::ShareText(const std::string& text) { ptjs_share(text.data(), text.size()); }
 
 LocalDate WebPlatform::Today() {
     const int packed = ptjs_today();
@@ -107,5 +105,21 @@ LocalDate WebPlatform::Today() {
 }
 
 bool WebPlatform::PrefersReducedMotion() { return ptjs_reduced_motion() != 0; }
+
+void WebPlatform::SetClipboardText(const std::string& text) { ptjs_clipboard_write(text.data(), text.size()); }
+
+void WebPlatform::GetClipboardText(ClipboardAnswer done) {
+    const int id = nextClipboardRead_++;
+    clipboardReads_[id] = std::move(done);
+    ptjs_clipboard_read(id);
+}
+
+Platform::ClipboardAnswer WebPlatform::TakeClipboardAnswer(int id) {
+    auto it = clipboardReads_.find(id);
+    if (it == clipboardReads_.end()) return {};
+    ClipboardAnswer done = std::move(it->second);
+    clipboardReads_.erase(it);
+    return done;
+}
 
 }  // namespace pt

@@ -2,6 +2,7 @@
 // localStorage for the store. The page's events reach the engine through web_main.cpp.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "engine/platform.h"
@@ -44,15 +45,21 @@ public:
     void Announce(const std::string& text) override;
     unsigned long long ClicksPlayed() const override { return clicks_; }
     void OpenURL(const std::string& url) override;
-    void SetClipboard(const std::string& text) override;
     void ShareText(const std::string& text) override;
     LocalDate Today() override;
     bool PrefersReducedMotion() override;
     StoreBackend& Store() override { return store_; }
+    void SetClipboardText(const std::string& text) override;
+    // The page reads the clipboard and answers through pt_clipboard_text with this id.
+    void GetClipboardText(ClipboardAnswer done) override;
+    // The waiting reader of answer `id` (empty when there is none), no longer waiting.
+    ClipboardAnswer TakeClipboardAnswer(int id);
 
 private:
     LocalStorageBackend store_;
     unsigned long long clicks_ = 0;
+    std::map<int, ClipboardAnswer> clipboardReads_;
+    int nextClipboardRead_ = 1;
 };
 
 }  // namespace pt

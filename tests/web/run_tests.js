@@ -723,6 +723,8 @@ async function main() {
     }
   });
 
+  require('./progress_tests').register(test, { browser, url });
+
   // ---- the scripted driver through ?driver ----
 
   // Files under tests/ go into the driver's memory at the same absolute paths, so $DIR and

@@ -349,15 +349,16 @@ def check_screen(name, img, state, path):
         check_dimmed(ck, img, lay)
     elif name == "settings":
         ck.true("settings panel in the dump", "GameFace.canvasSettings" in shown, str(shown))
-        for y_ref, colour in ((345, ACCENT), (235, ACCENT), (125, SECONDARY), (15, SECONDARY), (-95, SECONDARY),
-                              (-205, SECONDARY)):
+        # The five wide buttons, the row of toggles, then the row of copy and paste progress.
+        for y_ref, colour in ((375, ACCENT), (280, ACCENT), (185, SECONDARY), (90, SECONDARY), (-5, SECONDARY),
+                              (-100, SECONDARY), (-190, SECONDARY)):
             x, y = lay.at(-200, 40 + y_ref)
             ck.near(f"settings button at {y_ref}", img.pixel(x, y), colour)
-        x, y = lay.at(-280, 40 + 570)
+        x, y = lay.at(-280, 40 + 580)
         ck.near("settings card", img.pixel(x, y), CARD)
         # The statistics under their heading.
-        x0, y0 = lay.at(-270, 40 - 330)
-        x1, y1 = lay.at(270, 40 - 530)
+        x0, y0 = lay.at(-270, 40 - 305)
+        x1, y1 = lay.at(270, 40 - 535)
         ck.area_has(img, (x0, y0, x1, y1), CARD_MUTED, 200, "statistics letters")
         x, y = lay.at(0, -600)
         ck.near("background under the dim", img.pixel(x, y), dimmed(CLEAR), tol=4)

@@ -1,0 +1,78 @@
+// The settings panel's "Copy progress" and "Paste progress": a code through the clipboard,
+// and a confirmation that lists what a paste would change.
+#include "core/Progress.h"
+#include "core/ProgressTransfer.h"
+#include "engine/engine.h"
+#include "screens/AudioPlay.h"
+#include "screens/GameFace.h"
+#include "screens/Requests.h"
+#include "screens/Settings.h"
+
+namespace pt {
+
+namespace {
+
+Requests* Dialog() {
+    GameFace* face = GameFace::Inst;
+    return face && face->canvasRequests ? face->canvasRequests->Get<Requests>() : nullptr;
+}
+
+// The code in lines of four groups, so the dialog wraps it between groups.
+std::string CodeInLines(const std::string& code) {
+    std::string out;
+    int dashes = 0;
+    for (char c : code) {
+        out += c;
+        if (c == '-' && ++dashes % 4 == 0) out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
+void Settings::ApplyPaste(const ProgressPaste& paste, size_t typeCount) {
+    Engine& e = Engine::Get();
+    const std::int32_t type = Progress::GameTypeIndex(typeCount);
+    const std::int32_t level = Progress::GetCurrLevel(type);
+    ApplyProgressPaste(paste, e.store(), e.log());
+    // The board on screen is the old level's: the puzzle starts again at the pasted one.
+    if (GameFace::Inst && Progress::GetCurrLevel(type) != level) e.LoadScene("GameScene");
+}
+
+void Settings::OnCopyProgressButton() {
+    ClickSound();
+    if (!gameTypes) return;
+    Engine& e = Engine::Get();
+    const std::string code = ExportProgressCode(e.store(), *gameTypes);
+    e.platform().SetClipboardText(code);
+    e.log().Info("progress copied: " + code);
+    gameObject->SetActive(false);
+    if (Requests* r = Dialog())
+        r->ShowChoice("PROGRESS COPIED", "PASTE IT ON YOUR OTHER DEVICE WITH PASTE PROGRESS:\n" + CodeInLines(code),
+                      nullptr);
+}
+
+void Settings::OnPasteProgressButton() {
+    ClickSound();
+    // A browser answers later; by then the panel may be gone with its scene.
+    std::weak_ptr<bool> alive = alive_;
+    Engine::Get().platform().GetClipboardText([this, alive](std::optional<std::string> text) {
+        if (!alive.expired()) OfferPaste(text.value_or(""));
+    });
+}
+
+void Settings::OfferPaste(const std::string& text) {
+    if (!gameTypes) return;
+    const ProgressPaste paste = CheckProgressCode(text, Engine::Get().store(), *gameTypes);
+    Requests* r = Dialog();
+    if (!r) return;
+    gameObject->SetActive(false);
+    if (!paste.decoded.ok())
+        r->ShowChoice("CANNOT PASTE", paste.decoded.message, nullptr);
+    else if (paste.changes.empty())
+        r->ShowChoice("NOTHING TO CHANGE", "THIS DEVICE ALREADY HAS THIS PROGRESS.", nullptr);
+    else
+        r->ShowChoice("PASTE PROGRESS?", "THIS WILL CHANGE: " + paste.summary() + ".", [paste, n = gameTypes->size()] { ApplyPaste(paste, n); });
+}
+
+}  // namespace pt
