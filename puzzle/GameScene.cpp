@@ -292,6 +292,7 @@ void GameScene::PointerUp() {
             Redraw();  // the answer shows as solved
             SetTouchAllowed(false);
             Engine::Get().log().Info("Done.");
+            solvedAt_ = Engine::Get().time();
             LightWord();
             Announce(word + ", right");
             Buzz(kSolveBuzzMs);
@@ -413,7 +414,7 @@ void GameScene::CompleteDaily(std::string& text) {
         Progress::SetInt(Progress::KEY_DAILY_LAST, o.record.lastDay);
         Progress::AddCoins(Progress::COIN_PER_DAILY);
     }
-    const double seconds = Engine::Get().time() - startedAt_;
+    const double seconds = solvedAt_ - startedAt_;
     const std::int32_t streak = daily::CurrentStreak(o.record, day);
     if (o.paid) text += ". +" + std::to_string(Progress::COIN_PER_DAILY) + " COINS";
     const std::string stats = "STREAK " + std::to_string(streak) + "  BEST " + std::to_string(o.record.best) +

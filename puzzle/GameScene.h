@@ -120,7 +120,8 @@ private:
     std::int32_t typeIndex_ = 0;
     bool daily_ = false;
     LocalDate dailyDate_;
-    double startedAt_ = 0;
+    double startedAt_ = 0;  // the level's clock: from its start to the right release
+    double solvedAt_ = 0;
     int hintsUsed_ = 0;
     std::optional<CellIndex> flipping_;  // a bought letter turning over, its new face up
     std::array<GameObject*, Board::kCells> cells_{};
