@@ -104,6 +104,8 @@ void SetNetwork(std::unique_ptr<AdNetwork> network) {
 
 std::unique_ptr<AdNetwork> MakeOffNetwork() { return std::make_unique<OffNetwork>(); }
 
+std::unique_ptr<SecondSdk> MakeOffSecondSdk() { return std::make_unique<OffSecond>(); }
+
 std::unique_ptr<AdNetwork> MakeNetwork(const std::string& mode) {
     if (mode == "off") return MakeOffNetwork();
     if (mode == "test") return MakeTestNetwork();

@@ -145,6 +145,8 @@ AdNetwork& Network();
 void SetNetwork(std::unique_ptr<AdNetwork> network);
 // The network that never fills: every load fails.
 std::unique_ptr<AdNetwork> MakeOffNetwork();
+// Its second SDK alone: initialises, never has a video ready (for a network with no second).
+std::unique_ptr<SecondSdk> MakeOffSecondSdk();
 // "off" or "test"; null for an unknown mode.
 std::unique_ptr<AdNetwork> MakeNetwork(const std::string& mode);
 

@@ -41,6 +41,8 @@ game_files=(index.html boot.js manifest.webmanifest pairtrace.js pairtrace.wasm
 cp "$src/index.html" "$src/boot.js" "$src/manifest.webmanifest" "$stage/"
 cp "$build/pairtrace.js" "$build/pairtrace.wasm" "$stage/"
 cp "$icons"/icon-192.png "$icons"/icon-512.png "$icons"/icon-maskable-512.png "$stage/"
+# The web ad adapter: fetched only on pages with a publisher id, and useless offline.
+cp "$src/h5ads.js" "$stage/"
 # The scripted driver page's program: served alongside, never cached for offline play.
 cp "$build/pairtrace-driver.js" "$build/pairtrace-driver.wasm" "$stage/"
 

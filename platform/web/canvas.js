@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
     firstFrame: false,
     pointerId: -1,
     dpr: 1,
+    // A full-screen web ad is open (h5ads_lib.js): no pointer, no keys, no click.
+    adOpen: false,
 
     colour: function (rgba) {
       var s = PT.colours.get(rgba);
@@ -65,10 +67,11 @@ mergeInto(LibraryManager.library, {
       return [x, y];
     },
     // One made-on-the-spot tone: `type` from f0 to f1 Hz over `sweep` seconds, rising to
-    // `peak` in `attack` and gone by `length`. False when there is no running audio.
+    // `peak` in `attack` and gone by `length`. False when there is no running audio, or
+    // an ad has the sound.
     tone: function (type, f0, f1, sweep, peak, attack, length) {
       var ac = PT.audio;
-      if (!ac || ac.state !== 'running') return false;
+      if (!ac || ac.state !== 'running' || PT.adOpen) return false;
       var t = ac.currentTime;
       var osc = ac.createOscillator();
       var gain = ac.createGain();
@@ -187,10 +190,10 @@ mergeInto(LibraryManager.library, {
     return performance.now() / 1000;
   },
 
-  // The page's ?ads=off|test; the desktop window's default (test) otherwise.
+  // The page's ?ads=off (0) or ?ads=test (2); 1 when it names none.
   ptjs_ads_mode: function () {
     var m = /[?&]ads=(off|test)(&|$)/.exec(location.search);
-    return m && m[1] === 'off' ? 0 : 1;
+    return m ? (m[1] === 'off' ? 0 : 2) : 1;
   },
 
   ptjs_seed: function () {
@@ -393,7 +396,7 @@ mergeInto(LibraryManager.library, {
   ptjs_install_page: function () {
     var c = PT.canvas;
     function down(e) {
-      if (PT.pointerId !== -1 || !e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
+      if (PT.adOpen || PT.pointerId !== -1 || !e.isPrimary || (e.pointerType === 'mouse' && e.button !== 0)) return;
       e.preventDefault();
       PT.unlockAudio();
       PT.pointerId = e.pointerId;
@@ -428,7 +431,7 @@ mergeInto(LibraryManager.library, {
     // Keys, in the engine's numbering (see engine/keys.h): 0 a letter, else 1 + the key.
     var named = { Enter: 2, Backspace: 3, Escape: 4, ' ': 5, ArrowUp: 8, ArrowDown: 9, ArrowLeft: 10, ArrowRight: 11 };
     window.addEventListener('keydown', function (e) {
-      if (e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
+      if (PT.adOpen || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
       // Keys meant for the page's own controls (the accessible buttons) stay theirs.
       var t = e.target;
       if (t && t !== document.body && t !== c && t.tagName !== 'HTML' && !(t.dataset && t.dataset.ptKeys)) return;

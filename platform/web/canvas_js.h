@@ -15,7 +15,8 @@ void ptjs_present();
 
 double ptjs_now();
 double ptjs_seed();
-// 1 for the test ad networks (the default), 0 for none (?ads=off).
+// 0 for no ads (?ads=off), 2 for the test networks asked for (?ads=test), 1 when the page
+// names none: the publisher's ads if configured, else the test networks.
 int ptjs_ads_mode();
 void ptjs_click();
 // The short, low "no" of a key that could not be used.

@@ -16,6 +16,7 @@
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
 #include "platform/web/canvas_js.h"
+#include "platform/web/h5_ads.h"
 #include "platform/web/web_platform.h"
 #include "scenes/Scenes.h"
 
@@ -175,6 +176,9 @@ EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     if (!game) return "{}";
     pt::Engine& e = *game->engine;
     AppendJsonString(out, e.currentScene());
+    out += ",\"ad\":";
+    AppendJsonString(out, pt::ads::Network().AdShowing());
+    out += std::string(",\"banner\":") + (pt::ads::Network().BannerOnScreen() ? "true" : "false");
     out += ",\"frames\":" + std::to_string(e.framesDrawn());
     out += ",\"tasks\":" + std::to_string(e.pendingTasks());
     out += ",\"motions\":" + std::to_string(pt::Tween::RunningNow().size());
@@ -199,8 +203,11 @@ int main() {
     e.store().Load();
     // Another tab holds the store: this one says so on screen for as long as it plays.
     if (e.store().lockedOut()) pt::ShowPlayerNotice(e, pt::StoreLockedOutNotice("TAB"));
-    // Test ads, as in the desktop window: they are engine objects drawn like the rest.
-    pt::ads::SetNetwork(pt::ads::MakeNetwork(ptjs_ads_mode() ? "test" : "off"));
+    // The publisher's ads when a publisher id is configured and the page asks for no other;
+    // else the test ads, as in the desktop window (engine objects drawn like the rest).
+    const int adsMode = ptjs_ads_mode();
+    std::unique_ptr<pt::ads::AdNetwork> ads = adsMode == 1 ? pt::web::MakeH5Network(e.log()) : nullptr;
+    pt::ads::SetNetwork(ads ? std::move(ads) : pt::ads::MakeNetwork(adsMode == 0 ? "off" : "test"));
     pt::RegisterGameScenes(e, game->catalog);
     e.LoadScene(pt::kTitleSceneName);
     ptjs_install_page();

@@ -12,7 +12,7 @@ const hosts = require('./lib/hosts');
 const { launch, PHONE } = require('./lib/browser');
 const scenario = require('./lib/scenario');
 const { near, decode } = require('./lib/png');
-const { ROOT, OUT, palette, blend, expect, expectColour, waitFor, GamePage, findChain, runAll } = require('./lib/harness');
+const { ROOT, OUT, palette, blend, expect, expectColour, waitFor, GamePage, findChain, answerOf, storeOf, runAll } = require('./lib/harness');
 
 const args = process.argv.slice(2);
 const opt = (name) => {
@@ -28,12 +28,6 @@ const C = palette();
 const STORE_KEY = 'pairtrace.store';
 const TOL = 6;
 
-// The answer of a level, from the shipped level file: "bad-good" is level 1's.
-function answerOf(type, level) {
-  const line = fs.readFileSync(path.join(ROOT, 'data/levels', type + '.txt'), 'utf8').split('\n')[level - 1];
-  return line.split('-')[1].trim();
-}
-
 // A point inside a tile that no letter covers: near its top-left corner.
 function tileCorner(cell, dpr, screenH) {
   return tileCorners(cell, screenH)[0];
@@ -44,15 +38,6 @@ function tileCorner(cell, dpr, screenH) {
 function tileCorners(cell, screenH) {
   return [[0.14, 0.86], [0.86, 0.86], [0.14, 0.14], [0.86, 0.14]].map(([fx, fy]) =>
     [cell.x + cell.w * fx, screenH - (cell.y + cell.h * fy)]);
-}
-
-function storeOf(text) {
-  const out = {};
-  for (const l of String(text || '').split('\n')) {
-    const m = /^([^=]+)=(-?\d+)$/.exec(l);
-    if (m) out[m[1]] = Number(m[2]);
-  }
-  return out;
 }
 
 // Once the service worker controls the page: the network goes away and the page reloads.
@@ -724,6 +709,8 @@ async function main() {
   });
 
   require('./progress_tests').register(test, { browser, url });
+  // ---- the web ad adapter against a stand-in for the AdSense script ----
+  const adsCleanUp = require('./ads_tests').register(test, { browser, dist });
 
   // ---- the scripted driver through ?driver ----
 
@@ -904,6 +891,7 @@ async function main() {
   });
   await browser.close();
   await srv.close();
+  await adsCleanUp();
 }
 
 main().catch((e) => {

@@ -20,15 +20,20 @@ EARLY_RANK = {"antonyms": 3000, "homophones": 8000, "synonyms": 3000}
 AFFIX_SHARE = 0.05
 # A partner rarer than this is no second answer: no player would trace it.
 COMMON_RANK = 40000
-# Inflected homophone pairs (rains-reins from rain-rein): the rule is at
-# most 10% of the list and never a pair with its inflection, relaxed to 15%
-# where the list falls short.  The clean pairs end far short of 465 (under
-# 400 even with every frequency), so a last stage lets a pair bring one of
-# its inflections, FAMILY_GAP levels apart.  Stages as (share, levels one
-# pair and its inflections may give).
-INFLECTION_STAGES = [(0.10, 1), (0.15, 1), (0.40, 3)]
+# Inflected homophone pairs (rains-reins from rain-rein): at most 10% of the
+# list and never a pair with its inflection (nor two inflections of one
+# pair), relaxed to 15% where the list falls short.  Stages as (share,
+# levels one pair and its inflections may give).  The clean pairs end far
+# short of 465 even with every frequency, so the list is filled from
+# waivers.txt: levels kept past these rules, each named there, counted and
+# shown on every full check.
+INFLECTION_STAGES = [(0.10, 1), (0.15, 1)]
 INFLECTION_SHARE = INFLECTION_STAGES[-1][0]
 INFLECTION_FAMILY_MAX = INFLECTION_STAGES[-1][1]
+# A waived level still keeps one pair and its inflections to this many
+# levels, FAMILY_GAP apart.
+WAIVED_FAMILY_MAX = 4
+
 # One family of antonyms (up/down: upstairs-downstairs, upward-downward) at
 # most this many levels.
 FAMILY_MAX = 2
@@ -280,11 +285,15 @@ def inflection_base(a, b, lex):
 
 
 def _bases(word, ending, spellings, lex):
+    """The bases `word` is this inflection of.  A base whose regular form it
+    is comes first and alone: poring is pore + ing, not por + ing, and
+    wrapping is wrap + ing."""
     out = []
     for base, e in lexdata._inflection_bases(word):
         if e == ending and base in lex.cmu and base in lex.ranks and base not in out:
             out.append(base)
-    return out
+    regular = [b for b in out if word in regular_forms(b)]
+    return regular or out
 
 
 def partners(kind, word, lex, hand=None):
@@ -342,10 +351,29 @@ def second_answer(kind, source, answer, lex, hand):
             continue  # no word a player knows (letter names, foreign, archaic)
         if other in answer:
             return other
-        if kind == "homophones" and lex.ranks.get(other, float("inf")) <= COMMON_RANK \
-                and not lexdata.proper_only(other, lex.forms, lex.wn):
+        if kind == "homophones" and not lexdata.proper_only(other, lex.forms, lex.wn) \
+                and (lex.ranks.get(other, float("inf")) <= COMMON_RANK
+                     or _common_set(source, other, lex)):
             return other
     return None
+
+
+def _regular_bases(word):
+    return [b for b, _ in lexdata._inflection_bases(word) if word in regular_forms(b)]
+
+
+def _common_set(source, other, lex):
+    """Other is rare only as an inflection of a common word that sounds
+    like the source's base: palettes is rare in subtitles, but palette is
+    not, and pallet/palette/palate is one set."""
+    for ob in _regular_bases(other):
+        if lex.ranks.get(ob, float("inf")) > COMMON_RANK:
+            continue
+        for sb in _regular_bases(source):
+            if sb != ob and ob in lex.cmu and sb in lex.cmu \
+                    and lexdata.homophone_problem(sb, ob, lex.cmu, lex.stress) is None:
+                return True
+    return False
 
 
 def early_rank_problem(kind, index, pair, lex):

@@ -275,10 +275,11 @@ def stems(word):
     return set(lexdata.base_forms(word))
 
 
-def select(kind, pairs, lex):
+def select(kind, pairs, lex, hand):
     """The easiest pairs under the list-wide limits: affix antonyms capped
     and no antonym family more than FAMILY_MAX times; for homophones one
-    level for a pair and its inflections, and inflections capped.  A
+    level for a pair and its inflections, and inflections capped, and when
+    that falls short the pairs waivers.txt keeps past those two rules.  A
     word (or an inflection of it) is used once while the data allows: pairs
     that would reuse one only come in when the once-only pass falls short,
     and never a source shown elsewhere, whose other partner would be a
@@ -309,14 +310,18 @@ def select(kind, pairs, lex):
             in_family[f] = in_family.get(f, 0) + 1
 
     count(first)
-    passes = [(limit, share, family_max) for share, family_max in stages
+    passes = [(limit, share, family_max, False) for share, family_max in stages
               for limit in (1, MAX_WORD_USES)]
-    for limit, share, family_max in passes:
+    waived = hand.waivers[kind]
+    if waived:
+        passes.append((MAX_WORD_USES, 1.0, editorial.WAIVED_FAMILY_MAX, True))
+    used_waivers = set()
+    for limit, share, family_max, waivers_only in passes:
         inflection_cap = int(n * share)
         for pair in ranked:
             if len(picked) == n:
                 break
-            if pair in picked:
+            if pair in picked or waivers_only and frozenset(pair) not in waived:
                 continue
             words = pair if kind == "homophones" else [s for w in pair for s in stems(w)]
             if max(uses.get(s, 0) for s in words) >= limit:
@@ -333,13 +338,15 @@ def select(kind, pairs, lex):
                 continue
             affixed += int(is_prefix(pair))
             inflected += int(bool(infl))
+            if waivers_only:
+                used_waivers.add(pair)
             picked.append(pair)
             as_source.add(pair[0])
             count(pair)
     if len(picked) < n:
         raise GenerateError("%s: only %d usable pairs, %d needed; relax the "
                             "exclusions or add choices" % (kind, len(picked), n))
-    return picked
+    return picked, used_waivers
 
 
 def shared(pair, prev, sets):
@@ -459,8 +466,9 @@ def homophone_keys(kind, levels, lex):
 
 def build(kind, lex, hand):
     pairs, overridden = proposals(kind, lex, hand)
-    picked = settle_directions(kind, select(kind, pairs, lex), lex, hand)
-    return spread(kind, order(kind, picked, lex), lex), overridden
+    picked, waived = select(kind, pairs, lex, hand)
+    picked = settle_directions(kind, picked, lex, hand)
+    return spread(kind, order(kind, picked, lex), lex), overridden, waived
 
 
 def derived_note(pair, lex):
@@ -492,7 +500,7 @@ def main(argv=None):
             return 0
         status = 0
         for kind in KINDS:
-            levels, overridden = build(kind, lex, hand)
+            levels, overridden, waived = build(kind, lex, hand)
             text = render(levels)
             path = os.path.join(args.out, kind + ".txt")
             if args.check:
@@ -509,9 +517,11 @@ def main(argv=None):
                 with open(path, "w", encoding="utf-8", newline="\n") as f:
                     f.write(text)
                 derived = sum(1 for p in levels if derived_note(p, lex)) if kind == "homophones" else 0
-                print("%s: %d levels, %d chosen by hand over the first proposal%s"
+                print("%s: %d levels, %d chosen by hand over the first proposal%s%s"
                       % (os.path.relpath(path), len(levels), overridden,
-                         ", %d on a derived pronunciation" % derived if derived else ""))
+                         ", %d on a derived pronunciation" % derived if derived else "",
+                         ", %d kept past the inflection rules (waivers.txt)" % len(waived)
+                         if waived else ""))
         return status
     except DataMissing as e:
         print("generate: %s" % e, file=sys.stderr)

@@ -12,6 +12,8 @@
                         generator's first proposal
     two-words.txt       KIND  A-B  reason...      two words, though WordNet
                         files one as a spelling of the other (chilly/chili)
+    waivers.txt         KIND  A-B  reason...      a level kept past the
+                        inflection rules because the clean pairs run out
 
 '#' starts a comment; blank lines are ignored.  A malformed line is
 reported as FILE:LINE: reason.
@@ -79,6 +81,11 @@ class HandLists:
         for n, f in _lines(p):
             kind, pair = self._kind_pair(p, n, f)
             self.two_words[kind][frozenset(pair)] = " ".join(f[2:])
+        self.waivers = {k: {} for k in KINDS}
+        p = os.path.join(folder, "waivers.txt")
+        for n, f in _lines(p):
+            kind, pair = self._kind_pair(p, n, f)
+            self.waivers[kind][frozenset(pair)] = (n, " ".join(f[2:]))
         p = os.path.join(folder, "choose.txt")
         for n, f in _lines(p):
             kind, pair = self._kind_pair(p, n, f)

@@ -504,13 +504,22 @@ RULE_CASES = [
     ("one-answer", "antonyms", "bad-good\ngood-evil\n", 2, "'good' is paired with 'bad' on line 1"),
     ("one-answer", "synonyms", "last-final\ncompletely-totally\n", 2, "'all' is a second answer"),
     ("sound", "homophones", "two-too\nincite-insight\n", 2, "stress falls on different syllables"),
-    ("inflection-share", "homophones", "two-too\nrains-reins\nsails-sales\n", 3,
-     "more than 1 inflected pairs"),
+    ("inflection-share", "homophones", "two-too\nrains-reins\nsails-sales\n", 2,
+     "more than 0 inflected pairs (15%)"),
     ("inflection-family", "homophones", "two-too\nsail-sale\nsails-sales\n", 3,
      "sail-sale comes back 1 levels after line 2"),
-    ("inflection-family", "homophones",
-     spaced("two-too", "sail-sale", "sails-sales", "sailed-saled", "sailing-saling", gap=31), 125,
-     "sail-sale and its inflections give more than 3 levels"),
+    # never a pair and its inflection both, however far apart; poring is
+    # pore + ing, not por + ing, so it joins the pore-pour family
+    ("inflection-family", "homophones", spaced("two-too", "wrest-rest", "wrests-rests", gap=31), 63,
+     "rest-wrest and its inflections give more than 1 levels"),
+    ("inflection-family", "homophones", spaced("two-too", "pore-pour", "poring-pouring", gap=31), 63,
+     "pore-pour and its inflections give more than 1 levels"),
+    ("inflection-family", "homophones", spaced("two-too", "wreaks-reeks", "wreaked-reeked", gap=31), 63,
+     "reek-wreak and its inflections give more than 1 levels"),
+    # a three-word set split across inflections: palettes is rare in
+    # subtitles, but palette is not
+    ("one-answer", "homophones", "two-too\npallets-palates\n", 2,
+     "'palettes' is a second answer for 'pallets'"),
     ("us-uk", "synonyms", "last-final\nhumor-wit\n", 2, "'humor' is spelled 'humour'"),
     ("clipped", "homophones", "two-too\nsax-sacks\n", 2, "'sax' is clipped from 'saxophone'"),
     ("unsafe", "homophones", "two-too\nboos-booze\n", 2, "'booze' is not for a family game"),
@@ -519,13 +528,53 @@ RULE_CASES = [
 ]
 
 
+def hand_folder(test, waivers=""):
+    """A copy of the hand lists with waivers.txt replaced, so a fixture is
+    judged by the rules and not by the real list's waivers."""
+    tmp = tempfile.TemporaryDirectory()
+    test.addCleanup(tmp.cleanup)
+    for name in os.listdir(HERE):
+        if name.endswith(".txt") and name != "waivers.txt":
+            with open(os.path.join(HERE, name), "rb") as src, \
+                    open(os.path.join(tmp.name, name), "wb") as dst:
+                dst.write(src.read())
+    with open(os.path.join(tmp.name, "waivers.txt"), "w") as f:
+        f.write(waivers)
+    return tmp.name
+
+
+@needs_data
+class Waivers(unittest.TestCase):
+    """waivers.txt keeps a named level past the inflection rules, shows how
+    many it keeps, and a waiver for no level is a fault."""
+
+    def test_a_waived_level_is_kept_and_counted(self):
+        fx = Fixture(self, "homophones", spaced("two-too", "wrest-rest", "wrests-rests", gap=31))
+        hand = hand_folder(self, "homophones wrests-rests  the list is short\n")
+        _, out, err = run(validate.main, "--hand", hand, fx.path)
+        self.assertNotIn("[inflection-family]", out)
+        self.assertIn("1 levels kept past the inflection rules by waivers.txt; 1 of 63 levels "
+                      "inflected (1.6%)", err)
+
+    def test_a_waiver_for_no_level_is_a_fault(self):
+        # checked on a full list only: a short test list would name them all
+        left, right = made_up_words()
+        filler = ["%s-%s" % (next(left), next(right)) for _ in range(lexdata.LEVEL_COUNT["homophones"] - 2)]
+        fx = Fixture(self, "homophones", "\n".join(["two-too", "wrest-rest"] + filler) + "\n")
+        hand = hand_folder(self, "homophones wrests-rests  the list is short\n")
+        code, out, _ = run(validate.main, "--hand", hand, fx.path)
+        self.assertEqual(code, validate.EXIT_FAIL)
+        self.assertIn("waivers.txt:1: rests-wrests is in no level: drop the waiver", out)
+
+
 @needs_data
 class EditorialRules(unittest.TestCase):
     def test_each_rule_fails_on_its_case(self):
+        hands = hand_folder(self)
         for rule_id, kind, data, line, reason in RULE_CASES:
             with self.subTest(rule=rule_id, reason=reason):
                 fx = Fixture(self, kind, data)
-                _, out, _ = run(validate.main, fx.path)
+                _, out, _ = run(validate.main, "--hand", hands, fx.path)
                 hits = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, line))
                         and l.endswith("[%s]" % rule_id)]
                 self.assertTrue(any(reason in h for h in hits),

@@ -161,10 +161,12 @@ RULES = {
     "one-answer": "no second answer: no other partner of the source inside the answer, "
                   "no other common spelling of a homophone, no source paired elsewhere",
     "sound": "homophones: the same sounds and stress in American and British speech",
-    "inflection-share": "homophones: inflected pairs (rains-reins) at most %d%% of the list"
-                        % round(editorial.INFLECTION_SHARE * 100),
-    "inflection-family": "homophones: a pair and its inflections at most %d levels, %d apart"
-                         % (editorial.INFLECTION_FAMILY_MAX, FAMILY_GAP),
+    "inflection-share": "homophones: inflected pairs (rains-reins) at most %d%% of the list, "
+                        "%d%% where short; waivers.txt levels are counted and shown"
+                        % (round(editorial.INFLECTION_STAGES[0][0] * 100),
+                           round(editorial.INFLECTION_SHARE * 100)),
+    "inflection-family": "homophones: never a pair and its inflection both (one level a family, "
+                         "waivers.txt levels aside), %d apart" % FAMILY_GAP,
     "us-uk": "no word spelled differently in the US and the UK (humor, centre)",
     "clipped": "no clipped forms (ad, sax, tux)",
     "unsafe": "nothing a family game would not show (unsafe-words.txt)",
@@ -354,7 +356,7 @@ def check_lexical(path, kind, levels, lex, hand, report):
                 report(path, n, "spelling variants of one word, not homophones")
     if kind == "homophones":
         check_sound_sets(path, levels, lex, report)
-        check_inflections(path, levels, lex, report)
+        check_inflections(path, levels, lex, hand, report)
     check_one_answer(path, kind, levels, lex, hand, report)
     for i, (n, src, ans) in enumerate(levels):
         why = editorial.early_rank_problem(kind, i, (src, ans), lex)
@@ -407,25 +409,50 @@ def check_one_answer(path, kind, levels, lex, hand, report):
                 break
 
 
-def check_inflections(path, levels, lex, report):
+def check_inflections(path, levels, lex, hand, report):
+    """At most INFLECTION_SHARE inflected pairs and one level for a pair and
+    its inflections (wrest-rest or wrests-rests, not both; nor wrests-rests
+    and wrested-rested), each FAMILY_GAP apart.  A level waivers.txt names
+    is kept past the share and the one-level limit, up to
+    WAIVED_FAMILY_MAX levels a family; how many are kept is shown, so the
+    shortfall is never hidden."""
+    waived = hand.waivers["homophones"]
     cap = int(len(levels) * editorial.INFLECTION_SHARE)
-    count, family = 0, {}
+    count, family, kept, inflected = 0, {}, 0, 0
     for i, (n, src, ans) in enumerate(levels):
         base = editorial.inflection_base(src, ans, lex)
-        if base:
+        waiver = frozenset((src, ans)) in waived
+        kept += waiver
+        inflected += bool(base)
+        if base and not waiver:
             count += 1
             if count == cap + 1:
                 report(path, n, rule("inflection-share", "more than %d inflected pairs (%d%%)"
                                      % (cap, round(editorial.INFLECTION_SHARE * 100))))
         key = frozenset(base or (src, ans))
         before = family.setdefault(key, [])
-        if len(before) == editorial.INFLECTION_FAMILY_MAX:
+        unwaived = sum(1 for _, _, w in before if not w)
+        limit = editorial.WAIVED_FAMILY_MAX if waiver else editorial.INFLECTION_FAMILY_MAX
+        if len(before) >= editorial.WAIVED_FAMILY_MAX \
+                or not waiver and unwaived >= editorial.INFLECTION_FAMILY_MAX:
             report(path, n, rule("inflection-family", "%s and its inflections give more than %d levels"
-                                 % ("-".join(sorted(key)), editorial.INFLECTION_FAMILY_MAX)))
-        elif before and i - before[-1][0] < FAMILY_GAP:
+                                 % ("-".join(sorted(key)), limit)))
+        if before and i - before[-1][0] < FAMILY_GAP:
             report(path, n, rule("inflection-family", "%s comes back %d levels after line %d (at least %d apart)"
                                  % ("-".join(sorted(key)), i - before[-1][0], before[-1][1], FAMILY_GAP)))
-        before.append((i, n))
+        before.append((i, n, waiver))
+    listed = {frozenset((s, a)) for _, s, a in levels}
+    full = len(levels) == LEVEL_COUNT["homophones"]   # waivers name a full list's levels
+    for pair, (line, _) in sorted(waived.items(), key=lambda kv: kv[1][0]):
+        if full and pair not in listed:
+            report(path, levels[0][0] if levels else 1, "waivers.txt:%d: %s is in no level: drop the "
+                   "waiver" % (line, "-".join(sorted(pair))))
+    if kept:
+        print("%s: %d levels kept past the inflection rules by waivers.txt; %d of %d levels "
+              "inflected (%.1f%%), the rule allows %d%% (%d%% where short)"
+              % (path, kept, inflected, len(levels), 100.0 * inflected / len(levels),
+                 round(editorial.INFLECTION_STAGES[0][0] * 100),
+                 round(editorial.INFLECTION_SHARE * 100)), file=sys.stderr)
 
 
 def check_sound_sets(path, levels, lex, report):

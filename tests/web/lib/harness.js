@@ -178,6 +178,22 @@ function findChain(cells, word) {
   return null;
 }
 
+// The answer of a level, from the shipped level file: "bad-good" is level 1's.
+function answerOf(type, level) {
+  const line = fs.readFileSync(path.join(ROOT, 'data/levels', type + '.txt'), 'utf8').split('\n')[level - 1];
+  return line.split('-')[1].trim();
+}
+
+// The store's text as numbers by key.
+function storeOf(text) {
+  const out = {};
+  for (const l of String(text || '').split('\n')) {
+    const m = /^([^=]+)=(-?\d+)$/.exec(l);
+    if (m) out[m[1]] = Number(m[2]);
+  }
+  return out;
+}
+
 async function runAll(tests, { filter } = {}) {
   let passed = 0;
   let failed = 0;
@@ -200,4 +216,5 @@ async function runAll(tests, { filter } = {}) {
   return { passed, failed };
 }
 
-module.exports = { ROOT, OUT, palette, blend, expect, expectColour, waitFor, GamePage, findChain, runAll, Failure };
+module.exports = { ROOT, OUT, palette, blend, expect, expectColour, waitFor, GamePage, findChain, answerOf, storeOf, runAll,
+                  Failure };
