@@ -153,6 +153,10 @@ def main():
     row("Browser: first frame after navigation", g("web_first_frame_ms"), None, "≤ 300 ms", "ms",
         le(g("web_first_frame_ms"), 300), "bench/web_size.*" if "web_first_frame_ms" in res else
         "not measured: bench/web_size.* is not in the tree yet")
+    wcpu, wframes = g("web_idle_cpu_pct"), g("web_idle_frames")
+    row("Browser: idle puzzle screen, mirror and focus ring shown: main-thread CPU", wcpu, None, "< 1 %, no frame", "%",
+        None if wcpu is None else (wcpu < 1 and wframes == 0),
+        "bench/web_size.*; %s frames drawn" % ("—" if wframes is None else "%d" % wframes))
 
     # Figures without a budget, for the record.
     extra = []

@@ -4,7 +4,8 @@
 //   node bench/web_size.js [DIST_DIR] [--runs N]      (bench/web_size.sh builds first)
 // Bytes are what the server sent with status 200, the service worker's fill included
 // (revalidations answered 304 cost no body). The gzip figure compresses each of those
-// files at level 9, as a host serving compressed files would.
+// files at level 9, as a host serving compressed files would. Then the puzzle screen at
+// rest, with the accessible mirror and the focus ring in place: main-thread CPU and frames.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -14,6 +15,7 @@ const ROOT = path.resolve(__dirname, '..');
 const WEB_TESTS = path.join(ROOT, 'tests/web');
 const server = require(path.join(WEB_TESTS, 'lib/server'));
 const { launch, PHONE } = require(path.join(WEB_TESTS, 'lib/browser'));
+const { wakeCounter } = require(path.join(WEB_TESTS, 'lib/mirror'));
 
 const args = process.argv.slice(2);
 const runsAt = args.indexOf('--runs');
@@ -27,11 +29,66 @@ function median(xs) {
   return s.length % 2 ? s[(s.length - 1) / 2] : (s[s.length / 2 - 1] + s[s.length / 2]) / 2;
 }
 
+const IDLE_SPAN_S = 5;
+
+// The puzzle screen left alone, reached through the accessible mirror as a screen reader
+// would: the main thread's busy time (Chromium's TaskDuration) over the span, frames the
+// game drew, and animation frames or timers the page asked for.
+async function measureIdle(browser, url) {
+  const context = await browser.newContext(PHONE);
+  try {
+    await context.addInitScript(wakeCounter);
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send('Performance.enable');
+    await page.goto(url);
+    const press = async (name) => {
+      const b = page.getByRole('button', { name, exact: typeof name === 'string' }).first();
+      await b.waitFor({ state: 'attached', timeout: 15000 });
+      await b.press('Enter');
+    };
+    await press('PLAY');
+    await press(/^ANTONYMS/);
+    await press('Close');
+    await page.getByRole('grid').waitFor({ state: 'attached', timeout: 15000 });
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    // The level's start-up tasks (the banner's check, the ads' loads) fall due first.
+    await page.waitForFunction(() => window.pairtraceState().tasks === 0, null, { timeout: 20000 });
+    await page.waitForTimeout(1000);
+    const sample = async () => {
+      const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
+      const p = await page.evaluate(() => [window.pairtraceState().frames, window.__wakes]);
+      return { busy: m.TaskDuration, frames: p[0], wakes: p[1], at: Date.now() };
+    };
+    const span = async (read) => {
+      const a = await read();
+      await page.waitForTimeout(IDLE_SPAN_S * 1000);
+      const b = await read();
+      return { cpu: ((b.busy - a.busy) * 1000 * 100) / (b.at - a.at), frames: b.frames - a.frames, wakes: b.wakes - a.wakes };
+    };
+    const idle = await span(sample);
+    // The floor of the measure: the same page with the game's loop and mirror gone.
+    await page.goto('about:blank');
+    await page.setContent('<p>nothing</p>');
+    idle.floor = (await span(async () => {
+      const m = Object.fromEntries((await cdp.send('Performance.getMetrics')).metrics.map((x) => [x.name, x.value]));
+      await page.evaluate(() => 0);
+      return { busy: m.TaskDuration, frames: 0, wakes: 0, at: Date.now() };
+    })).cpu;
+    return idle;
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const srv = await server.start(dist);
   const browser = await launch();
   const firstFrame = [];
   let downloads = null;
+  let idle = null;
   try {
     for (let i = 0; i < runs; i++) {
       const context = await browser.newContext(PHONE);  // a fresh profile: nothing cached
@@ -51,6 +108,7 @@ async function main() {
       }
       await context.close();
     }
+    idle = await measureIdle(browser, srv.url);
   } finally {
     await browser.close();
     await srv.close();
@@ -79,6 +137,12 @@ async function main() {
   console.log(`RESULT web_download_raw_kb ${(raw / 1024).toFixed(1)}`);
   console.log(`RESULT web_download_gzip_kb ${(gz / 1024).toFixed(1)}`);
   console.log(`RESULT web_first_frame_ms ${median(firstFrame).toFixed(1)}`);
+  console.log(`idle puzzle screen (test ads, the accessible mirror built, the focus ring on HINT, the cursor ` +
+              `on the board) over ${IDLE_SPAN_S} s: main thread busy ${idle.cpu.toFixed(2)} %, ${idle.frames} frames ` +
+              `drawn, ${idle.wakes} animation frames or timers asked for (a static page measures ${idle.floor.toFixed(2)} % ` +
+              `the same way)`);
+  console.log(`RESULT web_idle_cpu_pct ${idle.cpu.toFixed(2)}`);
+  console.log(`RESULT web_idle_frames ${idle.frames}`);
 }
 
 main().catch((e) => {

@@ -319,23 +319,27 @@ std::vector<GameObject*> Engine::FocusOrder() {
         for (auto& ch : o->children) walk(ch.get());
     };
     for (auto& r : roots_) walk(r.get());
-    // Rows from the top: a button joins the row of the one before when their middles are
-    // within half a button's height; each row reads left to right.
-    std::stable_sort(buttons.begin(), buttons.end(), [](GameObject* a, GameObject* b) {
+    return ReadingOrder(std::move(buttons));
+}
+
+std::vector<GameObject*> ReadingOrder(std::vector<GameObject*> objs) {
+    // Rows from the top: an object joins the row of the one before when their middles are
+    // within half the smaller one's height; each row reads left to right.
+    std::stable_sort(objs.begin(), objs.end(), [](GameObject* a, GameObject* b) {
         return a->rect()->rect.Centre().y > b->rect()->rect.Centre().y;
     });
     std::vector<GameObject*> out;
-    for (size_t i = 0; i < buttons.size();) {
-        const Rect& first = buttons[i]->rect()->rect;
+    for (size_t i = 0; i < objs.size();) {
+        const Rect& first = objs[i]->rect()->rect;
         size_t j = i + 1;
-        while (j < buttons.size()) {
-            const Rect& r = buttons[j]->rect()->rect;
+        while (j < objs.size()) {
+            const Rect& r = objs[j]->rect()->rect;
             if (first.Centre().y - r.Centre().y > std::min(first.h, r.h) * 0.5f) break;
             ++j;
         }
-        std::stable_sort(buttons.begin() + static_cast<long>(i), buttons.begin() + static_cast<long>(j),
+        std::stable_sort(objs.begin() + static_cast<long>(i), objs.begin() + static_cast<long>(j),
                          [](GameObject* a, GameObject* b) { return a->rect()->rect.x < b->rect()->rect.x; });
-        out.insert(out.end(), buttons.begin() + static_cast<long>(i), buttons.begin() + static_cast<long>(j));
+        out.insert(out.end(), objs.begin() + static_cast<long>(i), objs.begin() + static_cast<long>(j));
         i = j;
     }
     return out;

@@ -246,4 +246,7 @@ private:
 // of it: the focus ring, the board's cursor.
 GameObject* AddOutline(Engine& e, GameObject* parent, const char* name, Color color, float gap, float width);
 
+// Objects with rectangles in reading order, as Tab goes: top row first, left to right.
+std::vector<GameObject*> ReadingOrder(std::vector<GameObject*> objs);
+
 }  // namespace pt

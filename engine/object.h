@@ -93,6 +93,8 @@ public:
     bool focusable = true;
     // Escape presses it while it can be tapped: a dialog's or a panel's way out.
     bool cancel = false;
+    // What a screen reader calls it where its drawn text does not say ("X" is "Close").
+    std::string label;
 
 private:
     std::vector<std::function<void()>> listeners_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "engine/text_util.h"
 
@@ -88,6 +89,7 @@ std::string Board::TracedWord() const {
 Board::Move Board::Press(CellIndex c) {
     if (solved_ || !OnBoard(c)) return Move::Ignored;
     tracing_ = true;
+    typed_ = false;
     trace_.assign(1, c);
     return Move::Started;
 }
@@ -98,30 +100,59 @@ Board::Move Board::Enter(CellIndex c) {
     if (at != trace_.end()) {
         if (at + 1 == trace_.end()) return Move::Ignored;
         trace_.erase(at + 1, trace_.end());
+        typed_ = false;
         return Move::SteppedBack;
     }
     if (!Adjacent(trace_.back(), c)) return Move::Ignored;
     trace_.push_back(c);
+    typed_ = false;
     return Move::Extended;
+}
+
+std::vector<CellIndex> Board::FirstChain(const std::vector<std::string>& letters) const {
+    std::vector<CellIndex> chain;
+    if (letters.empty() || letters.size() > static_cast<size_t>(kCells)) return chain;
+    std::array<bool, kCells> used{};
+    std::function<bool(CellIndex)> walk = [&](CellIndex c) {
+        if (ToLower(Letter(c)) != letters[chain.size()]) return false;
+        used[Index(c)] = true;
+        chain.push_back(c);
+        if (chain.size() == letters.size()) return true;
+        for (CellIndex n : Neighbours(c))
+            if (!used[Index(n)] && walk(n)) return true;
+        used[Index(c)] = false;
+        chain.pop_back();
+        return false;
+    };
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            if (walk({r, c})) return chain;
+    return chain;
 }
 
 Board::Move Board::TypeLetter(char letter, CellIndex* cell) {
     if (solved_) return Move::Ignored;
     const std::string want(1, static_cast<char>(letter >= 'A' && letter <= 'Z' ? letter - 'A' + 'a' : letter));
-    auto shows = [&](CellIndex c) { return ToLower(Letter(c)) == want; };
-    std::vector<CellIndex> candidates;
-    if (trace_.empty()) {
-        for (int r = 0; r < kRows; ++r)
-            for (int c = 0; c < kCols; ++c)
-                if (shows({r, c})) candidates.push_back({r, c});
-    } else {
+    const bool wasEmpty = trace_.empty();
+    // The trace as it is, one letter longer.
+    if (!wasEmpty)
         for (CellIndex n : Neighbours(trace_.back()))
-            if (shows(n)) candidates.push_back(n);
-        std::stable_partition(candidates.begin(), candidates.end(), [&](CellIndex c) { return !InTrace(c); });
-    }
-    if (candidates.empty()) return Move::Ignored;
-    if (cell) *cell = candidates.front();
-    return trace_.empty() ? Press(candidates.front()) : Enter(candidates.front());
+            if (!InTrace(n) && ToLower(Letter(n)) == want) {
+                trace_.push_back(n);
+                if (cell) *cell = n;
+                return Move::Extended;
+            }
+    // Else, for a typed trace, the first chain that spells it all.
+    if (!wasEmpty && !typed_) return Move::Ignored;
+    std::vector<std::string> letters = SplitChars(ToLower(TracedWord()));
+    letters.push_back(want);
+    std::vector<CellIndex> chain = FirstChain(letters);
+    if (chain.empty()) return Move::Ignored;
+    trace_ = std::move(chain);
+    tracing_ = true;
+    typed_ = true;
+    if (cell) *cell = trace_.back();
+    return wasEmpty ? Move::Started : Move::Extended;
 }
 
 Board::Move Board::StepBack() {
@@ -135,12 +166,14 @@ bool Board::Clear() {
     if (solved_ || trace_.empty()) return false;
     trace_.clear();
     tracing_ = false;
+    typed_ = false;
     return true;
 }
 
 Board::Release Board::LetGo() {
     if (solved_) return Release::Ignored;
     tracing_ = false;
+    typed_ = false;
     if (!trace_.empty() && ToLower(TracedWord()) == ToLower(answer_)) {
         solved_ = true;
         return Release::Solved;

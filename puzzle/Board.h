@@ -63,8 +63,10 @@ public:
     Move Enter(CellIndex c);
 
     // Keyboard play. A typed letter extends the trace to a neighbour of its last cell that
-    // shows the letter (the first letter may be any cell): a neighbour not in the trace
-    // first, then the first in reading order. `cell` tells where it went.
+    // shows the letter (the first letter may be any cell): a neighbour not in the trace,
+    // the first in reading order. While the whole trace was typed, a letter that cannot
+    // follow it may still fit another chain spelling the same letters: the trace then
+    // takes the first such chain in that same order. `cell` tells where the letter went.
     Move TypeLetter(char letter, CellIndex* cell = nullptr);
     // Backspace: the trace loses its last cell (and ends when none is left).
     Move StepBack();
@@ -89,7 +91,11 @@ private:
     std::array<bool, kCells> revealed_{};
     std::vector<CellIndex> trace_;
     bool tracing_ = false;
+    bool typed_ = false;  // every cell of the trace came from a typed letter
     bool solved_ = false;
+    // The first chain of distinct neighbouring cells spelling `letters`, in the order
+    // typing prefers; empty when there is none.
+    std::vector<CellIndex> FirstChain(const std::vector<std::string>& letters) const;
 };
 
 }  // namespace pt

@@ -376,6 +376,10 @@ void GameScene::ActivateCell(CellIndex c) {
     AddCursorCell();
 }
 
+void GameScene::FocusCell(CellIndex c) {
+    if (board_ && Board::OnBoard(c) && Engine::Get().Reachable(CellObject(c))) PlaceCursor(c);
+}
+
 // ---- completion ----
 
 void GameScene::CompleteLevelAfter(float delay) {

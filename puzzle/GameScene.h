@@ -55,6 +55,8 @@ public:
     // A cell chosen on its own (a screen reader's button for it): the cursor goes there
     // and the cell joins the trace, as Space would add it.
     void ActivateCell(CellIndex c);
+    // The cursor goes to a cell a screen reader's focus moved to, adding nothing.
+    void FocusCell(CellIndex c);
     // The keyboard cursor, once an arrow or Space has shown it.
     const std::optional<CellIndex>& cursor() const { return cursor_; }
     // A hint the player paid for, and a watched video's reward.

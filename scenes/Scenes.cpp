@@ -170,6 +170,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
     r->btnClose->cancel = true;
+    r->btnClose->label = "Close";
     face->canvasRequests = panel;
     return r;
 }
@@ -184,6 +185,7 @@ void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTab
     s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 462}, {200, 60}, "0", 44, look::kCardText, true);
     s->btnClose = MakeButton(e, card, "btnClose", {250, 540}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
+    s->btnClose->label = "Close";
     const Vec2 size{460, 84};
     s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 375}, size, "MORE COINS", look::kAccent, 36);
     s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 280}, size, "HOW TO PLAY", look::kAccent, 36);

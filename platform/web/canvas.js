@@ -100,6 +100,153 @@ mergeInto(LibraryManager.library, {
     frame: function () {
       PT.framePending = false;
       _pt_frame();
+    },
+
+    // The accessible mirror (see web_main.cpp): a layer of real elements over the canvas,
+    // transparent and letting every pointer through, for screen readers and the keyboard.
+    mirror: null,
+    mirrorEls: null,  // key -> element, kept from frame to frame so the focus stays put
+    cells: null,
+    syncing: false,
+    withStr: function (s, f) {
+      var n = lengthBytesUTF8(s) + 1;
+      var p = _malloc(n);
+      stringToUTF8(s, p, n);
+      f(p);
+      _free(p);
+    },
+    el: function (tag, cls, keys, text) {
+      var e = document.createElement(tag);
+      e.className = cls;
+      if (keys) {
+        e.type = 'button';
+        e.dataset.ptKeys = keys;
+      }
+      if (text) e.textContent = text;
+      return e;
+    },
+    // A mirror button: a click (or Enter or Space, or a screen reader's activation) is a tap
+    // on its twin; taking the focus moves the drawn ring.
+    button: function (onClick, onFocus, text, keys) {
+      var b = PT.el('button', 'pt-m', keys || 'button', text);
+      b.addEventListener('click', function () {
+        if (PT.adOpen) return;  // a full-screen ad takes no input, as the canvas takes none
+        PT.unlockAudio();
+        onClick();
+      });
+      b.addEventListener('focus', function () { if (!PT.syncing) onFocus(); });
+      return b;
+    },
+    buildBoard: function () {
+      var wrap = PT.el('div', '');
+      var grid = PT.el('div', '');
+      grid.setAttribute('role', 'grid');
+      grid.setAttribute('aria-label', 'Board: letters, arrows, Space to add a cell, Enter to check, Escape to clear');
+      PT.cells = [];
+      for (var r = 0; r < 5; r++) {
+        var row = PT.el('div', '');
+        row.setAttribute('role', 'row');
+        for (var c = 0; c < 5; c++) {
+          var cell = PT.el('div', 'pt-m');
+          cell.setAttribute('role', 'gridcell');
+          (function (r, c) {
+            var b = PT.button(function () { _pt_board(1, r, c); }, function () { _pt_board(0, r, c); }, '', 'board');
+            b.className = '';
+            cell.appendChild(b);
+            PT.cells.push({ cell: cell, b: b, label: '', s: -1 });
+          })(r, c);
+          row.appendChild(cell);
+        }
+        grid.appendChild(row);
+      }
+      wrap.appendChild(grid);
+      var none = function () { _pt_focus_button(0); };
+      wrap.check = PT.button(function () { _pt_board(2, 0, 0); }, none, 'Check the word');
+      wrap.clear = PT.button(function () { _pt_board(3, 0, 0); }, none, 'Clear the trace');
+      wrap.check.classList.add('pt-x');
+      wrap.clear.classList.add('pt-x');
+      wrap.appendChild(wrap.check);
+      wrap.appendChild(wrap.clear);
+      return wrap;
+    },
+    mirrorApply: function (st) {
+      var root = PT.mirror, c = PT.canvas, box = c.getBoundingClientRect();
+      var sx = box.width / c.width, sy = box.height / c.height;
+      // r: [x, y, w, h] in engine pixels, origin bottom-left.
+      var place = function (e, r) {
+        var s = e.style;
+        s.left = (box.left + r[0] * sx).toFixed(1) + 'px';
+        s.top = (box.top + (c.height - r[1] - r[3]) * sy).toFixed(1) + 'px';
+        s.width = (r[2] * sx).toFixed(1) + 'px';
+        s.height = (r[3] * sy).toFixed(1) + 'px';
+      };
+      var had = document.activeElement;
+      var els = PT.mirrorEls, seen = {}, prev = null, byId = {};
+      st.i.forEach(function (it) {
+        var key = it.t === 'g' ? 'g' : it.t + it.id;
+        var e = els[key];
+        if (!e) {
+          if (it.t === 'g') e = PT.buildBoard();
+          else if (it.t === 'b') {
+            e = PT.button(function () { PT.withStr(it.id, _pt_press_button); },
+                          function () { PT.withStr(it.id, _pt_focus_button); });
+          } else e = PT.el('p', 'pt-m');
+          els[key] = e;
+        }
+        seen[key] = true;
+        if (it.t === 'g') {
+          it.cells.forEach(function (x, k) {
+            var m = PT.cells[k];
+            place(m.cell, x.r);
+            var label = 'row ' + ((k / 5 | 0) + 1) + ', column ' + (k % 5 + 1) + ': ' + x.l + (x.s & 2 ? ', revealed' : '');
+            if (m.label !== label) m.b.textContent = m.label = label;
+            if (m.s !== x.s) {
+              m.s = x.s;
+              m.b.setAttribute('aria-pressed', x.s & 1 ? 'true' : 'false');
+            }
+            // One stop for Tab on the board: the cursor's cell, else the first.
+            var stop = st.c ? st.c[0] * 5 + st.c[1] === k : k === 0;
+            m.b.tabIndex = stop ? 0 : -1;
+            if (stop) byId.cell = m.b;
+          });
+          var p = it.p || it.r, half = [p[0], p[1], p[2] / 2, p[3]];
+          place(e.check, half);
+          place(e.clear, [p[0] + p[2] / 2, p[1], p[2] / 2, p[3]]);
+          e.check.setAttribute('aria-disabled', it.w ? 'false' : 'true');
+          e.clear.setAttribute('aria-disabled', it.w ? 'false' : 'true');
+        } else {
+          place(e, it.r);
+          if (e.textContent !== it.l) e.textContent = it.l;
+          byId[it.id] = e;
+        }
+        // Reading order is page order; an element moves only when the order changed.
+        if (e.previousSibling !== prev || e.parentNode !== root) root.insertBefore(e, prev ? prev.nextSibling : root.firstChild);
+        prev = e;
+      });
+      for (var k in els) {
+        if (!seen[k]) {
+          els[k].remove();
+          delete els[k];
+        }
+      }
+      // One focus: the page's follows the drawn ring or the board's cursor, when it is on
+      // the page itself or in the mirror (never taken from another control).
+      var a = document.activeElement;
+      var inMirror = a && root.contains(a);
+      if (!inMirror && a && a !== document.body && a !== c && a !== document.documentElement) return;
+      var want = st.f ? byId[st.f] : (st.c && inMirror ? byId.cell : null);
+      // The focused element went (a panel opened over it, or closed): the focus goes to the
+      // first button now, ring and all, once the frame is over.
+      if (!want && had !== a && had && !had.isConnected) {
+        var first = root.querySelector('button:not([tabindex="-1"])');
+        if (first) Promise.resolve().then(function () { first.focus({ preventScroll: true }); });
+        return;
+      }
+      PT.syncing = true;
+      if (want && want !== a) want.focus({ preventScroll: true });
+      // The ring went (a tap, a letter typed): a button keeps no focus it does not show.
+      else if (!want && inMirror && a.dataset.ptKeys === 'button' && !a.classList.contains('pt-x')) a.blur();
+      PT.syncing = false;
     }
   },
 
@@ -196,7 +343,10 @@ mergeInto(LibraryManager.library, {
     return m ? (m[1] === 'off' ? 0 : 2) : 1;
   },
 
+  // ?seed=N replays a board order (a bug report's, a test's); else a fresh one each visit.
   ptjs_seed: function () {
+    var m = /[?&]seed=(\d{1,15})(&|$)/.exec(location.search);
+    if (m) return Number(m[1]);
     return Math.floor(Math.random() * 4294967296) * 2048 + (Date.now() & 2047);
   },
 
@@ -236,6 +386,17 @@ mergeInto(LibraryManager.library, {
     region.appendChild(p);
     // Only recent lines stay: the region is for hearing, not a log.
     while (region.childNodes.length > 12) region.removeChild(region.firstChild);
+  },
+
+  ptjs_mirror__deps: ['$PT', 'malloc', 'free'],
+  ptjs_mirror: function (ptr, len) {
+    if (!PT.mirror) {
+      PT.mirror = document.createElement('div');
+      PT.mirror.id = 'pt-mirror';
+      PT.mirrorEls = {};
+      PT.canvas.parentNode.insertBefore(PT.mirror, PT.canvas.nextSibling);
+    }
+    PT.mirrorApply(JSON.parse(PT.str(ptr, len)));
   },
 
   ptjs_open_url__deps: ['$PT'],
@@ -432,16 +593,22 @@ mergeInto(LibraryManager.library, {
     var named = { Enter: 2, Backspace: 3, Escape: 4, ' ': 5, ArrowUp: 8, ArrowDown: 9, ArrowLeft: 10, ArrowRight: 11 };
     window.addEventListener('keydown', function (e) {
       if (PT.adOpen || e.ctrlKey || e.altKey || e.metaKey || e.isComposing) return;
-      // Keys meant for the page's own controls (the accessible buttons) stay theirs.
+      // Keys meant for the page's other controls stay theirs; the mirror's take the game's.
       var t = e.target;
-      if (t && t !== document.body && t !== c && t.tagName !== 'HTML' && !(t.dataset && t.dataset.ptKeys)) return;
+      var keys = t && t.dataset ? t.dataset.ptKeys : undefined;
+      if (t && t !== document.body && t !== c && t.tagName !== 'HTML' && !keys) return;
+      // Tab is the browser's: it moves the focus through the mirror in reading order and
+      // the drawn ring follows. A mirror button's Enter and Space click it.
+      if (e.key === 'Tab' || (keys === 'button' && (e.key === 'Enter' || e.key === ' '))) return;
       var code = -1, letter = 0;
-      if (e.key === 'Tab') code = e.shiftKey ? 7 : 6;
-      else if (named[e.key] !== undefined) code = named[e.key];
+      if (named[e.key] !== undefined) code = named[e.key];
       else if (/^[a-zA-Z]$/.test(e.key)) { code = 0; letter = e.key.toLowerCase().charCodeAt(0); }
       if (code < 0) return;
       e.preventDefault();
       PT.unlockAudio();
+      // Playing keys leave a button (the engine drops its ring for them) at once, so the
+      // next Enter is the board's even before the mirror hears of it.
+      if (keys === 'button' && code !== 4) t.blur();
       _pt_key(code, letter);
     });
 

@@ -25,6 +25,8 @@ void ptjs_no();
 void ptjs_vibrate(int ms);
 // A polite live-region message for screen readers (dropped while the page is hidden).
 void ptjs_announce(const char* utf8, std::size_t len);
+// The page's accessible mirror, from the program's JSON (see web_main.cpp).
+void ptjs_mirror(const char* json, std::size_t len);
 void ptjs_open_url(const char* utf8, std::size_t len);
 void ptjs_log(int level, const char* utf8, std::size_t len);
 // The clipboard. A read answers later through pt_clipboard_text(id, text, len), len -1

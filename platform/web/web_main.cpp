@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ads/sdk.h"
 #include "engine/engine.h"
@@ -15,6 +17,7 @@
 #include "engine/tween.h"
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
+#include "puzzle/GameScene.h"
 #include "platform/web/canvas_js.h"
 #include "platform/web/h5_ads.h"
 #include "platform/web/web_platform.h"
@@ -28,6 +31,8 @@ struct Game {
     pt::GameCatalog catalog = pt::BuiltInCatalog();
     pt::WebPlatform platform{kStoreKey};
     std::unique_ptr<pt::Engine> engine;
+    // A frame was drawn that the accessible mirror has not seen yet.
+    bool mirrorDue = false;
 };
 
 Game* game = nullptr;
@@ -43,7 +48,8 @@ pt::Screen ReadScreen() {
 // Asks for the next frame when one is needed now, else a wake-up at the next due task.
 void Schedule() {
     pt::Engine& e = *game->engine;
-    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene() || e.store().savePending()) {
+    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene() || e.store().savePending() ||
+        (game->mirrorDue && !e.pointerPressed())) {
         ptjs_request_frame();
         return;
     }
@@ -106,6 +112,168 @@ void Collect(const pt::GameObject& o, const std::string& parentPath, std::string
     for (const auto& ch : o.children) Collect(*ch, path, cells, buttons, texts);
 }
 
+// An object's name among its siblings: "name", or "name#k" for the k-th (from 1) after
+// the first of that name.
+std::string Segment(const pt::GameObject* o) {
+    int before = 0;
+    for (const auto& ch : o->parent ? o->parent->children : pt::Engine::Get().roots()) {
+        if (ch.get() == o) break;
+        if (ch->name == o->name) ++before;
+    }
+    return before ? o->name + "#" + std::to_string(before) : o->name;
+}
+
+// The path from the root, unique among the objects alive.
+std::string PathOf(const pt::GameObject* o) {
+    std::string p = Segment(o);
+    for (o = o->parent; o; o = o->parent) p = Segment(o) + "/" + p;
+    return p;
+}
+
+bool InOrUnder(const pt::GameObject* o, const pt::GameObject* ancestor) {
+    for (; o; o = o->parent)
+        if (o == ancestor) return true;
+    return false;
+}
+
+// ---- the accessible mirror ----
+// The page keeps real, labelled elements over what the canvas shows: every text a player
+// can read now, every button a tap reaches, and the board as a grid while it can be played,
+// in reading order. Buttons are named by their path from the root.
+
+bool Mirrored(pt::Engine& e, const pt::GameObject& o) {
+    const pt::Button* b = o.Get<pt::Button>();
+    return b && b->focusable && e.Reachable(&o);
+}
+
+// Not under a panel or a dialog: a tap at its middle would land on it or on what holds it.
+bool Readable(pt::Engine& e, const pt::GameObject& o) {
+    const pt::RectTransform* rt = o.rect();
+    if (!rt || rt->rect.w <= 0 || rt->rect.h <= 0) return false;
+    const pt::Vec2 c = rt->rect.Centre();
+    const pt::GameObject* hit = e.HitTest(c.x, c.y);
+    return !hit || InOrUnder(&o, hit);
+}
+
+void MirrorItems(pt::Engine& e, pt::GameObject& o, const pt::GameObject* board, std::vector<pt::GameObject*>& out) {
+    if (o.destroyed || !o.activeSelf()) return;
+    if (&o == board) {
+        out.push_back(&o);
+        return;
+    }
+    if (o.Get<pt::Button>()) {
+        if (Mirrored(e, o)) out.push_back(&o);
+        return;  // its texts are its name
+    }
+    if (const pt::Text* t = o.Get<pt::Text>(); t && !t->text().empty() && Readable(e, o)) out.push_back(&o);
+    for (const auto& ch : o.children) MirrorItems(e, *ch, board, out);
+}
+
+// A button's name: its own label, else the texts drawn on it.
+void AppendTexts(const pt::GameObject& o, std::string& out) {
+    if (!o.activeSelf()) return;
+    if (const pt::Text* t = o.Get<pt::Text>(); t && !t->text().empty()) {
+        if (!out.empty()) out += ", ";
+        out += t->text();
+    }
+    for (const auto& ch : o.children) AppendTexts(*ch, out);
+}
+
+// Whole screen pixels: plenty for placing an element, and cheap to write.
+void AppendBox(std::string& out, const char* key, const pt::Rect& r) {
+    out += '"';
+    out += key;
+    out += "\":[" + std::to_string(std::lround(r.x)) + ',' + std::to_string(std::lround(r.y)) + ',' +
+           std::to_string(std::lround(r.w)) + ',' + std::to_string(std::lround(r.h)) + ']';
+}
+
+// {"f": focused button, "c": [row, col] of the cursor, "i": items}; an item is a button
+// {"t":"b","id","r","l"}, a text {"t":"t","id","r","l"} or the board {"t":"g","r","p": the
+// prompt line's box,"w": a trace is shown,"cells":[{"r","l","s": 1 traced + 2 revealed}]}.
+std::string MirrorState(pt::Engine& e) {
+    pt::GameScene* gs = pt::GameScene::Inst;
+    const pt::GameObject* board = nullptr;
+    if (gs && gs->board() && gs->frPlayAsBoard && e.Reachable(gs->CellObject({0, 0}))) board = gs->frPlayAsBoard;
+    std::vector<pt::GameObject*> items;
+    for (const auto& r : e.roots()) MirrorItems(e, *r, board, items);
+    std::string out = "{\"f\":";
+    if (e.focused()) AppendJsonString(out, PathOf(e.focused()));
+    else out += "null";
+    out += ",\"c\":";
+    if (gs && gs->cursor()) out += "[" + std::to_string(gs->cursor()->row) + "," + std::to_string(gs->cursor()->col) + "]";
+    else out += "null";
+    out += ",\"i\":[";
+    bool first = true;
+    for (pt::GameObject* o : pt::ReadingOrder(std::move(items))) {
+        if (!first) out += ',';
+        first = false;
+        if (o == board) {
+            const pt::Board& b = *gs->board();
+            out += "{\"t\":\"g\",";
+            AppendBox(out, "r", o->rect()->rect);
+            if (gs->txtSliding && gs->txtSliding->gameObject->rect()) {
+                out += ',';
+                AppendBox(out, "p", gs->txtSliding->gameObject->rect()->rect);
+            }
+            out += b.trace().empty() ? ",\"w\":0" : ",\"w\":1";
+            out += ",\"cells\":[";
+            for (int row = 0; row < pt::Board::kRows; ++row)
+                for (int col = 0; col < pt::Board::kCols; ++col) {
+                    const pt::CellIndex c{row, col};
+                    const pt::GameObject* cell = gs->CellObject(c);
+                    if (row || col) out += ',';
+                    out += '{';
+                    AppendBox(out, "r", cell && cell->rect() ? cell->rect()->rect : pt::Rect{});
+                    const pt::Text* letter = cell ? cell->GetInChildren<pt::Text>() : nullptr;
+                    out += ",\"l\":";
+                    AppendJsonString(out, letter ? letter->text() : b.Letter(c));
+                    out += ",\"s\":" + std::to_string((b.InTrace(c) ? 1 : 0) + (b.Revealed(c) ? 2 : 0)) + '}';
+                }
+            out += "]}";
+            continue;
+        }
+        const pt::Button* button = o->Get<pt::Button>();
+        out += button ? "{\"t\":\"b\",\"id\":" : "{\"t\":\"t\",\"id\":";
+        AppendJsonString(out, PathOf(o));
+        out += ',';
+        AppendBox(out, "r", o->rect()->rect);
+        std::string label = button ? button->label : o->Get<pt::Text>()->text();
+        if (label.empty()) AppendTexts(*o, label);
+        out += ",\"l\":";
+        AppendJsonString(out, label);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+// After a drawn frame: the page's mirror hears of it when something in it changed.
+void UpdateMirror(pt::Engine& e) {
+    static std::string last;
+    std::string now = MirrorState(e);
+    if (now == last) return;
+    last = std::move(now);
+    ptjs_mirror(last.data(), last.size());
+}
+
+// The mirrored button at `path`, while a tap would reach it.
+pt::GameObject* FindMirrored(pt::Engine& e, const char* path) {
+    std::string_view rest = path ? path : "";
+    const pt::GameObject* parent = nullptr;
+    pt::GameObject* at = nullptr;
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view seg = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        at = nullptr;
+        for (const auto& ch : parent ? parent->children : e.roots())
+            if (Segment(ch.get()) == seg) at = ch.get();
+        if (!at) return nullptr;
+        parent = at;
+    }
+    return at && !at->destroyed && Mirrored(e, *at) ? at : nullptr;
+}
+
 }  // namespace
 
 extern "C" {
@@ -152,9 +320,51 @@ EMSCRIPTEN_KEEPALIVE void pt_frame() {
     if (!game) return;
     pt::Engine& e = *game->engine;
     e.Tick(game->platform.Now());
-    if (e.needsRedraw()) e.Render();
+    if (e.needsRedraw()) {
+        e.Render();
+        game->mirrorDue = true;
+    }
+    // While a finger traces, the mirror waits (nobody reads it mid-slide) and catches up
+    // when it lifts.
+    if (game->mirrorDue && !e.pointerPressed()) {
+        game->mirrorDue = false;
+        UpdateMirror(e);
+    }
     // Lines go to the console as they are written; nothing reads them back here.
     e.log().TakeNew();
+    Schedule();
+}
+
+// The page's mirror: a mirrored button activated (clicked, or Enter or Space on it) does
+// what a tap on it does.
+EMSCRIPTEN_KEEPALIVE void pt_press_button(const char* path) {
+    if (!game) return;
+    if (pt::GameObject* o = FindMirrored(*game->engine, path)) o->Get<pt::Button>()->Invoke();
+    Schedule();
+}
+
+// A mirrored button took the page's focus (null or "" for one with no twin): the drawn
+// ring follows.
+EMSCRIPTEN_KEEPALIVE void pt_focus_button(const char* path) {
+    if (!game) return;
+    game->engine->SetFocus(path && *path ? FindMirrored(*game->engine, path) : nullptr);
+    Schedule();
+}
+
+// The mirror's board: 0 a cell took the focus (the cursor goes there), 1 a cell was
+// activated (it joins the trace), 2 "Check the word" (as Enter), 3 "Clear the trace".
+EMSCRIPTEN_KEEPALIVE void pt_board(int action, int row, int col) {
+    pt::GameScene* gs = pt::GameScene::Inst;
+    if (!game || !gs) return;
+    // The board's own focus is the cursor: the buttons' ring goes, as after a tap.
+    game->engine->SetFocus(nullptr);
+    if (action == 0) {
+        gs->FocusCell({row, col});
+    } else if (action == 1) {
+        gs->ActivateCell({row, col});
+    } else if (action == 2 || action == 3) {
+        gs->OnKey({action == 2 ? pt::Key::Enter : pt::Key::Escape, 0});
+    }
     Schedule();
 }
 
@@ -182,6 +392,9 @@ EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     out += ",\"frames\":" + std::to_string(e.framesDrawn());
     out += ",\"tasks\":" + std::to_string(e.pendingTasks());
     out += ",\"motions\":" + std::to_string(pt::Tween::RunningNow().size());
+    out += ",\"focus\":";
+    if (e.focused()) AppendJsonString(out, PathOf(e.focused()));
+    else out += "null";
     out += ",\"screen\":[" + std::to_string(e.screen().width) + "," + std::to_string(e.screen().height) + "]";
     std::string cells, buttons, texts;
     for (const auto& r : e.roots()) Collect(*r, "", cells, buttons, texts);

@@ -111,6 +111,36 @@ TEST(BoardModel, UpperCaseInTheFileStillMatches) {
     EXPECT_EQ(b.LetGo(), Board::Release::Solved);
 }
 
+TEST(BoardModel, TypedLettersTakeTheFirstChainThatSpellsThem) {
+    // "good" with its Os the far way round: G(1,4) O(0,4) O(0,3) D(1,2). Typing prefers the
+    // first O in reading order, (0,3), and only D shows the chain must turn the other way.
+    Random rnd(2);
+    Board b("good", {{1, 4}, {0, 4}, {0, 3}, {1, 2}}, rnd);
+    CellIndex at;
+    EXPECT_EQ(b.TypeLetter('g', &at), Board::Move::Started);
+    EXPECT_EQ(at, (CellIndex{1, 4}));
+    EXPECT_EQ(b.TypeLetter('O'), Board::Move::Extended);
+    EXPECT_EQ(b.TypeLetter('o'), Board::Move::Extended);
+    EXPECT_EQ(b.trace(), (Cells{{1, 4}, {0, 3}, {0, 4}}));
+    EXPECT_EQ(b.TypeLetter('d', &at), Board::Move::Extended);
+    EXPECT_EQ(b.trace(), (Cells{{1, 4}, {0, 4}, {0, 3}, {1, 2}}));
+    EXPECT_EQ(at, (CellIndex{1, 2}));
+    // A letter no chain can take changes nothing.
+    EXPECT_EQ(b.TypeLetter('d'), Board::Move::Ignored);
+    EXPECT_EQ(b.trace().size(), 4u);
+    EXPECT_EQ(b.StepBack(), Board::Move::SteppedBack);
+    EXPECT_EQ(b.LetGo(), Board::Release::Wrong);
+
+    // Drawn by the pointer, the same cells stay put: a letter only extends them.
+    b.Press({1, 4});
+    b.Enter({0, 3});
+    b.Enter({0, 4});
+    EXPECT_EQ(b.TypeLetter('d'), Board::Move::Ignored);
+    EXPECT_EQ(b.trace(), (Cells{{1, 4}, {0, 3}, {0, 4}}));
+    EXPECT_TRUE(b.Clear());
+    EXPECT_EQ(b.StepBack(), Board::Move::Ignored);
+}
+
 TEST(BoardModel, ASolvedBoardTakesNoMoreInput) {
     Board b = Good();
     b.Press({0, 0});

@@ -712,6 +712,10 @@ async function main() {
   // ---- the web ad adapter against a stand-in for the AdSense script ----
   const adsCleanUp = require('./ads_tests').register(test, { browser, dist });
 
+  // ---- without a pointer or sight ----
+
+  require('./access_tests').register(test, { browser, url, answerOf });
+
   // ---- the scripted driver through ?driver ----
 
   // Files under tests/ go into the driver's memory at the same absolute paths, so $DIR and
