@@ -5,10 +5,11 @@ set(PT_ROOT ${CMAKE_CURRENT_LIST_DIR})
 # The engine layer and the game code: everything but the front-ends.
 set(PT_GAME_SOURCES
   engine/engine.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
-  engine/notice.cpp
-  core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp core/StoreLink.cpp
+  engine/notice.cpp engine/tween.cpp
+  core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
+  core/StoreLink.cpp
   ui/Widgets.cpp
-  puzzle/Board.cpp puzzle/Level.cpp puzzle/GameScene.cpp puzzle/BtnSetup.cpp
+  puzzle/Board.cpp puzzle/Level.cpp puzzle/GameScene.cpp puzzle/Feedback.cpp puzzle/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
   screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
   ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp

@@ -1,5 +1,7 @@
 #include "core/Progress.h"
 
+#include <algorithm>
+#include <vector>
 #include <limits>
 
 #include "engine/engine.h"
@@ -12,6 +14,20 @@ const std::string Progress::KEY_REQUEST = "REQUESTS";
 const std::string Progress::KEY_COUNT_DONE = "COUNT_DONE";
 const std::string Progress::KEY_G_TYPE = "GAME_TYPE";
 const std::string Progress::KEY_DONE_ALL = "DONE_ALL";
+const std::string Progress::KEY_SOLVED = "SOLVED";
+const std::string Progress::KEY_HINTS_BOUGHT = "HINTS_BOUGHT";
+const std::string Progress::KEY_VIDEOS_WATCHED = "VIDEOS_WATCHED";
+const std::string Progress::KEY_DAILY_STREAK = "DAILY_STREAK";
+const std::string Progress::KEY_DAILY_BEST = "DAILY_BEST";
+const std::string Progress::KEY_DAILY_LAST = "DAILY_LAST";
+const std::string Progress::KEY_REDUCED_MOTION = "REDUCED_MOTION";
+
+namespace {
+std::vector<std::pair<int, Progress::Listener>>& Listeners() {
+    static std::vector<std::pair<int, Progress::Listener>> list;
+    return list;
+}
+}  // namespace
 const std::string Progress::KEY_SOUND_OFF = "SOUND_OFF";
 const std::string Progress::KEY_VIBRATION_OFF = "VIBRATION_OFF";
 
@@ -21,7 +37,30 @@ void Progress::SetInt(const std::string& key, std::int32_t value) {
     Store& s = Engine::Get().store();
     s.SetInt(key, value);
     s.Save();
+    // A copy: a listener may remove itself.
+    const auto list = Listeners();
+    for (auto& [id, l] : list) l(key);
 }
+
+int Progress::AddListener(Listener l) {
+    static int next = 0;
+    Listeners().emplace_back(++next, std::move(l));
+    return next;
+}
+
+void Progress::RemoveListener(int id) {
+    auto& list = Listeners();
+    list.erase(std::remove_if(list.begin(), list.end(), [id](const auto& p) { return p.first == id; }), list.end());
+}
+
+void Progress::Count(const std::string& key) { SetInt(key, SaturatingAdd(GetInt(key), 1)); }
+std::int32_t Progress::Solved(std::int32_t type) { return GetInt(TypeKey(KEY_SOLVED, type)); }
+void Progress::CountSolved(std::int32_t type) { Count(TypeKey(KEY_SOLVED, type)); }
+bool Progress::ReducedMotion() {
+    return GetInt(KEY_REDUCED_MOTION) != 0 || Engine::Get().platform().PrefersReducedMotion();
+}
+void Progress::SetReducedMotion(bool on) { SetInt(KEY_REDUCED_MOTION, on ? 1 : 0); }
+float Progress::MotionLength(float seconds) { return ReducedMotion() ? 0 : seconds; }
 
 bool Progress::StoredGameTypeValid(size_t typeCount) {
     const std::int32_t t = GetInt(KEY_G_TYPE);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace pt {
@@ -19,6 +20,14 @@ public:
     static const std::string KEY_COUNT_DONE;
     static const std::string KEY_G_TYPE;
     static const std::string KEY_DONE_ALL;  // + "_" + type index
+    // Kept for the statistics and the daily pair; an old store has none and reads zeros.
+    static const std::string KEY_SOLVED;  // + "_" + type index: levels solved of that type
+    static const std::string KEY_HINTS_BOUGHT;
+    static const std::string KEY_VIDEOS_WATCHED;
+    static const std::string KEY_DAILY_STREAK;
+    static const std::string KEY_DAILY_BEST;
+    static const std::string KEY_DAILY_LAST;  // day number of the last daily solved
+    static const std::string KEY_REDUCED_MOTION;
     // Settings, stored as "off" so that a store without them reads as on.
     static const std::string KEY_SOUND_OFF;
     static const std::string KEY_VIBRATION_OFF;
@@ -26,6 +35,7 @@ public:
     static constexpr std::int32_t COIN_PER_REWARD = 200;
     static constexpr std::int32_t COIN_PER_HINT = 100;
     static constexpr std::int32_t COIN_PER_LEVEL = 5;
+    static constexpr std::int32_t COIN_PER_DAILY = 20;
 
     static std::int32_t GetInt(const std::string& key);
     static void SetInt(const std::string& key, std::int32_t value);
@@ -55,6 +65,20 @@ public:
     static bool VibrationOn() { return GetInt(KEY_VIBRATION_OFF) == 0; }
     static RequestKind Request();
     static void SetRequest(RequestKind kind);
+
+    // Adds one to a counter key.
+    static void Count(const std::string& key);
+    static std::int32_t Solved(std::int32_t type);
+    static void CountSolved(std::int32_t type);
+    static bool ReducedMotion();
+    static void SetReducedMotion(bool on);
+    // A motion's length, or 0 when the player wants states to change without motion.
+    static float MotionLength(float seconds);
+
+    // Told of every write, so what shows a value (the coin balance) can follow it.
+    using Listener = std::function<void(const std::string& key)>;
+    static int AddListener(Listener l);
+    static void RemoveListener(int id);
 
 private:
     static std::string TypeKey(const std::string& base, std::int32_t type);

@@ -436,6 +436,16 @@ void Engine::RunLayout() {
     }
 }
 
+void Engine::ApplyMotion(RectTransform& rt) const {
+    if (rt.nudge.x == 0 && rt.nudge.y == 0 && rt.scale.x == 1 && rt.scale.y == 1) return;
+    Rect& r = rt.rect;
+    const Vec2 c = r.Centre();
+    r.w *= rt.scale.x;
+    r.h *= rt.scale.y;
+    r.x = c.x - r.w * 0.5f + rt.nudge.x * scale_;
+    r.y = c.y - r.h * 0.5f + rt.nudge.y * scale_;
+}
+
 void Engine::LayoutChildren(GameObject* o) {
     Rect pr{0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
     for (GameObject* p = o; p; p = p->parent)
@@ -451,6 +461,7 @@ void Engine::LayoutChildren(GameObject* o) {
             rt->rect.y = pr.y + rt->anchorMin.y * pr.h + rt->offsetMin.y * scale_;
             rt->rect.w = pr.x + rt->anchorMax.x * pr.w + rt->offsetMax.x * scale_ - rt->rect.x;
             rt->rect.h = pr.y + rt->anchorMax.y * pr.h + rt->offsetMax.y * scale_ - rt->rect.y;
+            ApplyMotion(*rt);
         }
     }
     if (auto* grid = o->Get<GridLayout>()) {
@@ -470,6 +481,7 @@ void Engine::LayoutChildren(GameObject* o) {
             auto* rt = cells[i]->rect();
             rt->placedByParent = true;
             rt->rect = {left + c * (cw + sx), top - (r + 1) * chh - r * sy, cw, chh};
+            ApplyMotion(*rt);
         }
     }
     for (auto& ch : o->children)

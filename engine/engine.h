@@ -85,6 +85,10 @@ public:
     // Thread-safe: the only entry point for other threads.
     void Post(std::function<void()> fn);
 
+    // The player's local date: the front-end's, unless a script or option set one.
+    LocalDate Today() const { return hasDate_ ? date_ : platform_->Today(); }
+    void SetToday(LocalDate d) { date_ = d; hasDate_ = true; }
+
     // Clock.
     double time() const { return time_; }
     // One frame at clock time `now`: posts, due tasks, then EndFrame.
@@ -180,6 +184,7 @@ private:
     void RemoveDestroyed();
     void CollectDrawOrder(GameObject* o, int layer, std::vector<std::pair<int, GameObject*>>& out);
     void LayoutChildren(GameObject* o);
+    void ApplyMotion(RectTransform& rt) const;
     void MarkDestroyed(GameObject* o);
     void DropTasksOfDestroyed();
     void Dispatch(GameObject* target, void (PointerHandler::*fn)());
@@ -196,6 +201,8 @@ private:
     Screen screen_;
     Screen pendingScreen_;
     bool hasPendingScreen_ = false;
+    LocalDate date_;
+    bool hasDate_ = false;
 
     std::map<std::string, SceneBuilder> scenes_;
     SceneBuilder launch_;

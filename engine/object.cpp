@@ -40,6 +40,12 @@ void RectTransform::Place(Vec2 anchor, Vec2 centreOffset, Vec2 size) {
     LayoutDirty();
 }
 
+void RectTransform::Move(Vec2 shift, Vec2 scaleBy) {
+    nudge = shift;
+    scale = scaleBy;
+    LayoutDirty();
+}
+
 void Image::SetSprite(const Sprite& s) {
     sprite_ = s;
     Dirty(this);

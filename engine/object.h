@@ -68,6 +68,12 @@ public:
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     void Place(Vec2 anchor, Vec2 centreOffset, Vec2 size);
 
+    // A passing motion: a shift in reference pixels and a scale about the centre, applied
+    // after placement (children follow). Set them through Move, which asks for a layout.
+    Vec2 nudge{0, 0};
+    Vec2 scale{1, 1};
+    void Move(Vec2 shift, Vec2 scaleBy);
+
     Rect rect;  // written by the layout pass
     bool placedByParent = false;
 };

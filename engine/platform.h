@@ -57,6 +57,12 @@ private:
     bool has_ = false;
 };
 
+// A calendar date in the player's time zone.
+struct LocalDate {
+    int year = 2027, month = 1, day = 1;
+    friend bool operator==(const LocalDate&, const LocalDate&) = default;
+};
+
 class Platform {
 public:
     virtual ~Platform() = default;
@@ -96,6 +102,12 @@ public:
     // Clicks played so far (the scripted driver's dump shows the count).
     virtual unsigned long long ClicksPlayed() const { return 0; }
     virtual void OpenURL(const std::string& url) = 0;
+    // Offers text to the system's share sheet where there is one, else the clipboard.
+    virtual void ShareText(const std::string& text) { SetClipboardText(text); }
+    // Today's date on the player's clock.
+    virtual LocalDate Today() = 0;
+    // The player asked the system for less motion (the browser's prefers-reduced-motion).
+    virtual bool PrefersReducedMotion() { return false; }
     virtual StoreBackend& Store() = 0;
 
     // The system clipboard's text. A browser answers a read later, so the answer goes to

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/Daily.h"
+
 namespace pt {
 
 namespace {
@@ -53,6 +55,7 @@ std::string UsageText() {
            "  --screen WxH        screen size in pixels (scripted: 750x1334)\n"
            "  --dpi D             screen density in dots per inch (scripted: 160)\n"
            "  --ads MODE          off or test (scripted: off; windowed: test)\n"
+           "  --date YYYY-MM-DD   the player's local date (scripted: 2027-01-01; windowed: the system's)\n"
            "  --window            run the script in a real window\n"
            "  --screenshot FILE   write a PNG of the window after the script (implies --window)\n"
            "  --help              show this text\n"
@@ -81,6 +84,13 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         } else if (a == "--script") {
             if (!value(v)) return std::nullopt;
             o.script = v;
+        } else if (a == "--date") {
+            if (!value(v)) return std::nullopt;
+            o.date = daily::ParseDate(v);
+            if (!o.date) {
+                error = "--date needs a date as YYYY-MM-DD from 2000 on, not " + v;
+                return std::nullopt;
+            }
         } else if (a == "--store") {
             if (!value(v)) return std::nullopt;
             if (v.empty()) {

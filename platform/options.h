@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform.h"
+
 namespace pt {
 
 struct Options {
@@ -16,6 +18,7 @@ struct Options {
     std::optional<int> width, height;
     std::optional<float> dpi;
     std::optional<std::string> ads;  // "off" or "test"
+    std::optional<LocalDate> date;   // the player's local date
     bool window = false;
     std::optional<std::string> screenshot;
     bool help = false;

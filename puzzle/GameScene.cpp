@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "ads/AdRouting.h"
+#include "core/Daily.h"
+#include "core/Meanings.h"
 #include "core/Progress.h"
 #include "core/SingleInstance.h"
 #include "engine/engine.h"
@@ -72,7 +74,12 @@ void GameScene::Start() {
         e.log().Warning("stored game type " + std::to_string(Progress::GetInt(Progress::KEY_G_TYPE)) + " is not " +
                         TypeIndexRange(typeCount) + "; playing type 0");
     if (typeCount == 0) return;
-    const std::int32_t type = Progress::GameTypeIndex(typeCount);
+    // Today's pair when the player chose it, else the stored type's current level.
+    daily_ = daily::Playing();
+    dailyDate_ = e.Today();
+    const daily::Pick pick = daily_ ? daily::PickFor(daily::DayNumber(dailyDate_), *gameTypes) : daily::Pick{};
+    const std::int32_t type = daily_ ? pick.type : Progress::GameTypeIndex(typeCount);
+    typeIndex_ = type;
     type_ = &(*gameTypes)[static_cast<size_t>(type)];
     const TextAsset* asset =
         texAssets && static_cast<size_t>(type) < texAssets->size() ? &(*texAssets)[static_cast<size_t>(type)] : nullptr;
@@ -85,7 +92,16 @@ void GameScene::Start() {
     std::int32_t level = Progress::GetCurrLevel(type);
     // A level number at the 32-bit limit (where a sum stops) is the last level.
     if (level == std::numeric_limits<std::int32_t>::max() && levelCount_ > 0) level = levelCount_ - 1;
-    if (face) face->ShowLevelTitle(*type_, level);
+    // The day's pair from a short list wraps round it.
+    if (daily_) level = levelCount_ > 0 ? pick.level % levelCount_ : pick.level;
+    if (face) {
+        if (daily_)
+            face->ShowDailyTitle(*type_, daily::FormatDate(dailyDate_));
+        else
+            face->ShowLevelTitle(*type_, level);
+    }
+    startedAt_ = e.time();
+    hintsUsed_ = 0;
     SetUpSegmentPool();
 
     // Lines the board cannot hold are reported instead of crashing or reloading forever.
@@ -120,7 +136,7 @@ void GameScene::Start() {
         }
     }
     // The first level of a type explains the type before the first trace.
-    if (level == 0) {
+    if (level == 0 && !daily_) {
         SetTouchAllowed(false);
         if (face) face->ShowDef();
     }
@@ -195,9 +211,10 @@ void GameScene::Redraw() {
     for (int r = 0; r < Board::kRows; ++r)
         for (int c = 0; c < Board::kCols; ++c) {
             const CellIndex cell{r, c};
+            const bool revealed = b.Revealed(cell) || (flipping_ && *flipping_ == cell);
             const Skin traced = b.solved() ? Skin::Solved : Skin::Traced;
             ApplySkin(static_cast<size_t>(r * Board::kCols + c),
-                      b.InTrace(cell) ? traced : b.Revealed(cell) ? Skin::Revealed : Skin::Normal);
+                      b.InTrace(cell) ? traced : revealed ? Skin::Revealed : Skin::Normal);
         }
 
     // One segment per step of the trace; a pool shorter than the trace just stops drawing.
@@ -268,18 +285,22 @@ void GameScene::AfterMove(Board::Move move) {
 
 void GameScene::PointerUp() {
     if (!board_) return;
+    const std::vector<CellIndex> traced = board_->trace();
     const std::string word = ToUpper(board_->TracedWord());
     switch (board_->LetGo()) {
         case Board::Release::Solved:
             Redraw();  // the answer shows as solved
             SetTouchAllowed(false);
             Engine::Get().log().Info("Done.");
+            solvedAt_ = Engine::Get().time();
+            LightWord();
             Announce(word + ", right");
             Buzz(kSolveBuzzMs);
             CompleteLevelAfter(kCompletionDelay);
             return;
         case Board::Release::Wrong:
             Redraw();
+            FlashWrong(traced);
             Announce(word + ", wrong");
             return;
         case Board::Release::Ignored: return;
@@ -364,21 +385,60 @@ void GameScene::FocusCell(CellIndex c) {
 void GameScene::CompleteLevelAfter(float delay) {
     Engine::Get().StartTask(gameObject, delay, [this] {
         AdRouting::HideBanner();
-        const std::int32_t type = Progress::GameTypeIndex(gameTypes->size());
-        const std::int32_t level = Progress::GetCurrLevel(type);
+        const std::int32_t type = typeIndex_;
         std::string text = source_ + " vs. " + board_->answer();
-        if (level < levelCount_ - 1) {
-            Progress::SetCurrLevel(type, level + 1);
-            Progress::AddCoins(Progress::COIN_PER_LEVEL);
+        Success* panel = face && face->canvasSuccess ? face->canvasSuccess->Get<Success>() : nullptr;
+        Progress::CountSolved(type);
+        if (daily_) {
+            CompleteDaily(text);
         } else {
-            text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
-            Progress::SetDoneAll(type);
+            const std::int32_t level = Progress::GetCurrLevel(type);
+            if (level < levelCount_ - 1) {
+                Progress::SetCurrLevel(type, level + 1);
+                Progress::AddCoins(Progress::COIN_PER_LEVEL);
+            } else {
+                text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
+                Progress::SetDoneAll(type);
+            }
         }
-        if (face && face->canvasSuccess)
-            if (Success* s = face->canvasSuccess->Get<Success>()) s->ShowCanvas(type_->name, text);
+        if (panel) panel->ShowCanvas(daily_ ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
         const std::int32_t done = Progress::AddCountDone();
         if (done % 3 == 0) Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
     });
+}
+
+void GameScene::CompleteDaily(std::string& text) {
+    const std::int32_t day = daily::DayNumber(dailyDate_);
+    const daily::Record before{Progress::GetInt(Progress::KEY_DAILY_STREAK),
+                               Progress::GetInt(Progress::KEY_DAILY_BEST), Progress::GetInt(Progress::KEY_DAILY_LAST)};
+    const daily::Outcome o = daily::Solve(before, day);
+    if (o.paid) {
+        Progress::SetInt(Progress::KEY_DAILY_STREAK, o.record.streak);
+        Progress::SetInt(Progress::KEY_DAILY_BEST, o.record.best);
+        Progress::SetInt(Progress::KEY_DAILY_LAST, o.record.lastDay);
+        Progress::AddCoins(Progress::COIN_PER_DAILY);
+    }
+    const double seconds = solvedAt_ - startedAt_;
+    const std::int32_t streak = daily::CurrentStreak(o.record, day);
+    if (o.paid) text += ". +" + std::to_string(Progress::COIN_PER_DAILY) + " COINS";
+    const std::string stats = "STREAK " + std::to_string(streak) + "  BEST " + std::to_string(o.record.best) +
+                              "  TIME " + daily::Clock(seconds) + "  HINTS " + std::to_string(hintsUsed_);
+    if (face && face->canvasSuccess)
+        if (Success* s = face->canvasSuccess->Get<Success>())
+            s->SetDaily(stats, daily::ShareText(dailyDate_, type_->name, seconds, hintsUsed_, streak));
+}
+
+std::string GameScene::MeaningsOfLevel() const {
+    if (!meaningAssets || static_cast<size_t>(typeIndex_) >= meaningAssets->size() || !board_) return "";
+    const Meanings m = Meanings::Parse((*meaningAssets)[static_cast<size_t>(typeIndex_)].text);
+    const PairMeanings* p = m.Find(source_, board_->answer());
+    return p ? MeaningText(source_, board_->answer(), p->source, p->answer) : "";
+}
+
+std::string GameScene::MeaningText(const std::string& source, const std::string& answer,
+                                   const std::string& sourceMeaning, const std::string& answerMeaning) {
+    if (sourceMeaning == answerMeaning) return ToUpper(source) + ", " + ToUpper(answer) + ": " + sourceMeaning;
+    return ToUpper(source) + ": " + sourceMeaning + "\n" + ToUpper(answer) + ": " + answerMeaning;
 }
 
 // ---- hints and rewards ----
@@ -394,8 +454,11 @@ void GameScene::Hint() {
         return;
     }
     Progress::AddCoins(-Progress::COIN_PER_HINT);
+    Progress::Count(Progress::KEY_HINTS_BOUGHT);
+    ++hintsUsed_;
     e.log().Info("hint.");
     const int k = e.random().Range(0, static_cast<int>(candidates.size()));
+    FlipCell(candidates[static_cast<size_t>(k)]);
     RevealLetterAfter(kRevealDelay, candidates[static_cast<size_t>(k)]);
 }
 
@@ -414,6 +477,7 @@ void GameScene::RevealLetterAfter(float delay, CellIndex cell) {
 void GameScene::RewardSuccess() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
     Progress::AddCoins(Progress::COIN_PER_REWARD);
+    Progress::Count(Progress::KEY_VIDEOS_WATCHED);
     SetTouchAllowed(true);
     Announce("Reward: " + std::to_string(Progress::COIN_PER_REWARD) + " coins. Coins: " +
              std::to_string(Progress::Coins()));

@@ -13,6 +13,7 @@
 #include "engine/assets.h"
 #include "engine/keys.h"
 #include "engine/object.h"
+#include "engine/platform.h"
 #include "puzzle/Board.h"
 
 namespace pt {
@@ -29,6 +30,7 @@ public:
     Text* txtSliding = nullptr;
     const GameTypeTable* gameTypes = nullptr;
     const std::vector<TextAsset>* texAssets = nullptr;  // one level file per game type
+    const std::vector<TextAsset>* meaningAssets = nullptr;  // one meanings file per game type
     GameObject* btnSkinHLPrefab = nullptr;
     GameObject* btnSkinNormalPrefab = nullptr;
     GameObject* btnSkinHintPrefab = nullptr;
@@ -74,6 +76,16 @@ public:
     // Room under the board's bottom edge `y` in density-independent pixels.
     static float BannerRoom(float y, int screenWidth, int screenHeight, float dpi);
 
+    // The panel's lines under "source vs. answer": each word's meaning, or one line for
+    // both when they share it; empty without meanings.
+    static std::string MeaningText(const std::string& source, const std::string& answer, const std::string& sourceMeaning,
+                                   const std::string& answerMeaning);
+
+    // Motion lengths, seconds.
+    static constexpr float kWrongMotion = 0.3f;
+    static constexpr float kSolvedMotion = 0.4f;
+    static constexpr float kFlipMotion = 0.4f;
+
 private:
     enum class Skin { Normal, Traced, Revealed, Solved };
 
@@ -87,6 +99,15 @@ private:
     void RevealLetterAfter(float delay, CellIndex cell);
     void CheckBannerSpaceAfter(float delay);
     void SetTouchAllowed(bool on);
+    // Feedback motions (puzzle/Feedback.cpp): each ends on the board's own look.
+    void FlashWrong(const std::vector<CellIndex>& cells);
+    void LightWord();
+    void FlipCell(CellIndex cell);
+    void PaintCell(CellIndex cell, Color tile, Color letter);
+    void RestoreCell(CellIndex cell, Vec2 scale = {1, 1}, Vec2 nudge = {0, 0});
+    // The daily pair's completion: coins once a day, the streak, the panel's daily lines.
+    void CompleteDaily(std::string& text);
+    std::string MeaningsOfLevel() const;
     // Redraws after a move that changed the trace, and says and buzzes what changed.
     void AfterMove(Board::Move move);
     void MoveCursor(int dRow, int dCol);
@@ -98,6 +119,13 @@ private:
     std::string source_;  // the level's word, as the file spells it
     std::int32_t levelCount_ = 0;  // the type's count, or the file's length where shorter
     std::string promptText_;
+    std::int32_t typeIndex_ = 0;
+    bool daily_ = false;
+    LocalDate dailyDate_;
+    double startedAt_ = 0;  // the level's clock: from its start to the right release
+    double solvedAt_ = 0;
+    int hintsUsed_ = 0;
+    std::optional<CellIndex> flipping_;  // a bought letter turning over, its new face up
     std::array<GameObject*, Board::kCells> cells_{};
     std::array<Skin, Board::kCells> skins_{};
     std::vector<LineRenderer*> segments_;

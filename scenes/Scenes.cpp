@@ -5,6 +5,7 @@
 #include "ads/AdmobRewardAds.h"
 #include "ads/InterAdsDouble.h"
 #include "ads/RewardAds.h"
+#include "core/Daily.h"
 #include "puzzle/BtnSetup.h"
 #include "puzzle/GameScene.h"
 #include "screens/AudioPlay.h"
@@ -45,6 +46,31 @@ GameObject* ModalPanel(Engine& e, GameObject* parent, const char* name, Vec2 car
     return panel;
 }
 
+// A line of text across a button, between `bottom` and `top` reference pixels of its height.
+Text* ButtonLine(Engine& e, GameObject* button, const char* name, float bottom, float top, const std::string& text,
+                 float size, bool bold) {
+    GameObject* o = e.CreateObject(name, button);
+    o->Add<RectTransform>()->anchorMin = {0, 0};
+    o->rect()->anchorMax = {1, 0};
+    o->rect()->offsetMin = {0, bottom};
+    o->rect()->offsetMax = {0, top};
+    Text* t = o->Add<Text>();
+    t->SetText(text);
+    t->fontSize = size;
+    t->bold = bold;
+    t->wrap = false;
+    t->SetColor(look::kTextLight);
+    return t;
+}
+
+// The coin balance in the top right corner, as the home screen and the HUD show it.
+Text* CoinBalance(Engine& e, GameObject* parent, float y = -50) {
+    Text* t = Label(e, parent, "txtCoins", {0, 0}, {0, 0}, "", 32, look::kCoin, true);
+    t->gameObject->rect()->Place({1, 1}, {-130, y}, {230, 56});
+    t->wrap = false;
+    return t;
+}
+
 void BuildPersistentObjects(Engine& e) {
     GameObject* audio = e.CreateObject("AudioPlay");
     audio->Add<AudioSource>();
@@ -83,23 +109,26 @@ void BuildHome(Engine& e, const GameTypeTable& types) {
     Label(e, canvas, "Header", {0, 430}, {700, 110}, "CHOOSE A GAME", 64, look::kTextLight, true);
     HomeScene* hs = e.CreateObject("HomeScene")->Add<HomeScene>();
     hs->gameTypes = &types;
+    hs->txtCoins = CoinBalance(e, canvas);
     // One button per type in a column centred 60 px below the middle; more types, smaller buttons.
     const float n = static_cast<float>(types.size());
     const float step = n > 3 ? 720.f / n : 240.f;
     const float height = 190.f * step / 240.f;
+    const float k = height / 190.f;
     for (size_t i = 0; i < types.size(); ++i) {
         const float y = -60.f + step * ((n - 1) * 0.5f - static_cast<float>(i));
         Button* b = MakeButton(e, canvas, types[i].button.c_str(), {0, y}, {560, height}, types[i].name, look::kAccent);
         GameObject* o = b->gameObject;
-        o->FindChild("Label")->rect()->Stretch(0, 60 * height / 190.f, 0, 0);
-        GameObject* ex = Stretched(e, o, "Example");
-        ex->rect()->Stretch(0, 0, 0, 110 * height / 190.f);
-        Text* t = ex->Add<Text>();
-        t->SetText(types[i].example);
-        t->fontSize = 30;
-        t->SetColor(look::kTextLight);
+        // Three lines: the name, an example pair, and where the player is.
+        o->FindChild("Label")->rect()->Stretch(0, 96 * k, 0, 6 * k);
+        ButtonLine(e, o, "Example", 50 * k, 96 * k, types[i].example, 30 * k, false);
+        hs->typeProgress.push_back(ButtonLine(e, o, "Progress", 8 * k, 50 * k, "", 30 * k, true));
         hs->typeButtons.push_back(b);
     }
+    // The day's pair, under the column.
+    hs->btnDaily = MakeButton(e, canvas, "btnDaily", {0, -510}, {560, 130}, "DAILY PAIR", look::kDaily, 44);
+    hs->btnDaily->gameObject->FindChild("Label")->rect()->Stretch(0, 52, 0, 6);
+    hs->txtDaily = ButtonLine(e, hs->btnDaily->gameObject, "Date", 8, 52, "", 30, false);
 }
 
 Prefab CellPrefab() {
@@ -148,45 +177,59 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
 
 void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTable& types) {
     GameObject* card = nullptr;
-    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1040}, &card);
+    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1200}, &card);
     Settings* s = panel->Add<Settings>();
     s->gameTypes = &types;
-    Label(e, card, "Heading", {0, 440}, {500, 80}, "SETTINGS", 50, look::kCardText, true);
-    Label(e, card, "CoinLabel", {-90, 350}, {240, 70}, "COINS", 36, look::kCardText);
-    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 350}, {200, 70}, "0", 44, look::kCardText, true);
-    s->btnClose = MakeButton(e, card, "btnClose", {250, 440}, {84, 84}, "X", look::kSecondary, 40);
+    Label(e, card, "Heading", {0, 540}, {500, 70}, "SETTINGS", 50, look::kCardText, true);
+    Label(e, card, "CoinLabel", {-90, 462}, {240, 60}, "COINS", 36, look::kCardText);
+    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 462}, {200, 60}, "0", 44, look::kCardText, true);
+    s->btnClose = MakeButton(e, card, "btnClose", {250, 540}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
     s->btnClose->label = "Close";
-    const Vec2 size{460, 96};
-    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 240}, size, "MORE COINS", look::kAccent, 36);
-    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 125}, size, "HOW TO PLAY", look::kAccent, 36);
-    s->btnReset = MakeButton(e, card, "btnReset", {0, 10}, size, "RESTART LEVEL", look::kSecondary, 36);
-    s->btnHome = MakeButton(e, card, "btnHome", {0, -105}, size, "HOME", look::kSecondary, 36);
-    s->btnRate = MakeButton(e, card, "btnRate", {0, -220}, size, "RATE THE GAME", look::kSecondary, 36);
-    const Vec2 half{226, 80};
-    s->btnSound = MakeButton(e, card, "btnSound", {-117, -325}, half, "", look::kSecondary, 30);
-    s->btnVibration = MakeButton(e, card, "btnVibration", {117, -325}, half, "", look::kSecondary, 30);
+    const Vec2 size{460, 84};
+    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 375}, size, "MORE COINS", look::kAccent, 36);
+    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 280}, size, "HOW TO PLAY", look::kAccent, 36);
+    s->btnReset = MakeButton(e, card, "btnReset", {0, 185}, size, "RESTART LEVEL", look::kSecondary, 36);
+    s->btnHome = MakeButton(e, card, "btnHome", {0, 90}, size, "HOME", look::kSecondary, 36);
+    s->btnRate = MakeButton(e, card, "btnRate", {0, -5}, size, "RATE THE GAME", look::kSecondary, 36);
+    // Three toggles in a row, labelled with their state.
+    const Vec2 third{176, 76};
+    s->btnSound = MakeButton(e, card, "btnSound", {-182, -100}, third, "", look::kSecondary, 26);
+    s->btnVibration = MakeButton(e, card, "btnVibration", {0, -100}, third, "", look::kSecondary, 26);
+    s->btnMotion = MakeButton(e, card, "btnMotion", {182, -100}, third, "", look::kSecondary, 26);
     s->txtSound = s->btnSound->gameObject->FindChild("Label")->Get<Text>();
     s->txtVibration = s->btnVibration->gameObject->FindChild("Label")->Get<Text>();
+    s->txtMotion = s->btnMotion->gameObject->FindChild("Label")->Get<Text>();
     // Progress to and from another device.
-    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-117, -420}, half, "COPY PROGRESS", look::kSecondary, 30);
+    const Vec2 half{226, 76};
+    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-117, -190}, half, "COPY PROGRESS", look::kSecondary, 30);
     s->btnPasteProgress =
-        MakeButton(e, card, "btnPasteProgress", {117, -420}, half, "PASTE PROGRESS", look::kSecondary, 30);
+        MakeButton(e, card, "btnPasteProgress", {117, -190}, half, "PASTE PROGRESS", look::kSecondary, 30);
+    // What the game has kept of the player's play.
+    Label(e, card, "StatsHeading", {0, -272}, {500, 50}, "STATISTICS", 32, look::kCardText, true);
+    s->txtStats = Label(e, card, "txtStats", {0, -425}, {540, 236}, "", 28, look::kCardMuted);
     face->canvasSettings = panel;
 }
 
 void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) {
     GameObject* card = nullptr;
-    GameObject* panel = ModalPanel(e, hud, "canvasSuccess", {620, 640}, &card);
+    GameObject* panel = ModalPanel(e, hud, "canvasSuccess", {620, 760}, &card);
     Success* s = panel->Add<Success>();
     s->typeCount = typeCount;
-    Label(e, card, "Heading", {0, 240}, {520, 70}, "WELL DONE!", 40, look::kAccent, true);
-    s->txtGType = Label(e, card, "txtGType", {0, 160}, {520, 80}, "", 50, look::kCardText, true);
-    s->txtConent = Label(e, card, "txtConent", {0, 20}, {540, 180}, "", 40, look::kCardText);
-    s->btnNext = MakeButton(e, card, "btnNext", {0, -140}, {440, 110}, "NEXT", look::kAccent, 46);
-    s->btnHome = MakeButton(e, card, "btnHome", {-115, -255}, {210, 86}, "HOME", look::kSecondary, 34);
+    s->card = card;
+    Label(e, card, "Heading", {0, 320}, {520, 60}, "WELL DONE!", 40, look::kAccent, true);
+    s->txtGType = Label(e, card, "txtGType", {0, 255}, {520, 70}, "", 50, look::kCardText, true);
+    s->txtConent = Label(e, card, "txtConent", {0, 175}, {540, 90}, "", 40, look::kCardText);
+    // The words' meanings under the pair, wrapped and shrunk to fit the card.
+    s->txtMeaning = Label(e, card, "txtMeaning", {0, 45}, {540, 160}, "", 30, look::kCardMuted);
+    s->txtDaily = Label(e, card, "txtDaily", {0, -62}, {540, 44}, "", 28, look::kCardText, true);
+    s->txtDaily->wrap = false;
+    s->btnNext = MakeButton(e, card, "btnNext", {0, -145}, {440, 110}, "NEXT", look::kAccent, 46);
+    s->btnShare = MakeButton(e, card, "btnShare", {0, -145}, {440, 110}, "SHARE", look::kDaily, 46);
+    s->btnShare->gameObject->SetActive(false);
+    s->btnHome = MakeButton(e, card, "btnHome", {-115, -260}, {210, 86}, "HOME", look::kSecondary, 34);
     s->btnHome->cancel = true;  // the panel has no close button: Escape leaves for home
-    s->btnRate = MakeButton(e, card, "btnRate", {115, -255}, {210, 86}, "RATE", look::kSecondary, 34);
+    s->btnRate = MakeButton(e, card, "btnRate", {115, -260}, {210, 86}, "RATE", look::kSecondary, 34);
     face->canvasSuccess = panel;
 }
 
@@ -204,6 +247,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
     face->txtGType = Label(e, hud, "txtGType", {0, -85}, {380, 80}, "", 30, look::kTextLight, true);
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
+    face->txtCoins = CoinBalance(e, hud, -165);
     Requests* requests = BuildRequests(e, hud, face);
     BuildSettings(e, hud, face, catalog.types);
     BuildSuccess(e, hud, face, catalog.types.size());
@@ -214,6 +258,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
     gs->face = face;
     gs->gameTypes = &catalog.types;
     gs->texAssets = &catalog.levels;
+    gs->meaningAssets = &catalog.meanings;
     requests->onHint = [gs] { gs->Hint(); };
     gs->txtSrc = Label(e, puzzle, "txtSrc", {0, 410}, {700, 130}, "", 88, look::kTextLight, true);
     gs->txtSliding = Label(e, puzzle, "txtSliding", {0, 290}, {700, 90}, "", 42, look::kTextMuted);
@@ -254,6 +299,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
 }  // namespace
 
 void RegisterGameScenes(Engine& e, const GameCatalog& catalog) {
+    daily::SetPlaying(false);  // a new game opens the stored type's level
     e.SetLaunchSetup(BuildPersistentObjects);
     e.RegisterScene(kTitleSceneName, BuildTitle);
     e.RegisterScene("HomeScene", [&catalog](Engine& eng) { BuildHome(eng, catalog.types); });

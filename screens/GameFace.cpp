@@ -4,6 +4,7 @@
 #include "core/SingleInstance.h"
 #include "engine/engine.h"
 #include "screens/AudioPlay.h"
+#include "screens/HomeScene.h"
 #include "screens/Requests.h"
 #include "screens/Settings.h"
 
@@ -17,9 +18,20 @@ Requests* RequestsOf(GameObject* canvas) { return canvas ? canvas->Get<Requests>
 
 void GameFace::Awake() { ClaimInstance(this, false); }
 
-void GameFace::OnDestroy() { ReleaseInstance(this); }
+void GameFace::OnDestroy() {
+    Progress::RemoveListener(listener_);
+    ReleaseInstance(this);
+}
 
 void GameFace::Start() {
+    // The balance follows every change: a hint bought, a video watched, a level paid.
+    auto showCoins = [this] {
+        if (txtCoins) txtCoins->SetText(CoinLine(Progress::Coins()));
+    };
+    showCoins();
+    listener_ = Progress::AddListener([showCoins](const std::string& key) {
+        if (key == Progress::KEY_TOTAL_COIN) showCoins();
+    });
     if (btnSettings) btnSettings->AddListener([this] { OnSettingsButton(); });
     if (btnHint) btnHint->AddListener([this] { OnHintButton(); });
 }
@@ -28,6 +40,7 @@ void GameFace::Fields(FieldVisitor& v) {
     if (btnSettings) v.Object("btnSettings", btnSettings->gameObject);
     if (btnHint) v.Object("btnHint", btnHint->gameObject);
     v.TextField("txtGType", txtGType);
+    v.TextField("txtCoins", txtCoins);
     v.Object("canvasSettings", canvasSettings);
     v.Object("canvasRequests", canvasRequests);
     v.Object("canvasSuccess", canvasSuccess);
@@ -38,6 +51,11 @@ void GameFace::ShowLevelTitle(const GameType& type, std::int32_t level) {
     if (txtGType)
         txtGType->SetText(type.name + "-LEVEL " + std::to_string(static_cast<long long>(level) + 1) + "/" +
                           std::to_string(type.levelCount));
+}
+
+void GameFace::ShowDailyTitle(const GameType& type, const std::string& date) {
+    gameType_ = &type;
+    if (txtGType) txtGType->SetText("DAILY " + date + " - " + type.name);
 }
 
 void GameFace::ShowDef() {

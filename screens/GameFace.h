@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/GameTypes.h"
 #include "engine/object.h"
@@ -16,6 +17,7 @@ public:
     Button* btnSettings = nullptr;
     Button* btnHint = nullptr;
     Text* txtGType = nullptr;
+    Text* txtCoins = nullptr;
     GameObject* canvasSettings = nullptr;
     GameObject* canvasRequests = nullptr;
     GameObject* canvasSuccess = nullptr;
@@ -25,6 +27,8 @@ public:
 
     // "ANTONYMS-LEVEL 2/344" for level index 1; also the type the definition dialog explains.
     void ShowLevelTitle(const GameType& type, std::int32_t level);
+    // "DAILY 2027-01-01 - ANTONYMS" for the day's pair.
+    void ShowDailyTitle(const GameType& type, const std::string& date);
     // The definition of the level's game type, in the request dialog.
     void ShowDef();
     // The settings panel, as the MENU button opens it (not while the HUD is held).
@@ -44,6 +48,7 @@ private:
     void ShowHintRequest();
 
     const GameType* gameType_ = nullptr;
+    int listener_ = 0;
 };
 
 }  // namespace pt

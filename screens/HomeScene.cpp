@@ -1,5 +1,6 @@
 #include "screens/HomeScene.h"
 
+#include "core/Daily.h"
 #include "core/Progress.h"
 #include "engine/engine.h"
 #include "screens/AudioPlay.h"
@@ -7,7 +8,11 @@
 
 namespace pt {
 
+std::string CoinLine(std::int32_t coins) { return "COINS " + std::to_string(coins); }
+
 void HomeScene::Awake() { SetUpCamera(); }
+
+void HomeScene::OnDestroy() { Progress::RemoveListener(listener_); }
 
 void HomeScene::Start() {
     for (size_t i = 0; i < typeButtons.size(); ++i)
@@ -16,15 +21,67 @@ void HomeScene::Start() {
                 ClickSound();
                 SelectGameType(static_cast<std::int32_t>(i));
             });
+    if (btnDaily)
+        btnDaily->AddListener([this] {
+            ClickSound();
+            SelectDaily();
+        });
+    ShowProgress();
+    listener_ = Progress::AddListener([this](const std::string&) { ShowProgress(); });
+}
+
+std::string HomeScene::ProgressLine(const GameType& type, std::int32_t level, bool done) {
+    const std::string count = std::to_string(type.levelCount);
+    if (done) return "\u2713 " + count + " / " + count;
+    return "LEVEL " + std::to_string(static_cast<long long>(level) + 1) + " / " + count;
+}
+
+std::string HomeScene::ProgressField(const GameType& type) {
+    return "txt" + (type.button.rfind("btn", 0) == 0 ? type.button.substr(3) : type.button);
+}
+
+void HomeScene::ShowProgress() {
+    for (size_t i = 0; gameTypes && i < typeProgress.size() && i < gameTypes->size(); ++i) {
+        const auto t = static_cast<std::int32_t>(i);
+        if (typeProgress[i])
+            typeProgress[i]->SetText(ProgressLine((*gameTypes)[i], Progress::GetCurrLevel(t), Progress::GetDoneAll(t)));
+    }
+    if (txtCoins) txtCoins->SetText(CoinLine(Progress::Coins()));
+    if (txtDaily) {
+        const LocalDate today = Engine::Get().Today();
+        const std::int32_t day = daily::DayNumber(today);
+        const daily::Record r{Progress::GetInt(Progress::KEY_DAILY_STREAK), Progress::GetInt(Progress::KEY_DAILY_BEST),
+                              Progress::GetInt(Progress::KEY_DAILY_LAST)};
+        std::string line = daily::FormatDate(today);
+        if (r.lastDay == day) line += "  \u2713";
+        if (const std::int32_t streak = daily::CurrentStreak(r, day); streak > 0)
+            line += "  STREAK " + std::to_string(streak);
+        txtDaily->SetText(line);
+    }
 }
 
 void HomeScene::Fields(FieldVisitor& v) {
     for (size_t i = 0; i < typeButtons.size() && gameTypes && i < gameTypes->size(); ++i)
         if (typeButtons[i]) v.Object((*gameTypes)[i].button.c_str(), typeButtons[i]->gameObject);
+    if (btnDaily) v.Object("btnDaily", btnDaily->gameObject);
+    if (progressFields_.size() != typeProgress.size()) {
+        progressFields_.clear();
+        for (size_t i = 0; gameTypes && i < typeProgress.size() && i < gameTypes->size(); ++i)
+            progressFields_.push_back(ProgressField((*gameTypes)[i]));
+    }
+    for (size_t i = 0; i < progressFields_.size(); ++i) v.TextField(progressFields_[i].c_str(), typeProgress[i]);
+    v.TextField("txtDaily", txtDaily);
+    v.TextField("txtCoins", txtCoins);
 }
 
 void HomeScene::SelectGameType(std::int32_t type) {
+    daily::SetPlaying(false);
     Progress::SetGameType(type);
+    Engine::Get().LoadScene("GameScene");
+}
+
+void HomeScene::SelectDaily() {
+    daily::SetPlaying(true);
     Engine::Get().LoadScene("GameScene");
 }
 

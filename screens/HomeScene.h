@@ -1,7 +1,9 @@
-// The game-type screen: one button per game type; a tap stores the type and opens the puzzle.
+// The game-type screen: one button per game type, each with where the player is in it,
+// the day's pair, and the coin balance; a tap stores the type and opens the puzzle.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/GameTypes.h"
@@ -11,17 +13,35 @@ namespace pt {
 
 class HomeScene final : public Behaviour {
 public:
-    // Set in the scene: the table and its buttons, row by row.
+    // Set in the scene: the table and its buttons with their progress lines, row by row.
     const GameTypeTable* gameTypes = nullptr;
     std::vector<Button*> typeButtons;
+    std::vector<Text*> typeProgress;
+    Button* btnDaily = nullptr;
+    Text* txtDaily = nullptr;
+    Text* txtCoins = nullptr;
 
     void Awake() override;
     void Start() override;
+    void OnDestroy() override;
     const char* ClassName() const override { return "HomeScene"; }
     void Fields(FieldVisitor& v) override;
 
+    // "LEVEL 12 / 344", or the done mark with the count once the type is finished.
+    static std::string ProgressLine(const GameType& type, std::int32_t level, bool done);
+    // The progress lines' field names: "txtAnto" for the button btnAnto.
+    static std::string ProgressField(const GameType& type);
+
 private:
     void SelectGameType(std::int32_t type);
+    void SelectDaily();
+    void ShowProgress();
+
+    int listener_ = 0;
+    std::vector<std::string> progressFields_;
 };
+
+// "COINS 120": the balance as the home screen and the HUD show it.
+std::string CoinLine(std::int32_t coins);
 
 }  // namespace pt

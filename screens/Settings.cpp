@@ -1,5 +1,6 @@
 #include "screens/Settings.h"
 
+#include "core/Daily.h"
 #include "core/Progress.h"
 #include "core/StoreLink.h"
 #include "engine/engine.h"
@@ -11,6 +12,7 @@ namespace pt {
 void Settings::ShowCanvas() {
     CoinUpdate();
     ShowToggles();
+    if (txtStats && gameTypes) txtStats->SetText(StatsText(*gameTypes));
     gameObject->SetActive(true);
     Announce("SETTINGS. COINS: " + std::to_string(Progress::Coins()) + ". SOUND " + (Progress::SoundOn() ? "ON" : "OFF") +
              ", VIBRATION " + (Progress::VibrationOn() ? "ON" : "OFF"));
@@ -19,6 +21,7 @@ void Settings::ShowCanvas() {
 void Settings::ShowToggles() {
     if (txtSound) txtSound->SetText(Progress::SoundOn() ? "SOUND ON" : "SOUND OFF");
     if (txtVibration) txtVibration->SetText(Progress::VibrationOn() ? "VIBRATION ON" : "VIBRATION OFF");
+    if (txtMotion) txtMotion->SetText(Progress::ReducedMotion() ? "MOTION REDUCED" : "MOTION ON");
 }
 
 void Settings::OnSoundButton() {
@@ -37,6 +40,26 @@ void Settings::OnVibrationButton() {
     if (txtVibration) Announce(txtVibration->text());
 }
 
+std::string Settings::StatsText(const GameTypeTable& types) {
+    std::string out;
+    for (size_t i = 0; i < types.size(); ++i)
+        out += types[i].name + " SOLVED " + std::to_string(Progress::Solved(static_cast<std::int32_t>(i))) + "\n";
+    const daily::Record r{Progress::GetInt(Progress::KEY_DAILY_STREAK), Progress::GetInt(Progress::KEY_DAILY_BEST),
+                          Progress::GetInt(Progress::KEY_DAILY_LAST)};
+    const std::int32_t today = daily::DayNumber(Engine::Get().Today());
+    out += "HINTS BOUGHT " + std::to_string(Progress::GetInt(Progress::KEY_HINTS_BOUGHT)) + "\n";
+    out += "VIDEOS WATCHED " + std::to_string(Progress::GetInt(Progress::KEY_VIDEOS_WATCHED)) + "\n";
+    out += "DAILY STREAK " + std::to_string(daily::CurrentStreak(r, today)) + "   BEST " + std::to_string(r.best);
+    return out;
+}
+
+void Settings::OnMotionButton() {
+    ClickSound();
+    Progress::SetReducedMotion(Progress::GetInt(Progress::KEY_REDUCED_MOTION) == 0);
+    ShowToggles();
+    if (txtMotion) Announce(txtMotion->text());
+}
+
 void Settings::CoinUpdate() {
     if (txtTotalCoin) txtTotalCoin->SetText(std::to_string(Progress::Coins()));
 }
@@ -48,6 +71,7 @@ void Settings::Start() {
     if (btnHome) btnHome->AddListener([this] { OnHomeButton(); });
     if (btnMoreCoin) btnMoreCoin->AddListener([this] { OnMoreCoinButton(); });
     if (btnHowToPlay) btnHowToPlay->AddListener([this] { OnHowToPlayButton(); });
+    if (btnMotion) btnMotion->AddListener([this] { OnMotionButton(); });
     if (btnCopyProgress) btnCopyProgress->AddListener([this] { OnCopyProgressButton(); });
     if (btnPasteProgress) btnPasteProgress->AddListener([this] { OnPasteProgressButton(); });
     if (btnSound) btnSound->AddListener([this] { OnSoundButton(); });
@@ -56,6 +80,8 @@ void Settings::Start() {
 
 void Settings::Fields(FieldVisitor& v) {
     v.TextField("txtTotalCoin", txtTotalCoin);
+    v.TextField("txtStats", txtStats);
+    v.TextField("txtMotion", txtMotion);
     v.TextField("txtSound", txtSound);
     v.TextField("txtVibration", txtVibration);
     const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin}, {"btnReset", btnReset},
@@ -63,7 +89,8 @@ void Settings::Fields(FieldVisitor& v) {
                                                        {"btnHome", btnHome},         {"btnClose", btnClose},
                                                        {"btnCopyProgress", btnCopyProgress},
                                                        {"btnPasteProgress", btnPasteProgress},
-                                                       {"btnSound", btnSound},       {"btnVibration", btnVibration}};
+                                                       {"btnSound", btnSound},       {"btnVibration", btnVibration},
+                                                       {"btnMotion", btnMotion}};
     for (auto& [name, b] : buttons)
         if (b) v.Object(name, b->gameObject);
 }

@@ -1,5 +1,5 @@
-// The settings panel: coins, restart, rate, home, more coins, how to play, copy and paste
-// progress, close.
+// The settings panel: coins, restart, rate, home, more coins, how to play, sound,
+// vibration and motion, copy and paste progress, the player's statistics, close.
 #pragma once
 
 #include <memory>
@@ -20,9 +20,12 @@ public:
     Button* btnHowToPlay = nullptr;
     Button* btnHome = nullptr;
     Button* btnClose = nullptr;
+    Button* btnMotion = nullptr;  // motion on or reduced
+    Text* txtMotion = nullptr;
+    Text* txtStats = nullptr;
     Button* btnCopyProgress = nullptr;
     Button* btnPasteProgress = nullptr;
-    // The game types whose progress a code carries.
+    // The game types whose progress a code carries, and that the statistics name.
     const GameTypeTable* gameTypes = nullptr;
     // Toggles, labelled with their state.
     Button* btnSound = nullptr;
@@ -36,6 +39,8 @@ public:
     // The driver's import does the same.
     static void ApplyPaste(const ProgressPaste& paste, size_t typeCount);
     void CoinUpdate();
+    // The statistics from the store; an old store without the keys shows zeros.
+    static std::string StatsText(const GameTypeTable& types);
 
     void Start() override;
     const char* ClassName() const override { return "Settings"; }
@@ -48,6 +53,7 @@ private:
     void OnHomeButton();
     void OnMoreCoinButton();
     void OnHowToPlayButton();
+    void OnMotionButton();
     // Progress between devices (SettingsProgress.cpp).
     void OnCopyProgressButton();
     void OnPasteProgressButton();

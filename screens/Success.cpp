@@ -3,29 +3,48 @@
 #include "core/Progress.h"
 #include "core/StoreLink.h"
 #include "engine/engine.h"
+#include "engine/tween.h"
 #include "screens/AudioPlay.h"
 
 namespace pt {
 
-void Success::ShowCanvas(const std::string& typeName, const std::string& text) {
+void Success::ShowCanvas(const std::string& typeName, const std::string& text, const std::string& meanings) {
     if (txtGType) txtGType->SetText(typeName);
     if (txtConent) txtConent->SetText(text);
+    if (txtMeaning) txtMeaning->SetText(meanings);
+    if (txtDaily) txtDaily->gameObject->SetActive(daily_);
+    if (btnShare) btnShare->gameObject->SetActive(daily_);
+    if (btnNext) btnNext->gameObject->SetActive(!daily_);
     gameObject->SetActive(true);
     Announce("WELL DONE! " + typeName + ". " + text);
+    // The card rises into place.
+    if (RectTransform* rt = card ? card->rect() : nullptr)
+        Tween::Start(gameObject, "panel", Progress::MotionLength(kPanelMotion),
+                     [rt](float p) { rt->Move({0, -220 * (1 - EaseOut(p))}, {1, 1}); });
+}
+
+void Success::SetDaily(const std::string& stats, const std::string& shareText) {
+    daily_ = true;
+    shareText_ = shareText;
+    if (txtDaily) txtDaily->SetText(stats);
 }
 
 void Success::Start() {
     if (btnNext) btnNext->AddListener([this] { OnNextButton(); });
     if (btnHome) btnHome->AddListener([this] { OnHomeButton(); });
     if (btnRate) btnRate->AddListener([this] { OnRateButton(); });
+    if (btnShare) btnShare->AddListener([this] { OnShareButton(); });
 }
 
 void Success::Fields(FieldVisitor& v) {
     v.TextField("txtGType", txtGType);
     v.TextField("txtConent", txtConent);
+    v.TextField("txtMeaning", txtMeaning);
+    v.TextField("txtDaily", txtDaily);
     if (btnNext) v.Object("btnNext", btnNext->gameObject);
     if (btnHome) v.Object("btnHome", btnHome->gameObject);
     if (btnRate) v.Object("btnRate", btnRate->gameObject);
+    if (btnShare) v.Object("btnShare", btnShare->gameObject);
 }
 
 void Success::OnNextButton() {
@@ -36,6 +55,11 @@ void Success::OnNextButton() {
 void Success::OnHomeButton() {
     ClickSound();
     Engine::Get().LoadScene("HomeScene");
+}
+
+void Success::OnShareButton() {
+    ClickSound();
+    Engine::Get().platform().ShareText(shareText_);
 }
 
 void Success::OnRateButton() {

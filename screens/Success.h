@@ -14,10 +14,19 @@ public:
     Button* btnHome = nullptr;
     Text* txtGType = nullptr;
     Text* txtConent = nullptr;
+    Text* txtMeaning = nullptr;  // each word's meaning, under "source vs. answer"
+    Text* txtDaily = nullptr;    // the day's pair: streak, best, time, hints
+    Button* btnShare = nullptr;
+    GameObject* card = nullptr;  // slides in
     // Rows in the game-type table: NEXT goes home once the stored type is finished.
     size_t typeCount = 0;
 
-    void ShowCanvas(const std::string& typeName, const std::string& text);
+    void ShowCanvas(const std::string& typeName, const std::string& text, const std::string& meanings = "");
+    // Before ShowCanvas on the day's pair: its lines and what share copies. The day's
+    // panel has no NEXT: share takes its place.
+    void SetDaily(const std::string& stats, const std::string& shareText);
+
+    static constexpr float kPanelMotion = 0.3f;
 
     void Start() override;
     const char* ClassName() const override { return "Success"; }
@@ -27,6 +36,10 @@ private:
     void OnNextButton();
     void OnHomeButton();
     void OnRateButton();
+    void OnShareButton();
+
+    std::string shareText_;
+    bool daily_ = false;
 };
 
 }  // namespace pt

@@ -24,6 +24,7 @@ inline constexpr Color kSegment{255, 128, 32, 235};
 inline constexpr Color kDim{0, 0, 0, 170};
 inline constexpr Color kCard{246, 247, 251, 255};
 inline constexpr Color kCardText{28, 32, 48, 255};
+inline constexpr Color kCardMuted{80, 88, 116, 255};
 inline constexpr Color kAccent{56, 86, 200, 255};
 inline constexpr Color kSecondary{74, 84, 118, 255};
 inline constexpr Color kTextLight{240, 242, 250, 255};
@@ -31,6 +32,10 @@ inline constexpr Color kTextMuted{170, 178, 204, 255};
 // Letters on a plain or revealed cell, and on a traced or solved one.
 inline constexpr Color kLetter{255, 255, 255, 255};
 inline constexpr Color kLetterTraced{0, 0, 0, 255};
+// The day's pair, the coin balance, and a wrong trace's flash.
+inline constexpr Color kDaily{160, 56, 24, 255};
+inline constexpr Color kCoin{255, 211, 64, 255};
+inline constexpr Color kTileWrong{214, 60, 72, 255};
 // The board's keyboard cursor.
 inline constexpr Color kCursor{255, 255, 255, 255};
 }  // namespace look

@@ -8,8 +8,10 @@
 #include <cstdlib>
 
 #include "ads/sdk.h"
+#include "core/Daily.h"
 #include "core/Progress.h"
 #include "core/ProgressTransfer.h"
+#include "engine/tween.h"
 #include "engine/text_util.h"
 #include "platform/options.h"
 #include "puzzle/GameScene.h"
@@ -306,6 +308,11 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
             e_.EndFrame();
             AdvanceFrames(std::llround(s * kFramesPerSecond));
         }
+    } else if (cmd == "date") {
+        std::optional<LocalDate> d;
+        if ((ok = args(1)) && !(ok = (d = daily::ParseDate(w[1])).has_value()))
+            error = "date needs YYYY-MM-DD from 2000 on";
+        if (ok) e_.SetToday(*d);
     } else if (cmd == "ads") {
         if (adsCommand) {
             ok = adsCommand(w, error);
@@ -431,6 +438,15 @@ std::string ScriptDriver::Dump() {
         if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
     if (clipboardText)
         if (auto text = clipboardText()) j["clipboard"] = *text;
+    // Motions on screen, in the dump's clock, to the millisecond.
+    if (const auto motions = Tween::RunningNow(); !motions.empty()) {
+        const double origin = originFrame_ < 0 ? 0 : static_cast<double>(originFrame_) / kFramesPerSecond;
+        auto ms = [](double s) { return static_cast<double>(std::llround(s * 1000)) / 1000; };
+        json list = json::array();
+        for (const Tween::Running& m : motions)
+            list.push_back({{"name", m.name}, {"start", ms(m.start - origin)}, {"length", ms(m.length)}});
+        j["motions"] = list;
+    }
     if (takeHeard) {
         const Heard h = takeHeard();
         if (!h.said.empty()) j["said"] = h.said;

@@ -29,6 +29,7 @@ public:
     void Announce(const std::string& text) override { said.push_back(text); }
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
+    LocalDate Today() override { return today; }
     StoreBackend& Store() override { return *store_; }
     // An in-memory clipboard, shown by the driver's dump once something is put on it.
     void SetClipboardText(const std::string& text) override { clipboard = text; }
@@ -39,6 +40,7 @@ public:
     unsigned long long clicks = 0;
     unsigned long long frames = 0;
     std::vector<std::string> openedUrls;
+    LocalDate today;                    // 2027-01-01 unless set
     unsigned long long noCues = 0;
     std::vector<int> buzzes;         // since the last dump
     std::vector<std::string> said;   // since the last dump

@@ -25,6 +25,7 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
     engine_ = std::make_unique<Engine>(*platform_);
     engine_->SetScreenNow({opts.width.value_or(750), opts.height.value_or(1334), opts.dpi.value_or(160.f)});
     engine_->random().Seed(opts.seed.value_or(1));
+    if (opts.date) engine_->SetToday(*opts.date);
     engine_->store().Load();
     ads::SetNetwork(ads::MakeNetwork(opts.ads.value_or("off")));
     RegisterGameScenes(*engine_, catalog_);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -399,6 +400,13 @@ void SdlPlatform::WakeFromOtherThread() {
     SDL_Event ev{};
     ev.type = wakeEvent_;
     SDL_PushEvent(&ev);  // thread-safe; wakes SDL_WaitEvent
+}
+
+LocalDate SdlPlatform::Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 void SdlPlatform::OpenURL(const std::string& url) {

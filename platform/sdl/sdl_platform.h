@@ -67,6 +67,7 @@ public:
     void PlayClick() override;
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override;
+    LocalDate Today() override;
     StoreBackend& Store() override { return *store_; }
     void SetClipboardText(const std::string& text) override;
     void GetClipboardText(ClipboardAnswer done) override;

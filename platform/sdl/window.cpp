@@ -330,6 +330,8 @@ int RunWindowed(const Options& opts) {
     o.width = p->pixelWidth();
     o.height = p->pixelHeight();
     o.dpi = opts.dpi.value_or(p->dpi());
+    // A script plays on a fixed date unless it names one; a player on the system's.
+    if (opts.script) o.date = opts.date.value_or(LocalDate{});
     if (!opts.script) {
         // A player gets a fresh board order each time and the test ad networks.
         o.seed = opts.seed.value_or(static_cast<std::uint64_t>(std::time(nullptr)) ^ SDL_GetPerformanceCounter());

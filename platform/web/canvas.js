@@ -415,6 +415,26 @@ mergeInto(LibraryManager.library, {
     window.open(url, '_blank', 'noopener');
   },
 
+  // Inside a tap's handler, so the browser lets the page share: the share sheet where
+  // there is one, else the clipboard.
+  ptjs_share__deps: ['$PT', 'ptjs_clipboard_write'],
+  ptjs_share: function (ptr, len) {
+    if (navigator.share) {
+      navigator.share({ text: PT.str(ptr, len) }).catch(function () {});
+    } else {
+      _ptjs_clipboard_write(ptr, len);
+    }
+  },
+
+  ptjs_today: function () {
+    var d = new Date();
+    return d.getFullYear() * 10000 + (d.getMonth() + 1) * 100 + d.getDate();
+  },
+
+  ptjs_reduced_motion: function () {
+    return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+  },
+
   ptjs_log__deps: ['$PT'],
   ptjs_log: function (level, ptr, len) {
     var text = 'pairtrace: ' + PT.str(ptr, len);

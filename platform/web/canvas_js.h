@@ -33,6 +33,12 @@ void ptjs_log(int level, const char* utf8, std::size_t len);
 // when there is no text to give.
 void ptjs_clipboard_write(const char* utf8, std::size_t len);
 void ptjs_clipboard_read(int id);
+// The share sheet where there is one; else the clipboard, as ptjs_clipboard_write.
+void ptjs_share(const char* utf8, std::size_t len);
+// The page's local date, packed as year * 10000 + month * 100 + day.
+int ptjs_today();
+// 1 when the player asked for reduced motion (prefers-reduced-motion).
+int ptjs_reduced_motion();
 
 // The store. Get: 0 found (*out malloc'ed), 1 missing, 2 failed (*out the reason).
 int ptjs_store_get(const char* key, char** out, std::size_t* outLen);

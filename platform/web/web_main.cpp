@@ -14,6 +14,7 @@
 #include "ads/sdk.h"
 #include "engine/engine.h"
 #include "engine/notice.h"
+#include "engine/tween.h"
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
 #include "puzzle/GameScene.h"
@@ -390,6 +391,7 @@ EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     out += std::string(",\"banner\":") + (pt::ads::Network().BannerOnScreen() ? "true" : "false");
     out += ",\"frames\":" + std::to_string(e.framesDrawn());
     out += ",\"tasks\":" + std::to_string(e.pendingTasks());
+    out += ",\"motions\":" + std::to_string(pt::Tween::RunningNow().size());
     out += ",\"focus\":";
     if (e.focused()) AppendJsonString(out, PathOf(e.focused()));
     else out += "null";

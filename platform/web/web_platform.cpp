@@ -97,6 +97,15 @@ void WebPlatform::Announce(const std::string& text) { ptjs_announce(text.data(),
 
 void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
 
+void WebPlatform::ShareText(const std::string& text) { ptjs_share(text.data(), text.size()); }
+
+LocalDate WebPlatform::Today() {
+    const int packed = ptjs_today();
+    return {packed / 10000, packed / 100 % 100, packed % 100};
+}
+
+bool WebPlatform::PrefersReducedMotion() { return ptjs_reduced_motion() != 0; }
+
 void WebPlatform::SetClipboardText(const std::string& text) { ptjs_clipboard_write(text.data(), text.size()); }
 
 void WebPlatform::GetClipboardText(ClipboardAnswer done) {

@@ -45,6 +45,9 @@ public:
     void Announce(const std::string& text) override;
     unsigned long long ClicksPlayed() const override { return clicks_; }
     void OpenURL(const std::string& url) override;
+    void ShareText(const std::string& text) override;
+    LocalDate Today() override;
+    bool PrefersReducedMotion() override;
     StoreBackend& Store() override { return store_; }
     void SetClipboardText(const std::string& text) override;
     // The page reads the clipboard and answers through pt_clipboard_text with this id.

@@ -59,6 +59,19 @@ expect_out "reported" 'is damaged'
 if ! grep -q 'not a store' "$tmp/p.store.damaged"; then echo "FAIL: damaged copy missing"; fail=1; fi
 if ! grep -q 'TOTAL_COIN=7' "$tmp/p.store"; then echo "FAIL: new store not written"; fail=1; fi
 
+# A store from before the statistics and the daily pair: the home screen, a level
+# (not its first) and the settings panel's statistics leave its bytes alone.
+printf 'load GameScene\nset TOTAL_COIN 40\nset CURRENT_LEVEL_0 5\n' >"$tmp/old.pts"
+check "an old store is made" 0 "$bin" --store "$tmp/old.store" --script "$tmp/old.pts"
+cp "$tmp/old.store" "$tmp/old.before"
+printf 'load HomeScene\nload GameScene\nclick GameFace.btnSettings\ndump\n' >"$tmp/look.pts"
+check "the old store is looked at" 0 "$bin" --store "$tmp/old.store" --script "$tmp/look.pts"
+expect_out "statistics as zeros" 'DAILY STREAK 0   BEST 0'
+if ! cmp -s "$tmp/old.store" "$tmp/old.before"; then echo "FAIL: the old store was rewritten"; fail=1; fi
+check "--date takes a real date" 0 "$bin" --date 2028-02-29 --script "$tmp/ok.pts"
+check "--date refuses a day that is not" 2 "$bin" --date 2027-02-29 --script "$tmp/ok.pts"
+expect_out "names it" "--date needs a date as YYYY-MM-DD"
+
 # A long script runs in bounded memory.
 yes 'seed 3' | head -n 1000000 >"$tmp/long.pts"
 echo dump >>"$tmp/long.pts"

@@ -1,11 +1,16 @@
-// The request dialog's title stays clear of its close button at every screen size.
+// The dialogs' texts fit at every screen size: the request dialog's title beside its
+// close button, the level-complete panel's meanings in their box.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "engine/text_util.h"
+#include "platform/levels.h"
 #include "platform/script/session.h"
+#include "puzzle/GameScene.h"
 #include "screens/GameFace.h"
 #include "screens/Requests.h"
+#include "screens/Success.h"
 
 namespace pt {
 
@@ -38,6 +43,47 @@ TEST(DialogLayout, TitlesFitBesideTheCloseButton) {
             const float width = s.platform().MeasureText(tl.lines[0], tl.size, r->txtTitle->bold);
             EXPECT_LE(width, box.w + 0.01f) << title << " at " << size.w << "x" << size.h;
         }
+    }
+}
+
+// Every shipped meaning, as the level-complete panel shows it, fits its box and stays
+// readable at every screen size the game supports.
+TEST(DialogLayout, MeaningsFitThePanel) {
+    struct Size {
+        int w, h;
+    };
+    const Size sizes[] = {{360, 640}, {450, 800}, {750, 1334}, {1080, 1920}, {320, 480}, {1440, 1600}, {800, 600}};
+    const GameCatalog catalog = BuiltInCatalog();
+    for (const Size& size : sizes) {
+        Options o;
+        o.width = size.w;
+        o.height = size.h;
+        ScriptSession s(o);
+        std::string out;
+        s.RunLine("load GameScene", 1, out);
+        Success* panel = GameFace::Inst->canvasSuccess->Get<Success>();
+        Engine& e = s.engine();
+        e.EnsureLayout();
+        const Rect box = panel->txtMeaning->gameObject->rect()->rect;
+        const float base = panel->txtMeaning->fontSize * e.canvasScale();
+        size_t shown = 0;
+        for (const TextAsset& m : catalog.meanings)
+            for (const std::string& line : Split(m.text, '\n')) {
+                const std::vector<std::string> f = Split(line, '\t');
+                if (line.empty() || line[0] == '#' || f.size() != 3) continue;
+                const size_t dash = f[0].find('-');
+                ASSERT_NE(dash, std::string::npos) << line;
+                panel->txtMeaning->SetText(
+                    GameScene::MeaningText(f[0].substr(0, dash), f[0].substr(dash + 1), f[1], f[2]));
+                const Engine::TextLayout tl = e.LayOutText(*panel->txtMeaning, box);
+                float widest = 0;
+                for (const std::string& l : tl.lines) widest = std::max(widest, s.platform().MeasureText(l, tl.size, false));
+                ASSERT_LE(widest, box.w + 0.01f) << f[0] << " at " << size.w << "x" << size.h;
+                ASSERT_LE(static_cast<float>(tl.lines.size()) * tl.size * 1.25f, box.h + 0.01f) << f[0];
+                ASSERT_GE(tl.size, base * 0.6f) << f[0] << " shrinks too far at " << size.w << "x" << size.h;
+                ++shown;
+            }
+        EXPECT_GT(shown, 900u);
     }
 }
 

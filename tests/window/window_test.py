@@ -45,6 +45,10 @@ ACCENT = (56, 86, 200)
 SECONDARY = (74, 84, 118)
 SEGMENT = (255, 128, 32, 235)
 DIM_ALPHA = 170
+DAILY = (160, 56, 24)
+COIN = (255, 211, 64)
+WRONG = (214, 60, 72)
+CARD_MUTED = (80, 88, 116)
 
 
 def blend(top, alpha, under):
@@ -160,6 +164,15 @@ def probe_level(binary):
     return d["board"], path, word
 
 
+def probe_daily(binary):
+    """The day's pair on the scripted date (2027-01-01): its answer, from the headless driver."""
+    p = subprocess.run([binary, "--script", "-"] + COMMON,
+                       input="load HomeScene\nclick HomeScene.btnDaily\ndump\n", capture_output=True, text=True,
+                       timeout=60)
+    d = json.loads(p.stdout.strip().splitlines()[-1])
+    return "".join(d["board"][r][c] for r, c in d["answerPath"])
+
+
 def neighbours(r, c):
     return [(r + dr, c + dc) for dr in (-1, 0, 1) for dc in (-1, 0, 1)
             if (dr or dc) and 0 <= r + dr < 5 and 0 <= c + dc < 5]
@@ -184,16 +197,19 @@ def cell_name(rc):
 TO_LEVEL = ["start", "click StartScene.btnPlay", "click HomeScene.btnAnto"]
 
 
-def scenarios(path, word):
+def scenarios(path, word, daily_word="x"):
     wrong = wrong_chain(path)
+    wrong_lines = (TO_LEVEL + ["click Requests.btnOK", "press " + cell_name(wrong[0])]
+                   + ["slide " + cell_name(rc) for rc in wrong[1:]] + ["release"])
     return {
         "title": ["start"],
         "home": ["start", "click StartScene.btnPlay"],
         "level": TO_LEVEL,
         "trace": TO_LEVEL + ["click Requests.btnOK", "press " + cell_name(path[0])]
                  + ["slide " + cell_name(rc) for rc in path[1:4]],
-        "wrong": TO_LEVEL + ["click Requests.btnOK", "press " + cell_name(wrong[0])]
-                 + ["slide " + cell_name(rc) for rc in wrong[1:]] + ["release"],
+        # After its motion has run, and two frames into it.
+        "wrong": wrong_lines + ["wait 0.5"],
+        "wrong-mid": wrong_lines + ["wait 0.0334"],
         "answer": TO_LEVEL + ["click Requests.btnOK", "trace " + word],
         "solved": TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3"],
         "settings": TO_LEVEL + ["click Requests.btnOK", "click GameFace.btnSettings"],
@@ -201,6 +217,7 @@ def scenarios(path, word):
         "resized": ["screen 600 900 160", "load GameScene", "click Requests.btnOK"],
         "hint": TO_LEVEL + ["set TOTAL_COIN 100", "click Requests.btnOK", "click GameFace.btnHint",
                             "click Requests.btnOK", "wait 0.5"],
+        "daily": ["start", "click StartScene.btnPlay", "click HomeScene.btnDaily", "trace " + daily_word, "wait 3"],
     }
 
 
@@ -219,9 +236,9 @@ def check_dimmed(ck, img, lay):
     # The strip below the board is bare background; a dialog's dim lies over it.
     x, y = lay.at(0, -600)
     ck.near("background under the dim", img.pixel(x, y), dimmed(CLEAR), tol=4)
-    # The bottom row of the board is outside every card: dimmed tiles.
+    # The bottom row of the board reaches below every card: dimmed tiles.
     for c in (0, 4):
-        x, y = lay.cell_samples(4, c)[0]
+        x, y = lay.cell_samples(4, c)[2]
         ck.near(f"dimmed tile (4,{c})", img.pixel(x, y), dimmed(TILE), tol=4)
 
 
@@ -250,9 +267,20 @@ def check_screen(name, img, state, path):
             for x_ref in (-250, 250):
                 x, y = lay.at(x_ref, y_ref)
                 ck.near(f"choice button at {y_ref}", img.pixel(x, y), ACCENT)
+            # Each button's bottom line: where the player is ("LEVEL 1 / 344").
+            x0, y0 = lay.at(-200, y_ref - 47)
+            x1, y1 = lay.at(200, y_ref - 87)
+            ck.area_has(img, (x0, y0, x1, y1), (240, 242, 250), 60, f"progress line at {y_ref}")
+        for x_ref in (-250, 250):
+            x, y = lay.at(x_ref, -510)
+            ck.near("daily button", img.pixel(x, y), DAILY)
         x0, y0 = lay.at(-350, 485)
         x1, y1 = lay.at(350, 375)
         ck.area_has(img, (x0, y0, x1, y1), (240, 242, 250), 300, "header letters")
+        # The coin balance in the top right corner.
+        x0, y0 = lay.at(375 - 245, 667 - 22)
+        x1, y1 = lay.at(375 - 15, 667 - 78)
+        ck.area_has(img, (x0, y0, x1, y1), COIN, 40, "coin balance")
     elif name == "level":
         ck.true("definition dialog in the dump", "GameFace.canvasRequests" in shown, str(shown))
         for rx, ry in ((-280, 40), (280, 40), (-250, -200), (0, 290)):
@@ -297,27 +325,63 @@ def check_screen(name, img, state, path):
         for rc in path:
             cx, cy = lay.cell(*rc)
             ck.area_has(img, (cx - 20, cy - 20, cx + 20, cy + 20), (0, 0, 0), 20, f"black letter in {rc}", tol=30)
-    elif name == "solved":
+    elif name in ("solved", "daily"):
         ck.true("success panel in the dump", "GameFace.canvasSuccess" in shown, str(shown))
-        for rx, ry in ((-280, 40), (280, 40), (0, 40 + 290)):
+        for rx, ry in ((-280, 40), (280, 40), (0, 40 + 365)):
             x, y = lay.at(rx, ry)
             ck.near(f"card at ({rx},{ry})", img.pixel(x, y), CARD)
-        x, y = lay.at(-180, 40 - 140)
-        ck.near("NEXT button", img.pixel(x, y), ACCENT)
-        x, y = lay.at(-115 - 80, 40 - 255)
+        # The big button: NEXT, or SHARE on the day's pair.
+        x, y = lay.at(-180, 40 - 145)
+        ck.near("SHARE button" if name == "daily" else "NEXT button", img.pixel(x, y),
+                DAILY if name == "daily" else ACCENT)
+        x, y = lay.at(-115 - 80, 40 - 260)
         ck.near("HOME button", img.pixel(x, y), SECONDARY)
+        # The meanings under the pair, in their muted ink.
+        ck.true("meanings in the dump", state["texts"].get("Success.txtMeaning", "") != "", str(state["texts"]))
+        x0, y0 = lay.at(-270, 40 + 125)
+        x1, y1 = lay.at(270, 40 - 35)
+        ck.area_has(img, (x0, y0, x1, y1), CARD_MUTED, 150, "meaning letters")
+        if name == "daily":
+            x0, y0 = lay.at(-270, 40 - 40)
+            x1, y1 = lay.at(270, 40 - 84)
+            ck.area_has(img, (x0, y0, x1, y1), (28, 32, 48), 100, "streak line")
+            ck.true("the day's line in the dump", "STREAK 1" in state["texts"].get("Success.txtDaily", ""))
         check_dimmed(ck, img, lay)
     elif name == "settings":
         ck.true("settings panel in the dump", "GameFace.canvasSettings" in shown, str(shown))
-        # The five wide buttons, then the row of copy and paste progress.
-        for y_ref, colour in ((240, ACCENT), (125, ACCENT), (10, SECONDARY), (-105, SECONDARY), (-220, SECONDARY),
-                              (-420, SECONDARY)):
+        # The five wide buttons, the row of toggles, then the row of copy and paste progress.
+        for y_ref, colour in ((375, ACCENT), (280, ACCENT), (185, SECONDARY), (90, SECONDARY), (-5, SECONDARY),
+                              (-100, SECONDARY), (-190, SECONDARY)):
             x, y = lay.at(-200, 40 + y_ref)
             ck.near(f"settings button at {y_ref}", img.pixel(x, y), colour)
-        x, y = lay.at(-280, 40 + 420)
+        x, y = lay.at(-280, 40 + 580)
         ck.near("settings card", img.pixel(x, y), CARD)
+        # The statistics under their heading.
+        x0, y0 = lay.at(-270, 40 - 305)
+        x1, y1 = lay.at(270, 40 - 535)
+        ck.area_has(img, (x0, y0, x1, y1), CARD_MUTED, 200, "statistics letters")
         x, y = lay.at(0, -600)
         ck.near("background under the dim", img.pixel(x, y), dimmed(CLEAR), tol=4)
+    elif name == "wrong-mid":
+        ck.true("the trace is dropped at once", state["trace"] == [], str(state["trace"]))
+        ck.true("the motion is running", [m["name"] for m in state.get("motions", [])] == ["wrong"],
+                str(state.get("motions")))
+        wrong = wrong_chain(path)
+        # Two frames into 0.3 s: the flash has faded a ninth of the way back to the tile.
+        flash = tuple(round(w + (t - w) / 9) for w, t in zip(WRONG, TILE))
+        special = {rc: flash for rc in wrong}
+        for r in range(5):
+            for c in range(5):
+                want = special.get((r, c), TILE)
+                pts = lay.cell_samples(r, c)
+                hits = sum(all(abs(g - w) <= 10 for g, w in zip(img.pixel(x, y), want)) for x, y in pts)
+                ck.true(f"{'flashed' if (r, c) in special else 'normal'} cell ({r},{c})", hits >= 5,
+                        f"{hits}/8 samples near {want}")
+        # The shake: each flashed tile has moved right, off its left edge onto the frame.
+        for rc in wrong:
+            cx, cy = lay.cell(*rc)
+            ck.near(f"left edge of {rc} uncovered", img.pixel(cx - 58 * lay.s, cy), FRAME, tol=6)
+            ck.near(f"right of {rc} covered", img.pixel(cx + 62 * lay.s, cy), flash, tol=10)
     elif name == "resized":
         check_board(ck, img, lay, state, {})
         ck.near("background below the board", img.pixel(*lay.at(0, -600)), CLEAR, tol=2)
@@ -333,7 +397,7 @@ def mode_screens(binary, outdir):
     os.makedirs(outdir, exist_ok=True)
     _, path, word = probe_level(binary)
     failures, total = [], 0
-    for name, lines in scenarios(path, word).items():
+    for name, lines in scenarios(path, word, probe_daily(binary)).items():
         shot = os.path.join(outdir, name + ".png")
         if os.path.exists(shot):
             os.unlink(shot)
@@ -649,8 +713,11 @@ def mode_no_display(binary):
 def mode_docs(binary, outdir):
     os.makedirs(outdir, exist_ok=True)
     _, path, word = probe_level(binary)
-    sc = scenarios(path, word)
-    for name, lines in (("title", sc["title"]), ("level", sc["trace"])):
+    sc = scenarios(path, word, probe_daily(binary))
+    # The home screen after a level, so it shows some progress and coins.
+    home = TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3", "click Success.btnHome"]
+    for name, lines in (("title", sc["title"]), ("home", home), ("level", sc["trace"]), ("complete", sc["solved"]),
+                        ("daily", sc["daily"])):
         with tempfile.TemporaryDirectory() as tmp:
             shot = os.path.join(tmp, "shot.png")
             status, _, err = run(binary, lines, screenshot=shot)

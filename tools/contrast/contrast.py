@@ -119,7 +119,7 @@ def chain_avoiding(cells):
     raise AssertionError("no free chain")
 
 
-def script_for(path, word, hinted):
+def script_for(path, word, hinted, daily_word):
     """Every screen, in one session: each `shot` follows a dump of the state it shows."""
     cell = wt.cell_name
     aside = chain_avoiding(hinted)
@@ -131,10 +131,11 @@ def script_for(path, word, hinted):
             "set TOTAL_COIN 100", "click GameFace.btnHint", "shot hint-offer",
             "click Requests.btnOK", "wait 0.5", "dump", "shot revealed",
             "press " + cell(aside[0])] + ["slide " + cell(c) for c in aside[1:]] + [
-            "dump", "shot trace-and-hint", "release",
+            "dump", "shot trace-and-hint", "release", "wait 0.5",
             "click GameFace.btnSettings", "shot settings", "click Settings.btnClose",
             "trace " + word, "dump", "shot answer",
-            "wait 3", "shot complete"]
+            "wait 3", "shot complete",
+            "click Success.btnHome", "click HomeScene.btnDaily", "trace " + daily_word, "wait 3", "shot daily"]
 
 
 def probe_hint(binary, lines):
@@ -148,7 +149,7 @@ def run_session(walker, pairtrace, outdir):
     _, path, word = wt.probe_level(pairtrace)
     hinted = probe_hint(pairtrace, wt.TO_LEVEL + ["click Requests.btnOK", "set TOTAL_COIN 100",
                                                   "click GameFace.btnHint", "click Requests.btnOK", "wait 0.5"])
-    lines = script_for(path, word, hinted)
+    lines = script_for(path, word, hinted, wt.probe_daily(pairtrace))
     with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
         f.write("\n".join(lines) + "\n")
         script = f.name

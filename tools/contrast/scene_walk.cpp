@@ -121,6 +121,8 @@ int main(int argc, char** argv) {
     pt::SdlPlatform* p = platform.get();
     opts->width = p->pixelWidth();
     opts->height = p->pixelHeight();
+    // A script plays on the scripted date unless it names one, as in the window.
+    if (!opts->date) opts->date = pt::LocalDate{};
     pt::ScriptSession session(*opts, std::move(platform));
     p->FollowEngineClock(&session.engine());
     pt::Engine& e = session.engine();
