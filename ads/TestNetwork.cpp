@@ -569,13 +569,23 @@ bool TestNetwork::Core::Command(const std::vector<std::string>& w, std::string& 
     return false;
 }
 
+namespace {
+TestNetwork* latest = nullptr;  // the newest one alive
+}  // namespace
+
+TestNetwork* TestNetwork::InUse() { return latest && &Network() == latest ? latest : nullptr; }
+
 TestNetwork::TestNetwork() : core_(std::make_shared<Core>()) {
+    latest = this;
     core_->self = core_;
     first_ = std::make_unique<TestFirst>(core_);
     second_ = std::make_unique<TestSecond>(core_);
 }
 
-TestNetwork::~TestNetwork() { Shutdown(); }
+TestNetwork::~TestNetwork() {
+    Shutdown();
+    if (latest == this) latest = nullptr;
+}
 
 FirstSdk& TestNetwork::first() { return *first_; }
 SecondSdk& TestNetwork::second() { return *second_; }

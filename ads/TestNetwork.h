@@ -17,6 +17,8 @@ public:
     ~TestNetwork() override;
     TestNetwork(const TestNetwork&) = delete;
     TestNetwork& operator=(const TestNetwork&) = delete;
+    // The networks in use now (Network()), if they are the test ones.
+    static TestNetwork* InUse();
 
     FirstSdk& first() override;
     SecondSdk& second() override;

@@ -54,22 +54,7 @@ measure() {
         fi
         sleep 0.05
     done
-    PYTHONPATH="$root/tests/window" python3 - "$tmp/err-$ads" "$where" <<'PY'
-import sys, time
-import xtest
-from window_test import Layout
-line = next(l for l in open(sys.argv[1]) if l.startswith("window at "))
-x, y = (int(v) for v in line.split()[2].split(","))
-w, h = (int(v) for v in line.split()[4].split("x"))
-lay = Layout(w, h)
-m = xtest.Pointer()
-time.sleep(0.5)
-targets = ((0, -260), (0, 180), (0, 40 - 185))  # PLAY, ANTONYMS, OK on the definition
-for target in targets if sys.argv[2] == "puzzle" else targets[:1]:
-    px, py = lay.at(*target)
-    m.click(x + px, y + py)
-    time.sleep(0.6)
-PY
+    python3 "$root/bench/to_puzzle.py" "$tmp/err-$ads" "$where"
     sleep "$settle"
     f0=$(grep -c '^frame ' "$tmp/err-$ads" || true)
     c0=$(cpu_ticks $pid)

@@ -32,6 +32,21 @@ with_display() {
     return 1
 }
 
+# A sound server for the window to open its device on: PulseAudio with a null sink, its
+# socket in $bench_tmp (the window finds it through XDG_RUNTIME_DIR). False without one.
+with_sound() {
+    if [ -n "$bench_pulse_pid" ] || [ -S "${XDG_RUNTIME_DIR:-/nonexistent}/pulse/native" ]; then return 0; fi
+    command -v pulseaudio >/dev/null || { note "no pulseaudio; the window runs without a sound device"; return 1; }
+    mkdir -p "$bench_tmp/run" && chmod 700 "$bench_tmp/run"
+    XDG_RUNTIME_DIR="$bench_tmp/run" HOME="$bench_tmp/run" pulseaudio --daemonize=no -n --exit-idle-time=-1 \
+        --load=module-null-sink --load=module-native-protocol-unix --log-target=stderr >"$bench_tmp/pulse.log" 2>&1 &
+    bench_pulse_pid=$!
+    i=0
+    while [ ! -S "$bench_tmp/run/pulse/native" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
+    [ -S "$bench_tmp/run/pulse/native" ] || { note "pulseaudio did not start"; return 1; }
+    export XDG_RUNTIME_DIR="$bench_tmp/run"
+}
+
 # Maximum resident set size in MB of a command (GNU time), its output discarded.
 peak_rss_mb() {
     /usr/bin/time -f '%M' -o "$bench_tmp/rss" "$@" >/dev/null 2>&1 || true
@@ -51,8 +66,10 @@ cpu_share() {
 
 bench_tmp=$(mktemp -d)
 bench_xvfb_pid=
+bench_pulse_pid=
 bench_cleanup() {
     if [ -n "$bench_xvfb_pid" ]; then kill "$bench_xvfb_pid" 2>/dev/null || true; fi
+    if [ -n "$bench_pulse_pid" ]; then kill "$bench_pulse_pid" 2>/dev/null || true; fi
     rm -rf "$bench_tmp"
 }
 trap bench_cleanup EXIT

@@ -110,10 +110,13 @@ def main():
         return None if v is None else v <= limit
 
     g = res.get
-    row("Desktop window: cold start to first presented frame", g("window_first_frame_ms"), None, "≤ 100 ms", "ms",
-        le(g("window_first_frame_ms"), 100), "exec to the first `frame 1` line (PAIRTRACE_FRAME_STATS), Xvfb, median")
+    sound = {1: "with the sound device in use (PulseAudio, null sink)", 0: "no sound device found"}.get(
+        g("window_sound_device"), "")
+    row("Desktop window: exec to first presented frame", g("window_first_frame_ms"), None, "≤ 50 ms", "ms",
+        le(g("window_first_frame_ms"), 50), "`pairtrace --window` exec to its first `frame 1` line "
+        "(PAIRTRACE_FRAME_STATS), Xvfb, median; %s" % sound)
     row("Scripted driver: `load GameScene` + `dump`, whole process", g("driver_load_dump_ms"),
-        g("peer_screenshot_ms"), "≤ 10 ms", "ms", le(g("driver_load_dump_ms"), 10),
+        g("peer_screenshot_ms"), "≤ 2 ms", "ms", le(g("driver_load_dump_ms"), 2),
         "hyperfine median; peer: `sgt-net --screenshot` (headless render to PNG)")
     row("Screenshot run, whole process", g("window_screenshot_ms"), g("peer_screenshot_ms"), "—", "ms", None,
         "ours: `--script … --screenshot` (opens the window); peer: headless `--screenshot`")
@@ -141,18 +144,32 @@ def main():
         frames = g("idle_frames_%s" % ads)
         ok = None if cpu is None else (cpu < 1 and frames == 0)
         row("Idle puzzle screen (ads %s): CPU, frames drawn in the span" % ads, cpu, g("peer_idle_cpu_pct"),
-            "< 1 %, no frame", "%", ok, "bench/idle_cpu.sh; %s frames drawn; peer: bench/peer.sh" %
-            ("—" if frames is None else "%d" % frames))
-    row("Peak memory, desktop window", g("window_peak_rss_mb"), g("peer_window_peak_rss_mb"), "≤ 40 MB", "MB",
-        le(g("window_peak_rss_mb"), 40), "max RSS (GNU time); ours: puzzle screen, 3 s; peer: its window, 3 s")
+            "< 1 %, no frame", "%", ok, "bench/idle_cpu.sh; %s frames drawn; %s; peer: bench/peer.sh" %
+            ("—" if frames is None else "%d" % frames, sound or "sound as found"))
+    row("Peak memory, desktop window on the puzzle screen", g("window_peak_rss_mb"), g("peer_window_peak_rss_mb"),
+        "≤ 16 MB", "MB", le(g("window_peak_rss_mb"), 16),
+        "plainly from outside: `/usr/bin/time -f %%M pairtrace --window`, played to the puzzle screen by a "
+        "synthetic mouse, 3 s there, %s; peer: its window, 3 s" % (sound or "sound as found"))
+    row("Peak memory, window run that writes a screenshot", g("window_screenshot_peak_rss_mb"), None, "—", "MB",
+        None, "`/usr/bin/time -f %M pairtrace --window --script … --screenshot` (the old set-up: pixels read "
+        "back and PNG-encoded)")
     row("Peak memory, scripted driver", g("driver_peak_rss_mb"), g("peer_screenshot_peak_rss_mb"), "—", "MB", None,
-        "max RSS; peer: headless `--screenshot`")
-    row("Browser: first visit download, gzip", g("web_download_gzip_kb"), None, "≤ 150 KB", "KB",
-        le(g("web_download_gzip_kb"), 150), "bench/web_size.*" if "web_download_gzip_kb" in res else
-        "not measured: bench/web_size.* is not in the tree yet")
-    row("Browser: first frame after navigation", g("web_first_frame_ms"), None, "≤ 300 ms", "ms",
-        le(g("web_first_frame_ms"), 300), "bench/web_size.*" if "web_first_frame_ms" in res else
-        "not measured: bench/web_size.* is not in the tree yet")
+        "`/usr/bin/time -f %M`; peer: headless `--screenshot`")
+    web = "bench/web_size.*" if "web_download_gzip_kb" in res else "not measured: bench/web_size.* did not run"
+    row("Browser: first visit download, gzip", g("web_download_gzip_kb"), None, "≤ 64 KB", "KB",
+        le(g("web_download_gzip_kb"), 64), web + "; every body the page and its service worker fetch, gzip -9")
+    row("Browser: first visit download, Brotli", g("web_download_brotli_kb"), None, "≤ 52 KB", "KB",
+        le(g("web_download_brotli_kb"), 52), web + "; the same bodies, Brotli quality 11")
+    runs = g("web_first_frame_runs")
+    row("Browser: navigation to the first drawn frame", g("web_first_frame_ms"), None, "median ≤ 60 ms", "ms",
+        le(g("web_first_frame_ms"), 60), web + "; median over %s fresh visits, localhost, headless Chromium" %
+        ("—" if runs is None else "%d" % runs))
+    hp = g("web_move_handled_p95_ms")
+    row("Browser: pointer move on the board to the end of the frame that draws it", g("web_move_frame_p95_ms"),
+        None, "p95 ≤ 16.7 ms", "ms", le(g("web_move_frame_p95_ms"), 16.7),
+        web + "; `performance.measure` from the event's time, %s drawn moves of a traced level; from the "
+        "moment the page is handed the event: p95 %s" % (
+            "—" if g("web_move_frames") is None else "%d" % g("web_move_frames"), fmt(hp, "ms")))
     wcpu, wframes = g("web_idle_cpu_pct"), g("web_idle_frames")
     row("Browser: idle puzzle screen, mirror and focus ring shown: main-thread CPU", wcpu, None, "< 1 %, no frame", "%",
         None if wcpu is None else (wcpu < 1 and wframes == 0),
@@ -192,16 +209,16 @@ def main():
         if key in res:
             diag.append("| %s | %s | %s |" % (label, fmt(res[key], unit), against))
 
-    d("Scripted driver, built without the window linked in", "diag_driver_nowindow_ms", "ms",
-      "%s with it (budget 10 ms)" % fmt(g("driver_load_dump_ms"), "ms"))
+    d("Scripted driver, built without the window", "diag_driver_nowindow_ms", "ms",
+      "%s as built (budget 2 ms)" % fmt(g("driver_load_dump_ms"), "ms"))
     d("Window first frame, no sound device opened", "diag_first_frame_noaudio_ms", "ms",
-      "%s as built (budget 100 ms)" % fmt(g("window_first_frame_ms"), "ms"))
+      "%s as built (budget 50 ms)" % fmt(g("window_first_frame_ms"), "ms"))
     d("Window first frame, SDL software renderer, no GL", "diag_first_frame_softrender_ms", "ms",
       "%s as built" % fmt(g("window_first_frame_ms"), "ms"))
     d("Window first frame, both of the above", "diag_first_frame_both_ms", "ms",
       "%s as built" % fmt(g("window_first_frame_ms"), "ms"))
     d("Window peak memory, SDL software renderer, no GL", "diag_window_rss_softrender_mb", "MB",
-      "%s as built (budget 40 MB)" % fmt(g("window_peak_rss_mb"), "MB"))
+      "%s for the same screenshot run as built" % fmt(g("window_screenshot_peak_rss_mb"), "MB"))
     d("Window pointer event + redraw, SDL software renderer (process CPU)", "diag_trace_window_softrender_ms", "ms",
       "%s as built (budget 2 ms)" % fmt(tw, "ms"))
 

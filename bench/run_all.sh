@@ -3,8 +3,9 @@
 # benchmarks and the whole-process scripts (ours and the peer's side by side), and writes
 # the table to bench/RESULTS.md.
 #
-#   bench/run_all.sh            (needs: cmake, libbenchmark-dev, xvfb; hyperfine and
-#                                sgt-puzzles for the whole-process and peer figures)
+#   bench/run_all.sh            (needs: cmake, libbenchmark-dev, xvfb; hyperfine,
+#                                sgt-puzzles, pulseaudio for the whole-process, peer and
+#                                sound figures: scripts/install-deps.sh bench)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build/bench-release
@@ -20,6 +21,8 @@ mkdir -p "$out"
 
 . "$root/bench/lib.sh"
 if with_display; then :; fi
+# A sound server for every window run below (they find it through XDG_RUNTIME_DIR).
+if with_sound; then :; fi
 
 echo "== in-process benchmarks" >&2
 "$build/bench/pairtrace_bench" --benchmark_out="$out/bench.json" --benchmark_out_format=json \
@@ -56,6 +59,11 @@ for w in "$root"/bench/web_size.*; do
         *.js|*.mjs) NODE_PATH=/usr/share/nodejs node "$w" >>"$out/results.txt" || echo "web_size failed" >&2 ;;
     esac
 done
+
+# Where the browser's bytes go, by section and data segment (names need a
+# --profiling-funcs link: see bench/wasm_size.py).
+wasm=${PAIRTRACE_WEB_BUILD:-$root/build/web}/dist/pairtrace.wasm
+[ -f "$wasm" ] && python3 "$root/bench/wasm_size.py" "$wasm" >"$out/wasm_size.txt" 2>&1 || true
 
 python3 "$root/bench/make_table.py" "$out/bench.json" "$out/results.txt" "$root/bench/RESULTS.md"
 cat "$out/results.txt" >&2

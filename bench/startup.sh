@@ -3,7 +3,8 @@
 #   - the scripted driver: `load GameScene` then `dump`, exec to exit;
 #   - a screenshot run: ours through the window (--screenshot), the peer's `--screenshot`,
 #     which the puzzles render without any window;
-#   - the desktop window's cold start to its first presented frame (PAIRTRACE_FRAME_STATS).
+#   - the desktop window's cold start to its first presented frame (PAIRTRACE_FRAME_STATS),
+#     with a sound server up, so the window opens its sound device as a player's does.
 # Prints RESULT lines (see lib.sh). Uses hyperfine when installed, else a loop of date.
 set -eu
 . "$(dirname "$0")/lib.sh"
@@ -41,6 +42,7 @@ if with_display; then
     export XDG_DATA_HOME="$bench_tmp/xdg"
     note "startup: our --screenshot through the window ($DISPLAY)"
     result window_screenshot_ms "$(median_ms "$bench_bin --script $bench_tmp/shot.pts --screenshot $bench_tmp/ours.png")"
+    if with_sound; then result window_sound_device 1; else result window_sound_device 0; fi
     note "startup: the window's cold start to its first presented frame"
     ff=$(python3 "$bench_root/bench/first_frame.py" "${FIRST_FRAME_RUNS:-15}" -- "$bench_bin" | tail -1 | sed 's/median=//')
     result window_first_frame_ms "$ff"

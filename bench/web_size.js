@@ -1,11 +1,15 @@
-// What a first visit to the browser game downloads, raw and gzip-compressed, and how long
-// it takes from navigation to the first drawn frame, on a phone-like headless Chromium
-// against a server on 127.0.0.1.
+// What a first visit to the browser game downloads, raw, gzip- and Brotli-compressed; how
+// long it takes from navigation to the first drawn frame; and how soon a finger's move on
+// the board is drawn, on a phone-like headless Chromium against a server on 127.0.0.1.
 //   node bench/web_size.js [DIST_DIR] [--runs N]      (bench/web_size.sh builds first)
 // Bytes are what the server sent with status 200, the service worker's fill included
 // (revalidations answered 304 cost no body). The gzip figure compresses each of those
-// files at level 9, as a host serving compressed files would. Then the puzzle screen at
-// rest, with the accessible mirror and the focus ring in place: main-thread CPU and frames.
+// files at level 9 and the Brotli one at quality 11, as a host serving compressed files
+// would. A move is timed from its event to the end of the frame that draws it
+// (performance.measure in the page, with window.pairtraceTrace set), over level 1 traced
+// by a finger, a sample every 8 CSS pixels.
+// Then the puzzle screen at rest, with the accessible mirror and the focus ring in place:
+// main-thread CPU and frames.
 'use strict';
 const fs = require('fs');
 const path = require('path');
@@ -15,14 +19,54 @@ const ROOT = path.resolve(__dirname, '..');
 const WEB_TESTS = path.join(ROOT, 'tests/web');
 const server = require(path.join(WEB_TESTS, 'lib/server'));
 const { launch, PHONE } = require(path.join(WEB_TESTS, 'lib/browser'));
+const { GamePage, findChain } = require(path.join(WEB_TESTS, 'lib/harness'));
 const { wakeCounter } = require(path.join(WEB_TESTS, 'lib/mirror'));
 
 const args = process.argv.slice(2);
 const runsAt = args.indexOf('--runs');
-const runs = runsAt >= 0 ? Math.max(1, Number(args[runsAt + 1]) || 1) : 5;
+const runs = runsAt >= 0 ? Math.max(1, Number(args[runsAt + 1]) || 1) : 9;
 const dist = path.resolve(args.find((a, i) => !a.startsWith('--') && args[i - 1] !== '--runs') ||
                           path.join(ROOT, 'build/web/dist'));
-const GOAL_GZIP = 150 * 1024;
+const GOAL_GZIP = 64 * 1024;
+const GOAL_BROTLI = 52 * 1024;
+
+function percentile(xs, p) {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length ? s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)] : NaN;
+}
+
+// Level 1 of antonyms traced by a finger, every move timed to the frame that draws it.
+async function tracedLevel(browser, url) {
+  const context = await browser.newContext(PHONE);
+  try {
+    await context.addInitScript(() => { window.pairtraceTrace = true; });
+    const g = await GamePage.open(context, url);
+    await g.tapButton('btnPlay');
+    await g.waitState('the home screen', (x) => x.scene === 'HomeScene');
+    await g.tapButton('btnAnto');
+    let s = await g.waitState('the definition dialog',
+                              (x) => x.scene === 'GameScene' && x.buttons.some((b) => b.path.includes('canvasRequests')));
+    const close = s.buttons.find((b) => b.path.includes('canvasRequests') && b.path.endsWith('/btnClose'));
+    await g.tap(close.cssX, close.cssY);
+    s = await g.waitState('the board', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')));
+    const line = fs.readFileSync(path.join(ROOT, 'data/levels/antonyms.txt'), 'utf8').split('\n')[0];
+    const chain = findChain(s.cells, line.split('-')[1].trim());
+    if (!chain) throw new Error('no chain spells level 1\'s answer on the board');
+    await g.page.evaluate(() => performance.clearMeasures());
+    // Along the answer to its last cell but one and back to its first, twice, then all the
+    // way: every cell entered or left again is a move that redraws the board.
+    const at = chain.map((c) => [c.cssX, c.cssY]);
+    const out = at.slice(0, Math.max(1, at.length - 1));
+    const back = out.slice(0, -1).reverse();
+    const points = [...out, ...back, ...out.slice(1), ...back, ...at.slice(1)];
+    await g.slide(points);
+    await g.waitState('the level-complete panel', (x) => x.buttons.some((b) => b.path.endsWith('btnNext')), 8000);
+    return await g.page.evaluate(() => ['pairtrace-move', 'pairtrace-move-handled'].map(
+      (name) => performance.getEntriesByName(name).map((m) => m.duration)));
+  } finally {
+    await context.close();
+  }
+}
 
 function median(xs) {
   const s = [...xs].sort((a, b) => a - b);
@@ -88,6 +132,8 @@ async function main() {
   const browser = await launch();
   const firstFrame = [];
   let downloads = null;
+  let moves = [];
+  let handled = [];
   let idle = null;
   try {
     for (let i = 0; i < runs; i++) {
@@ -108,6 +154,7 @@ async function main() {
       }
       await context.close();
     }
+    [moves, handled] = await tracedLevel(browser, srv.url);
     idle = await measureIdle(browser, srv.url);
   } finally {
     await browser.close();
@@ -116,27 +163,44 @@ async function main() {
 
   let raw = 0;
   let gz = 0;
+  let br = 0;
   const rows = [];
   for (const r of downloads) {
     const rel = r.path.endsWith('/') ? r.path + 'index.html' : r.path;
     const bytes = fs.readFileSync(path.join(dist, decodeURIComponent(rel)));
     const g = zlib.gzipSync(bytes, { level: 9 }).length;
+    const b = zlib.brotliCompressSync(bytes, {
+      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+    }).length;
     raw += r.bytes;
     gz += g;
-    rows.push([r.path, r.bytes, g]);
+    br += b;
+    rows.push([r.path, r.bytes, g, b]);
   }
   const pad = (s, n) => String(s).padStart(n);
+  const kib = (n) => (n / 1024).toFixed(1);
   console.log('first visit downloads (HTTP 200 bodies):');
-  for (const [p, b, g] of rows) console.log(`  ${p.padEnd(26)} ${pad(b, 9)} B raw ${pad(g, 9)} B gzip`);
-  console.log(`total: ${raw} B raw (${(raw / 1024).toFixed(1)} KiB), ${gz} B gzip (${(gz / 1024).toFixed(1)} KiB); ` +
-              `goal under ${GOAL_GZIP / 1024} KiB gzip: ${gz < GOAL_GZIP ? 'met' : 'NOT met'}`);
+  for (const [p, b, g, z] of rows) console.log(`  ${p.padEnd(26)} ${pad(b, 9)} B raw ${pad(g, 9)} B gzip ${pad(z, 9)} B brotli`);
+  console.log(`total: ${raw} B raw (${kib(raw)} KiB), ${gz} B gzip (${kib(gz)} KiB), ${br} B brotli (${kib(br)} KiB); ` +
+              `goals: at most ${GOAL_GZIP / 1024} KiB gzip ${gz <= GOAL_GZIP ? 'met' : 'NOT met'}, ` +
+              `at most ${GOAL_BROTLI / 1024} KiB brotli ${br <= GOAL_BROTLI ? 'met' : 'NOT met'}`);
   console.log(`first frame after navigation: median ${median(firstFrame).toFixed(1)} ms over ${runs} fresh visits ` +
               `(min ${Math.min(...firstFrame).toFixed(1)}, max ${Math.max(...firstFrame).toFixed(1)}); localhost, ` +
               `headless Chromium, phone emulation`);
+  console.log(`a move on the board to the end of the frame that draws it: p95 ${percentile(moves, 95).toFixed(1)} ms, ` +
+              `median ${median(moves).toFixed(1)} ms, max ${Math.max(...moves).toFixed(1)} ms over ${moves.length} ` +
+              'drawn moves of a traced level');
+  console.log(`  of which after the page was handed the event: p95 ${percentile(handled, 95).toFixed(1)} ms, ` +
+              `median ${median(handled).toFixed(1)} ms (the rest is the browser's, before any script runs)`);
   // Machine-readable lines for bench/run_all.sh's table.
-  console.log(`RESULT web_download_raw_kb ${(raw / 1024).toFixed(1)}`);
-  console.log(`RESULT web_download_gzip_kb ${(gz / 1024).toFixed(1)}`);
+  console.log(`RESULT web_download_raw_kb ${kib(raw)}`);
+  console.log(`RESULT web_download_gzip_kb ${kib(gz)}`);
+  console.log(`RESULT web_download_brotli_kb ${kib(br)}`);
   console.log(`RESULT web_first_frame_ms ${median(firstFrame).toFixed(1)}`);
+  console.log(`RESULT web_first_frame_runs ${runs}`);
+  console.log(`RESULT web_move_frame_p95_ms ${percentile(moves, 95).toFixed(1)}`);
+  console.log(`RESULT web_move_frames ${moves.length}`);
+  console.log(`RESULT web_move_handled_p95_ms ${percentile(handled, 95).toFixed(1)}`);
   console.log(`idle puzzle screen (test ads, the accessible mirror built, the focus ring on HINT, the cursor ` +
               `on the board) over ${IDLE_SPAN_S} s: main thread busy ${idle.cpu.toFixed(2)} %, ${idle.frames} frames ` +
               `drawn, ${idle.wakes} animation frames or timers asked for (a static page measures ${idle.floor.toFixed(2)} % ` +

@@ -113,7 +113,7 @@ void Engine::MarkDestroyed(GameObject* o) {
     o->destroyed = true;
     anyDestroyed_ = true;
     for (auto& c : o->components)
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->OnDestroy();
+        if (auto* b = c->As<Behaviour>()) b->OnDestroy();
     if (pressTarget_ == o) pressTarget_ = nullptr;
     if (pressButton_ == o) pressButton_ = nullptr;
     if (hover_ == o) hover_ = nullptr;
@@ -151,7 +151,7 @@ void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& f) {
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
         if (o->destroyed) return;
         for (auto& c : o->components)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) all.push_back(b);
+            if (auto* b = c->As<Behaviour>()) all.push_back(b);
         for (auto& ch : o->children) walk(ch.get());
     };
     for (auto& r : roots_) walk(r.get());
@@ -525,7 +525,7 @@ void Engine::Dispatch(GameObject* target, void (PointerHandler::*fn)()) {
     if (!h) return;
     std::vector<PointerHandler*> hs;
     for (auto& c : h->components)
-        if (auto* p = dynamic_cast<PointerHandler*>(c.get())) hs.push_back(p);
+        if (auto* p = c->As<PointerHandler>()) hs.push_back(p);
     for (auto* p : hs)
         if (!h->destroyed) (p->*fn)();
 }

@@ -112,7 +112,7 @@ GameObject* GameObject::FindChild(const std::string& n) const {
 }
 
 void GameObject::OnComponentAdded(Component* c) {
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->As<Behaviour>()) {
         if (Engine::Exists()) Engine::Get().OnBehaviourAdded(b);
     }
     LayoutDirty();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/types.h"
@@ -11,11 +12,42 @@
 namespace pt {
 
 class GameObject;
+class Behaviour;
+class PointerHandler;
 
+// Components are found by the type they were added as (a tag set by GameObject::Add),
+// not by a dynamic_cast: lookups are the engine's busiest path, and the browser build
+// carries no RTTI. The two bases that are looked up are kept as pointers.
 class Component {
 public:
     virtual ~Component() = default;
     GameObject* gameObject = nullptr;
+
+    // This component as T, or null: T is the exact type it was added as, or Behaviour or
+    // PointerHandler (which it is, or derives from).
+    template <class T>
+    T* As() {
+        if constexpr (std::is_same_v<T, Behaviour>) {
+            return behaviour_;
+        } else if constexpr (std::is_same_v<T, PointerHandler>) {
+            return pointer_;
+        } else {
+            static_assert(std::is_final_v<T>,
+                          "components are looked up by their exact type: make the class final");
+            return kind_ == KindOf<T>() ? static_cast<T*>(this) : nullptr;
+        }
+    }
+
+private:
+    friend class GameObject;
+    template <class T>
+    static const void* KindOf() {
+        static const char tag = 0;
+        return &tag;
+    }
+    const void* kind_ = nullptr;
+    Behaviour* behaviour_ = nullptr;
+    PointerHandler* pointer_ = nullptr;
 };
 
 // Layout rectangle. Anchors are fractions of the parent's rectangle; offsets are in
@@ -178,6 +210,10 @@ public:
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
         raw->gameObject = this;
+        Component* base = raw;
+        base->kind_ = Component::KindOf<T>();
+        if constexpr (std::is_base_of_v<Behaviour, T>) base->behaviour_ = raw;
+        if constexpr (std::is_base_of_v<PointerHandler, T>) base->pointer_ = raw;
         components.push_back(std::move(c));
         OnComponentAdded(raw);
         return raw;
@@ -185,7 +221,7 @@ public:
     template <class T>
     T* Get() const {
         for (auto& c : components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
     // This object first, then its descendants depth-first, in child order.

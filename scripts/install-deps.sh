@@ -3,6 +3,8 @@
 #   install-deps.sh          everything the tests need
 #   install-deps.sh play     only what building and playing the desktop game need
 #   install-deps.sh package  that and what building the desktop package needs
+#   install-deps.sh bench    everything, and what bench/run_all.sh measures with: hyperfine,
+#                            the peer (sgt-puzzles), a sound server, brotli, wabt
 set -euo pipefail
 mode=${1:-all}
 cd "$(dirname "$0")/.."
@@ -13,6 +15,10 @@ packages=(build-essential cmake g++ pkg-config libgtest-dev googletest libbenchm
 if [ "$mode" != play ]; then
     # The package: dpkg-shlibdeps and dpkg-buildflags, rsvg-convert for the icons.
     packages+=(dpkg-dev librsvg2-bin)
+fi
+if [ "$mode" = bench ]; then
+    packages+=(hyperfine sgt-puzzles pulseaudio brotli wabt)
+    mode=all
 fi
 if [ "$mode" = all ]; then
     packages+=(xvfb xauth clang-tidy clang libclang-rt-14-dev python3 emscripten chromium lintian appstream)

@@ -6,7 +6,7 @@ namespace pt {
 
 namespace {
 // The networks in use now, if they are the test ones (a session may outlive them).
-ads::TestNetwork* Live() { return dynamic_cast<ads::TestNetwork*>(&ads::Network()); }
+ads::TestNetwork* Live() { return ads::TestNetwork::InUse(); }
 }  // namespace
 
 void AttachTestAds(ScriptDriver& driver) {

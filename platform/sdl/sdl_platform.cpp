@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,25 +28,29 @@ const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share
                                  "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
 const char* const kFontFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
-// In one read: a character at a time took some 9 ms for the two fonts, before the first frame.
-bool ReadFile(const std::string& path, std::vector<char>& out) {
-    std::ifstream f(path, std::ios::binary | std::ios::ate);
-    if (!f) return false;
-    const std::streamoff size = f.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<size_t>(size));
-    f.seekg(0);
-    return static_cast<bool>(f.read(out.data(), static_cast<std::streamsize>(size)));
+// Mapped, not read: only the pages FreeType reads (its tables and the glyphs drawn) become
+// resident, some 1.2 MB less than the two whole files; a read would cost the same time.
+bool MapFile(const std::string& path, MappedFont& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    void* at = MAP_FAILED;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < (1 << 30))
+        at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    ::close(fd);
+    if (at == MAP_FAILED) return false;
+    out.Reset(static_cast<const char*>(at), static_cast<size_t>(st.st_size));
+    return true;
 }
 
-bool LoadFonts(std::vector<char> (&bytes)[2], std::string& error) {
+bool LoadFonts(MappedFont (&fonts)[2], std::string& error) {
     std::vector<std::string> dirs;
     if (const char* d = std::getenv("PAIRTRACE_FONT_DIR"); d && *d) dirs.emplace_back(d);
     for (const char* d : kFontDirs) dirs.emplace_back(d);
     for (int i = 0; i < 2; ++i) {
         bool found = false;
         for (const auto& d : dirs)
-            if (ReadFile(d + "/" + kFontFiles[i], bytes[i])) {
+            if (MapFile(d + "/" + kFontFiles[i], fonts[i])) {
                 found = true;
                 break;
             }
@@ -59,6 +64,18 @@ bool LoadFonts(std::vector<char> (&bytes)[2], std::string& error) {
     }
     return true;
 }
+
+}  // namespace
+
+MappedFont::~MappedFont() { Reset(nullptr, 0); }
+
+void MappedFont::Reset(const char* data, size_t size) {
+    if (data_) ::munmap(const_cast<char*>(data_), size_);
+    data_ = data;
+    size_ = size;
+}
+
+namespace {
 
 SDL_Color ToSdl(Color c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
 
@@ -102,6 +119,13 @@ bool MayHaveSoundDevice() {
     return DirHas("/dev/snd", "pcmC") || Exists("/dev/dsp");
 }
 
+// A session bus that D-Bus finds without starting one.
+bool HasSessionBus() {
+    if (const char* a = std::getenv("DBUS_SESSION_BUS_ADDRESS"); a && *a) return true;
+    const char* x = std::getenv("XDG_RUNTIME_DIR");
+    return Exists((x && *x ? std::string(x) : "/run/user/" + std::to_string(::getuid())) + "/bus");
+}
+
 // A GPU the window can draw with. Without one, Mesa's GL is llvmpipe: LLVM, a thread per
 // core and some 55 MB to draw what SDL's software renderer draws in a few.
 bool HasGpu() {
@@ -130,8 +154,16 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
     noDisplay = false;
     SDL_SetHint(SDL_HINT_APP_NAME, "pairtrace");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "pairtrace");
+    // SDL's input-method probe asks the session bus for IBus or Fcitx. With no bus to ask,
+    // D-Bus would start one (dbus-launch: a fork and an exec, some 10 ms before the first
+    // frame); the window reads keys, not composed text, so then it asks none. The variable
+    // goes again once SDL is up: nothing the window starts inherits it.
+    const bool noBus = !HasSessionBus();
+    if (noBus) ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
     // Only what the game uses: joystick, haptic and controller start-up is slow and idle.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const int started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (noBus) ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    if (started != 0) {
         error = SDL_GetError();
         noDisplay = true;
         return nullptr;
@@ -149,7 +181,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
     p->store_ = std::move(store);
     p->frameStats_ = Truthy(std::getenv("PAIRTRACE_FRAME_STATS"));
     p->keepFrames_ = !Truthy(std::getenv("PAIRTRACE_FULL_REDRAW"));
-    if (!LoadFonts(p->fontBytes_, error)) return nullptr;
+    if (!LoadFonts(p->fontFiles_, error)) return nullptr;
     if (TTF_Init() != 0) {
         error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
         return nullptr;
@@ -260,7 +292,7 @@ void SdlPlatform::StartAudio() {
     mixer_ = std::make_unique<ClickMixer>(std::vector<float>{});
     audioThread_ = std::thread([this] {
         OpenedAudio r;
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             r.note = std::string("no sound: ") + SDL_GetError();
         } else {
             SDL_AudioSpec want{}, have{};
@@ -306,6 +338,12 @@ void SdlPlatform::PlayClick() {
     ++clicks;
     AdoptAudio();
     if (!audio_) {
+        // Closed while idle: it opens again, and this click sounds once it is open.
+        if (!audioThread_.joinable() && audioAdopted_ && audioNote_.empty()) {
+            audioAdopted_ = false;
+            audioDone_.store(false, std::memory_order_relaxed);
+            StartAudio();
+        }
         if (audioThread_.joinable()) {
             clickWaiting_ = true;
             clickWaitingAt_ = RealNow();
@@ -327,6 +365,7 @@ void SdlPlatform::StartClick() {
 
 void SdlPlatform::ServiceAudio() {
     AdoptAudio();
+    CloseIdleAudio();
     if (!audioPlaying_ || RealNow() < audioIdleAt_) return;
     SDL_LockAudioDevice(audio_);
     const bool active = mixer_->Active();
@@ -337,6 +376,16 @@ void SdlPlatform::ServiceAudio() {
     }
     SDL_PauseAudioDevice(audio_, 1);
     audioPlaying_ = false;
+    audioClosesAt_ = RealNow() + kAudioHoldSeconds;
+}
+
+void SdlPlatform::CloseIdleAudio() {
+    // A paused SDL device still feeds silence to the sound server from a thread of its own
+    // (about 1 % of a core): once no click has come for a while, it is closed instead.
+    if (!audio_ || audioPlaying_ || audioClosesAt_ < 0 || RealNow() < audioClosesAt_) return;
+    SDL_CloseAudioDevice(audio_);
+    audio_ = 0;
+    audioClosesAt_ = -1;
 }
 
 // ---- clock, wake-ups, URLs ----
@@ -642,8 +691,8 @@ SdlPlatform::Font* SdlPlatform::FontFor(float size, bool bold) {
         for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
         fonts_.clear();
     }
-    const std::vector<char>& bytes = fontBytes_[bold ? 1 : 0];
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    const MappedFont& file = fontFiles_[bold ? 1 : 0];
+    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
     TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
     if (!f) return nullptr;
     TTF_SetFontHinting(f, TTF_HINTING_LIGHT);

@@ -26,6 +26,22 @@ struct WindowConfig {
     std::string title = "pairtrace";
 };
 
+// A font file mapped read-only for as long as its fonts are open.
+class MappedFont {
+public:
+    MappedFont() = default;
+    MappedFont(const MappedFont&) = delete;
+    MappedFont& operator=(const MappedFont&) = delete;
+    ~MappedFont();
+    void Reset(const char* data, size_t size);
+    const char* data() const { return data_; }
+    size_t size() const { return size_; }
+
+private:
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 class SdlPlatform final : public Platform {
 public:
     // Opens SDL, the fonts, the window and (if there is one) the sound device. On failure
@@ -78,10 +94,13 @@ public:
 
     std::uint32_t wakeEventType() const { return wakeEvent_; }
     double wakeAt() const { return wakeAt_; }
-    // Sound: the device sleeps once the last click has ended, so an idle game costs nothing.
-    double AudioIdleAt() const { return audioPlaying_ ? audioIdleAt_ : -1; }
+    // Sound: the device pauses once the last click has ended and closes a little later, so
+    // an idle game costs nothing.
+    double AudioIdleAt() const { return audioPlaying_ ? audioIdleAt_ : audioClosesAt_; }
     // Takes over the device once it is open, and puts it to sleep after the last click.
     void ServiceAudio();
+    // Closes the device a while after its last click (see kAudioHoldSeconds).
+    void CloseIdleAudio();
     const std::string& audioNote() const { return audioNote_; }
 
     // The next Present also writes the frame to a PNG file.
@@ -147,7 +166,7 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     bool oversize_ = false;
 
-    std::vector<char> fontBytes_[2];  // regular, bold; fonts read from memory
+    MappedFont fontFiles_[2];         // regular, bold; fonts read from memory
     std::map<int, Font> fonts_;       // key: pixel size * 2 + bold
     std::unordered_map<std::string, TextEntry> texts_;
     std::list<std::string> textLru_;  // most recent first
@@ -171,6 +190,9 @@ private:
     int sampleRate_ = 0;
     bool audioPlaying_ = false;
     double audioIdleAt_ = -1;
+    // Clicks within this long of the last one find the device open and sound at once.
+    static constexpr double kAudioHoldSeconds = 2.0;
+    double audioClosesAt_ = -1;
     std::string audioNote_;
     // The device is opened on audioThread_; opened_ is its result once audioDone_ is set.
     struct OpenedAudio {

@@ -97,9 +97,11 @@ mergeInto(LibraryManager.library, {
         PT.audio = null;
       }
     },
+    moveAt: -1,
     frame: function () {
       PT.framePending = false;
       _pt_frame();
+      PT.moveAt = -1;
     },
 
     // The accessible mirror (see web_main.cpp): a layer of real elements over the canvas,
@@ -326,6 +328,13 @@ mergeInto(LibraryManager.library, {
 
   ptjs_present__deps: ['$PT'],
   ptjs_present: function () {
+    // A traced move, from its event to the end of the frame that draws it.
+    if (PT.moveAt >= 0) {
+      var end = performance.now();
+      performance.measure('pairtrace-move', { start: PT.moveAt, end: end });
+      // The part after the page was handed the event: the game's own share.
+      performance.measure('pairtrace-move-handled', { start: PT.moveSeenAt, end: end });
+    }
     if (!PT.firstFrame) {
       PT.firstFrame = true;
       if (window.performance && performance.mark) performance.mark('pairtrace-first-frame');
@@ -544,6 +553,7 @@ mergeInto(LibraryManager.library, {
       PT.widths = new Map();
       PT.caps = new Map();
       PT.canvas = Module['canvas'] || document.getElementById('game');
+      PT.trace = !!window.pairtraceTrace;
       PT.ctx = PT.canvas.getContext('2d', { alpha: false });
     }
     PT.fit();
@@ -574,6 +584,11 @@ mergeInto(LibraryManager.library, {
       for (var i = 0; i < list.length; i++) {
         var p = PT.toScreen(list[i]);
         _pt_pointer(1, p[0], p[1]);
+      }
+      // Traced (window.pairtraceTrace, for the benchmarks): the oldest move not drawn yet.
+      if (PT.trace && PT.framePending && PT.moveAt < 0) {
+        PT.moveAt = e.timeStamp;
+        PT.moveSeenAt = performance.now();
       }
     }
     function up(e) {

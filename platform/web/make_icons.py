@@ -74,17 +74,66 @@ def draw(size, inset, rounded_corners):
     return rows
 
 
+def _filtered(rows, bpp):
+    """PNG filter bytes per row: each row takes the filter whose output sums smallest."""
+    out = []
+    prev = bytes(len(rows[0]))
+    for row in rows:
+        n = len(row)
+        left = bytes(bpp) + row[:n - bpp]
+        upleft = bytes(bpp) + prev[:n - bpp]
+        cands = [(0, row),
+                 (1, bytes((row[i] - left[i]) & 255 for i in range(n))),
+                 (2, bytes((row[i] - prev[i]) & 255 for i in range(n))),
+                 (3, bytes((row[i] - ((left[i] + prev[i]) >> 1)) & 255 for i in range(n)))]
+        paeth = bytearray(n)
+        for i in range(n):
+            a, b, c = left[i], prev[i], upleft[i]
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            pred = a if pa <= pb and pa <= pc else (b if pb <= pc else c)
+            paeth[i] = (row[i] - pred) & 255
+        cands.append((4, bytes(paeth)))
+        kind, data = min(cands, key=lambda kd: sum(v if v < 128 else 256 - v for v in kd[1]))
+        out.append(bytes([kind]) + data)
+        prev = row
+    return b"".join(out)
+
+
 def write_png(path, size, rows):
+    """The same pixels in the fewest bytes found: a palette when at most 256 colours are
+    used, no alpha channel when every pixel is opaque, and each row's best filter."""
     def chunk(kind, data):
         body = kind + data
         return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
 
-    raw = b"".join(b"\x00" + r for r in rows)
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)) +
-           chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    pixels = [[r[i:i + 4] for i in range(0, len(r), 4)] for r in rows]
+    opaque = all(p[3] == 255 for row in pixels for p in row)
+    candidates = []
+    colours = sorted({p for row in pixels for p in row}, key=lambda p: -p[3])  # translucent last
+    if len(colours) <= 256:
+        index = {p: i for i, p in enumerate(colours)}
+        plte = b"".join(p[:3] for p in colours)
+        alphas = bytes(p[3] for p in colours).rstrip(b"\xff")
+        extra = chunk(b"PLTE", plte) + (chunk(b"tRNS", alphas) if alphas else b"")
+        idx_rows = [bytes(index[p] for p in row) for row in pixels]
+        for data in (b"".join(b"\x00" + r for r in idx_rows), _filtered(idx_rows, 1)):
+            candidates.append((3, extra, data))
+    if opaque:
+        rgb_rows = [b"".join(p[:3] for p in row) for row in pixels]
+        candidates.append((2, b"", _filtered(rgb_rows, 3)))
+    else:
+        candidates.append((6, b"", _filtered(rows, 4)))
+        candidates.append((6, b"", b"".join(b"\x00" + r for r in rows)))
+    best = None
+    for colour_type, extra, data in candidates:
+        png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, colour_type, 0, 0, 0)) +
+               extra + chunk(b"IDAT", zlib.compress(data, 9)) + chunk(b"IEND", b""))
+        if best is None or len(png) < len(best):
+            best = png
     tmp = path + ".tmp"
     with open(tmp, "wb") as f:
-        f.write(png)
+        f.write(best)
     os.replace(tmp, path)
 
 
