@@ -169,7 +169,8 @@ async function main() {
       expectColour(img, next.x + next.w * 0.05, canvas.h - (next.y + next.h / 2), C.kAccent, TOL, 'NEXT button');
       // An untraced cell of the bottom row, below the card: the board dimmed behind the panel.
       const corner = s.cells.find((c) => c.row === 4 && !traced.has(c.row + ',' + c.col));
-      expectColour(img, ...tileCorner(corner, dpr, canvas.h), blend(C.kDim, C.kTileNormal), TOL, 'board behind the panel');
+      // Its lower corner: the card, grown for the meanings, reaches over the tile's top.
+      expectColour(img, ...tileCorners(corner, canvas.h)[2], blend(C.kDim, C.kTileNormal), TOL, 'board behind the panel');
       const afterWin = storeOf(await g.page.evaluate((k) => localStorage.getItem(k), STORE_KEY));
       expect(afterWin.CURRENT_LEVEL_0 === 1, 'stored level after the win: ' + JSON.stringify(afterWin));
       expect(afterWin.TOTAL_COIN > 0, 'no coins stored after the win: ' + JSON.stringify(afterWin));
