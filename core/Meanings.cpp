@@ -4,21 +4,22 @@
 
 namespace pt {
 
-Meanings Meanings::Parse(const std::string& text) {
-    Meanings m;
-    for (std::string line : Split(text, '\n')) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        const std::vector<std::string> f = Split(line, '\t');
-        if (f.size() != 3 || f[0].empty() || f[1].empty() || f[2].empty()) continue;
-        m.pairs_.emplace(f[0], PairMeanings{f[1], f[2]});
+std::optional<PairMeanings> Meanings::Lookup(const std::string& text, const std::string& source,
+                                             const std::string& answer) {
+    const std::string key = source + "-" + answer + "\t";
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, key.size(), key) == 0) {
+            std::string line = text.substr(at, end - at);
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::vector<std::string> f = Split(line, '\t');
+            // The pair's line, whole: both meanings there.
+            if (f.size() == 3 && !f[1].empty() && !f[2].empty()) return PairMeanings{f[1], f[2]};
+        }
+        at = end + 1;
     }
-    return m;
-}
-
-const PairMeanings* Meanings::Find(const std::string& source, const std::string& answer) const {
-    const auto it = pairs_.find(source + "-" + answer);
-    return it == pairs_.end() ? nullptr : &it->second;
+    return std::nullopt;
 }
 
 }  // namespace pt

@@ -2,8 +2,8 @@
 // level, "source-answer<TAB>meaning of source<TAB>meaning of answer"; '#' lines are notes.
 #pragma once
 
+#include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace pt {
 
@@ -14,15 +14,12 @@ struct PairMeanings {
 
 class Meanings {
 public:
-    // Lines that do not have the three fields are skipped: a level without a meaning
-    // still plays.
-    static Meanings Parse(const std::string& text);
-    // The meanings of the level "source-answer", or null when the file has none.
-    const PairMeanings* Find(const std::string& source, const std::string& answer) const;
-    size_t size() const { return pairs_.size(); }
-
-private:
-    std::unordered_map<std::string, PairMeanings> pairs_;
+    Meanings() = delete;
+    // The meanings of the level "source-answer", straight from the file's text (the panel
+    // needs one pair once per level). Lines without the three fields are skipped, and a
+    // level without a meaning still plays.
+    static std::optional<PairMeanings> Lookup(const std::string& text, const std::string& source,
+                                              const std::string& answer);
 };
 
 }  // namespace pt

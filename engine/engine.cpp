@@ -301,21 +301,26 @@ GameObject* AddOutline(Engine& e, GameObject* parent, const char* name, Color co
 }
 
 bool Engine::Reachable(const GameObject* obj) {
+    EnsureLayout();
+    return ReachableIn(DrawOrder(), obj);
+}
+
+bool Engine::ReachableIn(const std::vector<GameObject*>& order, const GameObject* obj) {
     if (!obj || obj->destroyed || !obj->activeInHierarchy()) return false;
     const RectTransform* rt = obj->rect();
-    if (!rt) return false;
-    EnsureLayout();
-    if (rt->rect.w <= 0 || rt->rect.h <= 0) return false;
+    if (!rt || rt->rect.w <= 0 || rt->rect.h <= 0) return false;
     const Vec2 c = rt->rect.Centre();
-    GameObject* hit = HitTest(c.x, c.y);
+    GameObject* hit = HitTestIn(order, c.x, c.y);
     return hit && InChain(hit, obj);
 }
 
 std::vector<GameObject*> Engine::FocusOrder() {
+    EnsureLayout();
+    const std::vector<GameObject*> order = DrawOrder();
     std::vector<GameObject*> buttons;
     std::function<void(GameObject*)> walk = [&](GameObject* o) {
         if (o->destroyed || !o->activeSelf()) return;
-        if (const Button* b = o->Get<Button>(); b && b->focusable && Reachable(o)) buttons.push_back(o);
+        if (const Button* b = o->Get<Button>(); b && b->focusable && ReachableIn(order, o)) buttons.push_back(o);
         for (auto& ch : o->children) walk(ch.get());
     };
     for (auto& r : roots_) walk(r.get());
@@ -390,8 +395,10 @@ void Engine::KeyPress(const KeyEvent& key) {
         case Key::Escape: {
             // The topmost way out that can be tapped.
             GameObject* cancel = nullptr;
-            for (GameObject* o : DrawOrder())
-                if (const Button* b = o->Get<Button>(); b && b->cancel && Reachable(o)) cancel = o;
+            EnsureLayout();
+            const std::vector<GameObject*> order = DrawOrder();
+            for (GameObject* o : order)
+                if (const Button* b = o->Get<Button>(); b && b->cancel && ReachableIn(order, o)) cancel = o;
             if (cancel) {
                 cancel->Get<Button>()->Invoke();
                 return;
@@ -510,7 +517,10 @@ std::vector<GameObject*> Engine::DrawOrder() {
 
 GameObject* Engine::HitTest(float x, float y) {
     EnsureLayout();
-    auto order = DrawOrder();
+    return HitTestIn(DrawOrder(), x, y);
+}
+
+GameObject* Engine::HitTestIn(const std::vector<GameObject*>& order, float x, float y) {
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
         GameObject* o = *it;
         auto* rt = o->rect();

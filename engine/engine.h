@@ -234,6 +234,9 @@ private:
     GameObject* focus_ = nullptr;
     GameObject* focusRing_ = nullptr;
     void KeepFocusReachable();
+    // The same, against a draw order already worked out (layout done).
+    GameObject* HitTestIn(const std::vector<GameObject*>& order, float x, float y);
+    bool ReachableIn(const std::vector<GameObject*>& order, const GameObject* obj);
 
     bool pressed_ = false;
     GameObject* pressTarget_ = nullptr;

@@ -109,11 +109,14 @@ Board::Move Board::Enter(CellIndex c) {
     return Move::Extended;
 }
 
-std::vector<CellIndex> Board::FirstChain(const std::vector<std::string>& letters) const {
+std::vector<CellIndex> Board::FirstChain(const std::vector<std::string>& letters, bool* gaveUp) const {
     std::vector<CellIndex> chain;
+    long steps = 0;
+    if (gaveUp) *gaveUp = false;
     if (letters.empty() || letters.size() > static_cast<size_t>(kCells)) return chain;
     std::array<bool, kCells> used{};
     std::function<bool(CellIndex)> walk = [&](CellIndex c) {
+        if (++steps > kMaxChainSteps) return false;
         if (ToLower(Letter(c)) != letters[chain.size()]) return false;
         used[Index(c)] = true;
         chain.push_back(c);
@@ -127,6 +130,7 @@ std::vector<CellIndex> Board::FirstChain(const std::vector<std::string>& letters
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kCols; ++c)
             if (walk({r, c})) return chain;
+    if (gaveUp) *gaveUp = steps > kMaxChainSteps;
     return chain;
 }
 

@@ -68,6 +68,13 @@ public:
     // follow it may still fit another chain spelling the same letters: the trace then
     // takes the first such chain in that same order. `cell` tells where the letter went.
     Move TypeLetter(char letter, CellIndex* cell = nullptr);
+    // The first chain of distinct neighbouring cells spelling `letters` (lower case), in
+    // the order typing prefers: reading order for the first cell, then each cell's
+    // neighbours in reading order. Empty when there is none, or when the search gives up:
+    // a board of one repeated letter has more chains than can be searched, so it stops
+    // after kMaxChainSteps cells tried and says so in `gaveUp`.
+    static constexpr long kMaxChainSteps = 200000;
+    std::vector<CellIndex> FirstChain(const std::vector<std::string>& letters, bool* gaveUp = nullptr) const;
     // Backspace: the trace loses its last cell (and ends when none is left).
     Move StepBack();
     // Escape: the trace is dropped without a release.
@@ -93,9 +100,7 @@ private:
     bool tracing_ = false;
     bool typed_ = false;  // every cell of the trace came from a typed letter
     bool solved_ = false;
-    // The first chain of distinct neighbouring cells spelling `letters`, in the order
-    // typing prefers; empty when there is none.
-    std::vector<CellIndex> FirstChain(const std::vector<std::string>& letters) const;
+
 };
 
 }  // namespace pt

@@ -430,8 +430,7 @@ void GameScene::CompleteDaily(std::string& text) {
 
 std::string GameScene::MeaningsOfLevel() const {
     if (!meaningAssets || static_cast<size_t>(typeIndex_) >= meaningAssets->size() || !board_) return "";
-    const Meanings m = Meanings::Parse((*meaningAssets)[static_cast<size_t>(typeIndex_)].text);
-    const PairMeanings* p = m.Find(source_, board_->answer());
+    const auto p = Meanings::Lookup((*meaningAssets)[static_cast<size_t>(typeIndex_)].text, source_, board_->answer());
     return p ? MeaningText(source_, board_->answer(), p->source, p->answer) : "";
 }
 

@@ -185,28 +185,10 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
         for (size_t i = 0; i < want.size() && ok; ++i) ok = shown(answer[i]) == want[i];
         if (ok) chain = answer;
     }
-    // Boards of one repeated letter have more chains than can be searched: cap the search.
-    constexpr long kMaxSteps = 200000;
-    long steps = 0;
-    if (chain.empty() && want.size() <= static_cast<size_t>(Board::kCells)) {
-        std::array<bool, Board::kCells> used{};
-        auto slot = [](CellIndex c) { return static_cast<size_t>(c.row * Board::kCols + c.col); };
-        std::function<bool(CellIndex, size_t)> dfs = [&](CellIndex c, size_t i) -> bool {
-            if (++steps > kMaxSteps) return false;
-            if (shown(c) != want[i]) return false;
-            used[slot(c)] = true;
-            chain.push_back(c);
-            if (i + 1 == want.size()) return true;
-            for (CellIndex n : Board::Neighbours(c))
-                if (!used[slot(n)] && dfs(n, i + 1)) return true;
-            used[slot(c)] = false;
-            chain.pop_back();
-            return false;
-        };
-        bool found = false;
-        for (int r = 0; r < Board::kRows && !found; ++r)
-            for (int c = 0; c < Board::kCols && !found; ++c) found = dfs({r, c}, 0);
-        if (!found && steps > kMaxSteps) {
+    if (chain.empty()) {
+        bool gaveUp = false;
+        chain = board.FirstChain(SplitChars(ToLower(word)), &gaveUp);
+        if (gaveUp) {
             error = "too many chains to search for " + word + "; use press and slide";
             return false;
         }

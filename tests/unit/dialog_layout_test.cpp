@@ -14,13 +14,17 @@
 
 namespace pt {
 
+namespace {
+// Screen sizes the layout supports: phones, tablets, a narrow and a wide window.
+struct Size {
+    int w, h;
+};
+constexpr Size kSizes[] = {{360, 640}, {450, 800}, {750, 1334}, {1080, 1920}, {320, 480}, {1440, 1600}, {800, 600}};
+}  // namespace
+
 TEST(DialogLayout, TitlesFitBesideTheCloseButton) {
-    struct Size {
-        int w, h;
-    };
-    const Size sizes[] = {{360, 640}, {450, 800}, {750, 1334}, {1080, 1920}, {320, 480}, {1440, 1600}, {800, 600}};
     const char* titles[] = {"NEED HELP ?", "NOT ENOUGH COIN!", "WANT MORE COIN ?", "ANTONYM", "HOMOPHONE", "SYNONYM"};
-    for (const Size& size : sizes) {
+    for (const Size& size : kSizes) {
         Options o;
         o.width = size.w;
         o.height = size.h;
@@ -49,12 +53,8 @@ TEST(DialogLayout, TitlesFitBesideTheCloseButton) {
 // Every shipped meaning, as the level-complete panel shows it, fits its box and stays
 // readable at every screen size the game supports.
 TEST(DialogLayout, MeaningsFitThePanel) {
-    struct Size {
-        int w, h;
-    };
-    const Size sizes[] = {{360, 640}, {450, 800}, {750, 1334}, {1080, 1920}, {320, 480}, {1440, 1600}, {800, 600}};
     const GameCatalog catalog = BuiltInCatalog();
-    for (const Size& size : sizes) {
+    for (const Size& size : kSizes) {
         Options o;
         o.width = size.w;
         o.height = size.h;

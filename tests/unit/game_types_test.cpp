@@ -46,15 +46,14 @@ TEST(GameTypes, TheShippedTableAndItsLevelFiles) {
         EXPECT_TRUE(c.levels[i].error.empty()) << c.levels[i].error;
         EXPECT_FALSE(c.levels[i].text.empty());
         // Every level of the shipped lists has its meanings built in.
-        const Meanings m = Meanings::Parse(c.meanings[i].text);
         const std::vector<std::string> lines = ReadLevelLines(c.levels[i]);
         size_t levels = 0;
         for (const std::string& line : lines) {
             if (line.empty()) continue;
             ++levels;
             const size_t dash = line.find('-');
-            const PairMeanings* pm = m.Find(line.substr(0, dash), line.substr(dash + 1));
-            ASSERT_NE(pm, nullptr) << ids[i] << ": " << line;
+            const auto pm = Meanings::Lookup(c.meanings[i].text, line.substr(0, dash), line.substr(dash + 1));
+            ASSERT_TRUE(pm) << ids[i] << ": " << line;
             EXPECT_FALSE(pm->source.empty() || pm->answer.empty()) << line;
         }
         EXPECT_EQ(levels, static_cast<size_t>(c.types[i].levelCount));
@@ -64,17 +63,16 @@ TEST(GameTypes, TheShippedTableAndItsLevelFiles) {
     EXPECT_EQ(TypeIndexRange(1), "0");
 }
 
-TEST(Meanings, ParseSkipsNotesAndBrokenLines) {
-    const Meanings m = Meanings::Parse(
+TEST(Meanings, LookupSkipsNotesAndBrokenLines) {
+    const std::string text =
         "# notes\nbad-good\tof poor quality\tof high quality\r\nhot-cold\tvery warm\n"
-        "up-down\t\tlower\ntwo-too\tthe number 2\talso; more than enough\n");
-    EXPECT_EQ(m.size(), 2u);
-    ASSERT_NE(m.Find("bad", "good"), nullptr);
-    EXPECT_EQ(m.Find("bad", "good")->answer, "of high quality");
-    EXPECT_EQ(m.Find("two", "too")->source, "the number 2");
-    EXPECT_EQ(m.Find("hot", "cold"), nullptr) << "two fields only";
-    EXPECT_EQ(m.Find("up", "down"), nullptr) << "an empty meaning";
-    EXPECT_EQ(m.Find("good", "bad"), nullptr) << "pairs are read one way";
+        "up-down\t\tlower\ntwo-too\tthe number 2\talso; more than enough\n";
+    ASSERT_TRUE(Meanings::Lookup(text, "bad", "good"));
+    EXPECT_EQ(Meanings::Lookup(text, "bad", "good")->answer, "of high quality");
+    EXPECT_EQ(Meanings::Lookup(text, "two", "too")->source, "the number 2");
+    EXPECT_FALSE(Meanings::Lookup(text, "hot", "cold")) << "two fields only";
+    EXPECT_FALSE(Meanings::Lookup(text, "up", "down")) << "an empty meaning";
+    EXPECT_FALSE(Meanings::Lookup(text, "good", "bad")) << "pairs are read one way";
 }
 
 TEST(GameTypes, AFourthRowIsOnTheHomeScreenAndPlays) {

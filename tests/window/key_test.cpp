@@ -98,18 +98,12 @@ int main() {
     pt::Options o;
     o.seed = 5;
     o.levels = PT_FIXTURES "/levels_main";
-    pt::ScriptSession session(o, std::move(platform));
+    auto opened = pt::test::OpenPuzzle(o, std::move(platform));
+    if (!opened) return 1;
+    pt::ScriptSession& session = *opened;
     pt::Engine& e = session.engine();
-    std::string out;
-    session.RunLine("screen " + std::to_string(sdl->pixelWidth()) + " " + std::to_string(sdl->pixelHeight()) + " 160",
-                    1, out);
-    session.RunLine("set CURRENT_LEVEL_0 1", 1, out);
-    session.RunLine("load GameScene", 2, out);
     pt::GameScene* gs = pt::GameScene::Inst;
-    if (!gs || !gs->board()) {
-        std::fprintf(stderr, "FAIL no puzzle\n");
-        return 1;
-    }
+    std::string out;
     // "cold": C(4,1) O(4,2) L(3,2) D(4,3) under seed 5.
     Press(e, SDLK_DOWN);  // shows the cursor
     Press(e, SDLK_c);

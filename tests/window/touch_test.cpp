@@ -56,18 +56,11 @@ int main() {
     pt::SdlPlatform* sdl = platform.get();
     pt::Options o;
     o.seed = 6;
-    pt::ScriptSession session(o, std::move(platform));
-    std::string out;
-    // As when playing: the layout fills the window.
-    session.RunLine("screen " + std::to_string(sdl->pixelWidth()) + " " + std::to_string(sdl->pixelHeight()) + " 160",
-                    1, out);
-    session.RunLine("set CURRENT_LEVEL_0 1", 1, out);
-    session.RunLine("load GameScene", 2, out);
+    auto opened = pt::test::OpenPuzzle(o, std::move(platform));
+    if (!opened) return 1;
+    pt::ScriptSession& session = *opened;
     pt::GameScene* gs = pt::GameScene::Inst;
-    if (!gs || !gs->board()) {
-        std::fprintf(stderr, "FAIL no puzzle\n");
-        return 1;
-    }
+    std::string out;
     const float W = static_cast<float>(session.engine().screen().width);
     const float H = static_cast<float>(session.engine().screen().height);
     // A finger reports its place as a fraction of the window, y down.
