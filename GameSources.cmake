@@ -26,21 +26,26 @@ foreach(row IN LISTS PT_TYPE_ROWS)
 endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PT_ROOT}/core/game_types.def)
 
-# pt_embed_levels(HEADER): a rule that writes HEADER from every type's level file and
-# meanings file.
+# pt_embed_levels(HEADER [NO_MEANINGS]): a rule that writes HEADER from every type's level
+# file and, unless NO_MEANINGS, its meanings file.
 function(pt_embed_levels header)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_MEANINGS" "" "")
   list(JOIN PT_GAME_TYPES "," types)
   set(inputs "")
+  set(meanings ON)
+  if(arg_NO_MEANINGS)
+    set(meanings OFF)
+  endif()
   foreach(t IN LISTS PT_GAME_TYPES)
     list(APPEND inputs ${PT_ROOT}/data/levels/${t}.txt)
-    if(EXISTS ${PT_ROOT}/data/levels/${t}.meanings)
+    if(meanings AND EXISTS ${PT_ROOT}/data/levels/${t}.meanings)
       list(APPEND inputs ${PT_ROOT}/data/levels/${t}.meanings)
     endif()
   endforeach()
   add_custom_command(
     OUTPUT ${header}
     COMMAND ${CMAKE_COMMAND} -DOUT=${header} -DIN_DIR=${PT_ROOT}/data/levels -DTYPES=${types}
-            -P ${PT_ROOT}/tools/embed_levels.cmake
+            -DMEANINGS=${meanings} -P ${PT_ROOT}/tools/embed_levels.cmake
     DEPENDS ${inputs} ${PT_ROOT}/tools/embed_levels.cmake ${PT_ROOT}/core/game_types.def
     COMMENT "Embedding level files")
 endfunction()

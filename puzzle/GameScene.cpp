@@ -100,6 +100,9 @@ void GameScene::Start() {
         else
             face->ShowLevelTitle(*type_, level);
     }
+    if (meaningsWanted && meaningAssets && static_cast<size_t>(type) < meaningAssets->size() &&
+        (*meaningAssets)[static_cast<size_t>(type)].text.empty())
+        meaningsWanted(type);
     startedAt_ = e.time();
     hintsUsed_ = 0;
     SetUpSegmentPool();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
     const GameTypeTable* gameTypes = nullptr;
     const std::vector<TextAsset>* texAssets = nullptr;  // one level file per game type
     const std::vector<TextAsset>* meaningAssets = nullptr;  // one meanings file per game type
+    std::function<void(std::int32_t type)> meaningsWanted;  // asked when a level opens without them
     GameObject* btnSkinHLPrefab = nullptr;
     GameObject* btnSkinNormalPrefab = nullptr;
     GameObject* btnSkinHintPrefab = nullptr;

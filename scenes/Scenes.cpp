@@ -233,7 +233,7 @@ void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) 
     face->canvasSuccess = panel;
 }
 
-void BuildGame(Engine& e, const GameCatalog& catalog) {
+void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     static const Prefab kCell = CellPrefab();
 
     // The HUD and its panels.
@@ -259,6 +259,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
     gs->gameTypes = &catalog.types;
     gs->texAssets = &catalog.levels;
     gs->meaningAssets = &catalog.meanings;
+    gs->meaningsWanted = hooks.meaningsWanted;
     requests->onHint = [gs] { gs->Hint(); };
     gs->txtSrc = Label(e, puzzle, "txtSrc", {0, 410}, {700, 130}, "", 88, look::kTextLight, true);
     gs->txtSliding = Label(e, puzzle, "txtSliding", {0, 290}, {700, 90}, "", 42, look::kTextMuted);
@@ -298,12 +299,12 @@ void BuildGame(Engine& e, const GameCatalog& catalog) {
 
 }  // namespace
 
-void RegisterGameScenes(Engine& e, const GameCatalog& catalog) {
+void RegisterGameScenes(Engine& e, const GameCatalog& catalog, SceneHooks hooks) {
     daily::SetPlaying(false);  // a new game opens the stored type's level
     e.SetLaunchSetup(BuildPersistentObjects);
     e.RegisterScene(kTitleSceneName, BuildTitle);
     e.RegisterScene("HomeScene", [&catalog](Engine& eng) { BuildHome(eng, catalog.types); });
-    e.RegisterScene("GameScene", [&catalog](Engine& eng) { BuildGame(eng, catalog); });
+    e.RegisterScene("GameScene", [&catalog, hooks](Engine& eng) { BuildGame(eng, catalog, hooks); });
     // A watched video pays through the puzzle screen while one is up.
     AdRouting::SetRewardHandler([] {
         if (!GameScene::Inst) return false;

@@ -41,12 +41,19 @@ game_files=(index.html boot.js manifest.webmanifest pairtrace.js pairtrace.wasm
 cp "$src/index.html" "$src/boot.js" "$src/manifest.webmanifest" "$stage/"
 cp "$build/pairtrace.js" "$build/pairtrace.wasm" "$stage/"
 cp "$icons"/icon-192.png "$icons"/icon-512.png "$icons"/icon-maskable-512.png "$stage/"
+# Each type's meanings: fetched when a level of the type first opens, then kept by the
+# service worker as it passes (not part of the first visit).
+meaning_files=()
+for f in "$root"/data/levels/*.meanings; do
+  cp "$f" "$stage/"
+  meaning_files+=("$(basename "$f")")
+done
 # The web ad adapter: fetched only on pages with a publisher id, and useless offline.
 cp "$src/h5ads.js" "$stage/"
 # The scripted driver page's program: served alongside, never cached for offline play.
 cp "$build/pairtrace-driver.js" "$build/pairtrace-driver.wasm" "$stage/"
 
-hash=$(cd "$stage" && cat "${game_files[@]}" "$src/sw.js" | sha256sum | cut -c1-16)
+hash=$(cd "$stage" && cat "${game_files[@]}" "${meaning_files[@]}" "$src/sw.js" | sha256sum | cut -c1-16)
 files_json="[\"./\""
 for f in "${game_files[@]}"; do
   [ "$f" = index.html ] && continue  # cached as ./

@@ -1,17 +1,21 @@
 # Turns each game type's level file, and its meanings file where there is one, into a
 # header, so the program carries them.
 # The types come from core/game_types.def (see GameSources.cmake).
-# Usage: cmake -DOUT=... -DIN_DIR=... -DTYPES=antonyms,homophones,... -P embed_levels.cmake
+# Usage: cmake -DOUT=... -DIN_DIR=... -DTYPES=antonyms,homophones,... [-DMEANINGS=OFF] -P embed_levels.cmake
+# With MEANINGS=OFF the meanings stay out (the browser game fetches them when it needs them).
+if(NOT DEFINED MEANINGS)
+  set(MEANINGS ON)
+endif()
 string(REPLACE "," ";" TYPES "${TYPES}")
 set(body "// Generated from data/levels; do not edit.\n#pragma once\n\nnamespace pt {\n\n")
-string(APPEND body "struct EmbeddedLevels {\n    const char* id;\n    const char* text;\n    const char* meanings;  // empty when the type has none\n};\n\n")
+string(APPEND body "struct EmbeddedLevels {\n    const char* id;\n    const char* text;\n    const char* meanings;  // empty when the type has none, or they are not built in\n};\n\n")
 set(rows "")
 foreach(n IN LISTS TYPES)
   file(READ "${IN_DIR}/${n}.txt" hex HEX)
   string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
   string(APPEND body "inline constexpr char kLevels_${n}[] = {${hex}0};\n")
   set(hex "")
-  if(EXISTS "${IN_DIR}/${n}.meanings")
+  if(MEANINGS AND EXISTS "${IN_DIR}/${n}.meanings")
     file(READ "${IN_DIR}/${n}.meanings" hex HEX)
     string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," hex "${hex}")
   endif()

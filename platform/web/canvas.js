@@ -16,6 +16,7 @@ mergeInto(LibraryManager.library, {
     firstFrame: false,
     pointerId: -1,
     dpr: 1,
+    face: 'sans-serif',
     // A full-screen web ad is open (h5ads_lib.js): no pointer, no keys, no click.
     adOpen: false,
 
@@ -29,7 +30,7 @@ mergeInto(LibraryManager.library, {
       return s;
     },
     font: function (size, bold) {
-      return (bold ? 'bold ' : '') + size.toFixed(2) + 'px system-ui,-apple-system,"Segoe UI",Roboto,"Noto Sans","Liberation Sans",Arial,sans-serif';
+      return (bold ? 'bold ' : '') + size.toFixed(2) + 'px ' + PT.face;
     },
     // The capitals' height of a font: text is centred on them, as letters on tiles should be.
     capHeight: function (font, size) {
@@ -417,6 +418,29 @@ mergeInto(LibraryManager.library, {
 
   // Inside a tap's handler, so the browser lets the page share: the share sheet where
   // there is one, else the clipboard.
+  // The meanings are not in the program: they come when a level of their type first opens,
+  // long before its panel shows them, and the service worker keeps them for offline play.
+  ptjs_fetch_meanings__deps: ['$PT', 'malloc', 'free'],
+  ptjs_fetch_meanings: function (type, ptr, len) {
+    var name = PT.str(ptr, len);
+    PT.meaningsAsked = PT.meaningsAsked || {};
+    if (PT.meaningsAsked[name]) return;
+    PT.meaningsAsked[name] = true;
+    fetch(name).then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.arrayBuffer();
+    }).then(function (buf) {
+      var bytes = new Uint8Array(buf);
+      var p = _malloc(bytes.length + 1);
+      HEAPU8.set(bytes, p);
+      _pt_meanings(type, p, bytes.length);
+      _free(p);
+    }).catch(function (e) {
+      PT.meaningsAsked[name] = false;
+      console.warn('pairtrace: no meanings from ' + name + ' (' + e + '); the levels play without them');
+    });
+  },
+
   ptjs_share__deps: ['$PT', 'ptjs_clipboard_write'],
   ptjs_share: function (ptr, len) {
     if (navigator.share) {
@@ -553,6 +577,7 @@ mergeInto(LibraryManager.library, {
       PT.widths = new Map();
       PT.caps = new Map();
       PT.canvas = Module['canvas'] || document.getElementById('game');
+      PT.face = Module['face'] || 'sans-serif';
       PT.trace = !!window.pairtraceTrace;
       PT.ctx = PT.canvas.getContext('2d', { alpha: false });
     }

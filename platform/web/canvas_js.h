@@ -33,6 +33,9 @@ void ptjs_log(int level, const char* utf8, std::size_t len);
 // when there is no text to give.
 void ptjs_clipboard_write(const char* utf8, std::size_t len);
 void ptjs_clipboard_read(int id);
+// Fetches a type's meanings file (beside the page) and hands its text to
+// pt_meanings(type, text, len); nothing when it cannot be had (asked again next level).
+void ptjs_fetch_meanings(int type, const char* name, std::size_t len);
 // The share sheet where there is one; else the clipboard, as ptjs_clipboard_write.
 void ptjs_share(const char* utf8, std::size_t len);
 // The page's local date, packed as year * 10000 + month * 100 + day.

@@ -30,7 +30,15 @@ self.addEventListener('fetch', function (event) {
   event.respondWith(caches.open(CACHE).then(function (cache) {
     var key = req.mode === 'navigate' ? './' : req;
     return cache.match(key, { ignoreSearch: req.mode === 'navigate' }).then(function (hit) {
-      return hit || fetch(req);
+      if (hit) return hit;
+      // The meanings come after the first visit, when the game first asks: kept as they pass.
+      if (/\.meanings$/.test(url.pathname)) {
+        return fetch(req).then(function (res) {
+          if (res.ok) cache.put(req, res.clone());
+          return res;
+        });
+      }
+      return fetch(req);
     });
   }));
 });

@@ -379,6 +379,18 @@ EMSCRIPTEN_KEEPALIVE void pt_clipboard_text(int id, const char* utf8, int len) {
     Schedule();
 }
 
+// A type's meanings file, fetched (ptjs_fetch_meanings): the text the panel looks in. A
+// file past the level files' size limit is refused.
+EMSCRIPTEN_KEEPALIVE void pt_meanings(int type, const char* utf8, int len) {
+    if (!game || !utf8 || len < 0 || type < 0 || static_cast<size_t>(type) >= game->catalog.meanings.size()) return;
+    pt::TextAsset& m = game->catalog.meanings[static_cast<size_t>(type)];
+    if (len > pt::kMaxLevelFileBytes) {
+        game->engine->log().Warning(m.name + " is too large; the levels play without meanings");
+        return;
+    }
+    m.text.assign(utf8, static_cast<size_t>(len));
+}
+
 // JSON for tests and curious players: scene, frames drawn, pending tasks, what is shown.
 EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     static std::string out;
@@ -421,7 +433,12 @@ int main() {
     const int adsMode = ptjs_ads_mode();
     std::unique_ptr<pt::ads::AdNetwork> ads = adsMode == 1 ? pt::web::MakeH5Network(e.log()) : nullptr;
     pt::ads::SetNetwork(ads ? std::move(ads) : pt::ads::MakeNetwork(adsMode == 0 ? "off" : "test"));
-    pt::RegisterGameScenes(e, game->catalog);
+    pt::SceneHooks hooks;
+    hooks.meaningsWanted = [](std::int32_t type) {
+        const std::string& name = game->catalog.meanings[static_cast<size_t>(type)].name;
+        ptjs_fetch_meanings(type, name.data(), name.size());
+    };
+    pt::RegisterGameScenes(e, game->catalog, hooks);
     e.LoadScene(pt::kTitleSceneName);
     ptjs_install_page();
     Schedule();

@@ -83,7 +83,13 @@ async function main() {
   test('phone: title, home, definition, trace, level complete, next level; reload keeps progress; offline start', async () => {
     const context = await browser.newContext(PHONE);
     try {
-      const g = await GamePage.open(context, url);
+      const g = await GamePage.open(context);
+      // The meanings files are fetched by the page when a level first opens.
+      const meaningsAsked = [];
+      g.page.on('request', (r) => {
+        if (/\.meanings$/.test(new URL(r.url()).pathname)) meaningsAsked.push(path.basename(new URL(r.url()).pathname));
+      });
+      await g.goto(url);
       const dpr = await g.dpr();
       expect(dpr === 2.625, 'devicePixelRatio is ' + dpr);
       expect((await g.page.title()) === 'pairtrace', 'page title is ' + (await g.page.title()));
@@ -112,6 +118,8 @@ async function main() {
         expectColour(img, b.x + b.w * 0.04, canvas.h - (b.y + b.h / 2), C.kAccent, TOL, name);
       }
 
+      expect(meaningsAsked.length === 0, 'meanings fetched before any level opened: ' + meaningsAsked);
+
       // A level, with its definition dialog over the board.
       await g.tapButton('btnAnto');
       s = await g.waitState('the definition dialog',
@@ -127,6 +135,8 @@ async function main() {
       }
       const close = s.buttons.find((b) => b.path.includes('canvasRequests') && b.path.endsWith('/btnClose'));
       expect(close, 'no close button on the definition dialog');
+      await waitFor('the antonyms\' meanings to be fetched', () => meaningsAsked.length > 0, 5000);
+      expect(meaningsAsked.join() === 'antonyms.meanings', 'the level fetched ' + meaningsAsked.join());
       await g.tap(close.cssX, close.cssY);
       s = await g.waitState('the board without the dialog', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')));
       img = await g.shot('04-board');
@@ -211,6 +221,16 @@ async function main() {
       expectColour(img, playOff.x + playOff.w * 0.08, canvas.h - (playOff.y + playOff.h / 2), C.kAccent, TOL, 'PLAY button offline');
       await g.tapButton('btnPlay');
       await g.waitState('the home screen offline', (x) => x.scene === 'HomeScene');
+      // Level 2 offline: its panel has the meanings the service worker kept.
+      await g.tapButton('btnAnto');
+      s = await g.waitState('level 2 offline', (x) => x.scene === 'GameScene' && x.texts.some((t) => /LEVEL 2\//.test(t)));
+      const chain2 = findChain(s.cells, answerOf('antonyms', 2));
+      expect(chain2, 'no chain spells level 2\'s answer offline');
+      await g.slide(chain2.map((c) => [c.cssX, c.cssY]));
+      s = await g.waitState('level 2 complete offline',
+                            (x) => x.buttons.some((b) => b.path.endsWith('btnNext')) && x.motions === 0, 8000);
+      const word2 = answerOf('antonyms', 2).toUpperCase() + ': ';
+      expect(s.texts.some((t) => t.includes(word2)), `no meaning of ${word2}offline: ` + s.texts.join(' | '));
       expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
     } finally {
       await context.close();
@@ -578,6 +598,34 @@ async function main() {
       });
       expect(/^pairtrace daily 2027-01-01\nSYNONYMS in \d+:\d\d, 0 hints\nstreak 1$/.test(copied), 'shared: ' + JSON.stringify(copied));
       expect(!copied.toUpperCase().includes(source), 'the shared text gives the word away');
+      expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
+    } finally {
+      await context.close();
+    }
+  });
+
+  test('meanings: a failed fetch completes the level without them; the next level asks again and shows them', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      let refused = 0;
+      await context.route('**/*.meanings', (r) => {
+        refused++;
+        return r.fulfill({ status: 503, body: 'busy' });
+      });
+      const g = await GamePage.open(context, url);
+      await playFirstLevel(g);
+      let s = await g.state();
+      expect(refused === 1, `${refused} meanings requests refused`);
+      expect(!s.texts.some((t) => t.includes('BAD: ')), 'meanings shown without the file: ' + s.texts.join(' | '));
+      expect(s.buttons.some((b) => b.path.endsWith('btnNext')), 'no NEXT on the panel without meanings');
+      await context.unroute('**/*.meanings');
+      await g.tapButton('btnNext');
+      s = await g.waitState('level 2', (x) => x.scene === 'GameScene' && x.texts.some((t) => /LEVEL 2\//.test(t)));
+      const chain = findChain(s.cells, answerOf('antonyms', 2));
+      await g.slide(chain.map((c) => [c.cssX, c.cssY]));
+      s = await g.waitState('level 2 complete', (x) => x.buttons.some((b) => b.path.endsWith('btnNext')) && x.motions === 0, 8000);
+      const word = answerOf('antonyms', 2).toUpperCase() + ': ';
+      expect(s.texts.some((t) => t.includes(word)), `no meaning of ${word}after the retry: ` + s.texts.join(' | '));
       expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
     } finally {
       await context.close();
