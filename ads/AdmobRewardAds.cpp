@@ -1,10 +1,11 @@
 #include "ads/AdmobRewardAds.h"
 
-#include <cstdio>
+#include <cmath>
 
 #include "ads/AdRouting.h"
 #include "core/SingleInstance.h"
 #include "engine/engine.h"
+#include "engine/text_util.h"
 
 namespace pt {
 
@@ -51,9 +52,10 @@ void AdmobRewardAds::HandleRewardedAdFailedToShow(const std::string& message) {
 }
 
 void AdmobRewardAds::HandleUserEarnedReward(const std::string& type, double amount) {
-    char num[64];
-    std::snprintf(num, sizeof num, "%.15g", amount);
-    Engine::Get().log().Info(std::string("HandleRewardedAdRewarded event received for ") + num + " " + type);
+    // Whole amounts as whole numbers; anything else to two decimals.
+    const bool whole = std::fabs(amount) < 1e15 && amount == std::trunc(amount);
+    const std::string num = whole ? PaddedNumber(static_cast<long long>(amount), 1) : FixedNumber(amount, 2);
+    Engine::Get().log().Info("HandleRewardedAdRewarded event received for " + num + " " + type);
     AdRouting::RewardSuccess();
 }
 

@@ -1,7 +1,8 @@
 #include "core/Daily.h"
 
-#include <cstdio>
 #include <numeric>
+
+#include "engine/text_util.h"
 
 namespace pt::daily {
 
@@ -49,9 +50,7 @@ std::optional<LocalDate> ParseDate(const std::string& text) {
 }
 
 std::string FormatDate(const LocalDate& d) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
-    return buf;
+    return PaddedNumber(d.year, 4) + "-" + PaddedNumber(d.month, 2) + "-" + PaddedNumber(d.day, 2);
 }
 
 Pick PickFor(std::int32_t day, const GameTypeTable& types) {
@@ -91,9 +90,7 @@ std::int32_t CurrentStreak(const Record& r, std::int32_t day) {
 
 std::string Clock(double seconds) {
     const long long s = seconds < 0 ? 0 : static_cast<long long>(seconds);
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld:%02lld", s / 60, s % 60);
-    return buf;
+    return PaddedNumber(s / 60, 1) + ":" + PaddedNumber(s % 60, 2);
 }
 
 std::string ShareText(const LocalDate& date, const std::string& typeName, double seconds, int hints,

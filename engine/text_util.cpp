@@ -1,6 +1,8 @@
 #include "engine/text_util.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace pt {
 
@@ -96,6 +98,56 @@ std::uint32_t Crc32(const std::string& bytes) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (char ch : bytes) crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
     return crc ^ 0xFFFFFFFFu;
+}
+
+std::string PaddedNumber(long long v, int width) {
+    // Through the unsigned magnitude, so the most negative value has one too.
+    const bool negative = v < 0;
+    unsigned long long m = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + m % 10));
+        m /= 10;
+    } while (m != 0);
+    const int pad = width - (negative ? 1 : 0) - static_cast<int>(digits.size());
+    if (pad > 0) digits.insert(0, static_cast<size_t>(pad), '0');
+    return negative ? "-" + digits : digits;
+}
+
+std::string HexByte(unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    return std::string("0x") + kHex[c >> 4] + kHex[c & 15];
+}
+
+std::string FixedNumber(double v, int places) {
+    if (std::isnan(v)) return "nan";
+    if (std::isinf(v)) return v < 0 ? "-inf" : "inf";
+    places = std::clamp(places, 0, 6);
+    long long scale = 1;
+    for (int i = 0; i < places; ++i) scale *= 10;
+    // Past what a long long holds at this scale, the decimals are noise: the whole part only.
+    if (std::fabs(v) * static_cast<double>(scale) >= 9.0e18) {
+        std::string whole = PaddedNumber(static_cast<long long>(std::clamp(v, -9.0e18, 9.0e18)), 1);
+        return places ? whole + "." + std::string(static_cast<size_t>(places), '0') : whole;
+    }
+    // v * scale rounds once; its exact error (Dekker's product: scale has few bits, so the
+    // halves of v times scale are exact) settles a product that lands on a half.
+    const double sc = static_cast<double>(scale);
+    const double p = v * sc;
+    const double split = v * 134217729.0;  // 2^27 + 1
+    const double hi = split - (split - v);
+    const double err = (hi * sc - p) + (v - hi) * sc;
+    const double below = std::floor(p);
+    long long n = std::llround(p);
+    if (p - below == 0.5) {
+        const auto down = static_cast<long long>(below);
+        n = err > 0 ? down + 1 : err < 0 ? down : (down % 2 == 0 ? down : down + 1);  // an exact tie: to even
+    }
+    const bool negative = n < 0 || (n == 0 && std::signbit(v));
+    const unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    std::string out = (negative ? "-" : "") + PaddedNumber(static_cast<long long>(m / static_cast<unsigned long long>(scale)), 1);
+    if (places) out += "." + PaddedNumber(static_cast<long long>(m % static_cast<unsigned long long>(scale)), places);
+    return out;
 }
 
 }  // namespace pt

@@ -18,4 +18,13 @@ std::vector<std::string> Split(const std::string& s, char sep);
 // The standard CRC-32 (as zlib and PNG compute it) of the bytes.
 std::uint32_t Crc32(const std::string& bytes);
 
+// Numbers as text without printf, which the browser's program would otherwise carry.
+// `v` in decimal with at least `width` digits, zeros in front ("%0*lld").
+std::string PaddedNumber(long long v, int width);
+// A byte as "0x" and two lower-case hex digits.
+std::string HexByte(unsigned char c);
+// `v` rounded to `places` decimals (0 to 6), as "%.*f" prints it (exact ties to even), but
+// a value past 9e18 / 10^places is clamped there.
+std::string FixedNumber(double v, int places);
+
 }  // namespace pt

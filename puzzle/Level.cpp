@@ -1,7 +1,5 @@
 #include "puzzle/Level.h"
 
-#include <cstdio>
-
 #include "engine/text_util.h"
 #include "puzzle/Board.h"
 
@@ -22,9 +20,7 @@ std::string BadCharacters(const std::string& line) {
         if (c == ' ') return "a space inside the line; the words take letters only";
         if (c == '\t') return "a tab inside the line; the words take letters only";
         if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02x", c);
-            return std::string("a control character (") + hex + ") in the line";
+            return "a control character (" + HexByte(c) + ") in the line";
         }
     }
     if (!IsValidUtf8(line)) return "the line is not valid UTF-8";

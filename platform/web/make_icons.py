@@ -4,7 +4,8 @@
 Usage: make_icons.py OUT_DIR   (writes icon-192.png, icon-512.png, icon-maskable-512.png)
 
 Shapes are drawn from their distance fields (one evaluation a pixel, edges smoothed over a
-pixel), so the standard library is enough and a 512-pixel icon takes a few seconds.
+pixel), so the standard library is enough and a 512-pixel icon takes a few seconds. Edge
+coverage comes in a few steps, so an icon needs few colours and fits a small palette PNG.
 """
 import math
 import os
@@ -16,6 +17,14 @@ BACKGROUND = (24, 28, 44)
 TILE = (46, 60, 104)
 HIGHLIGHT = (255, 211, 64)
 SEGMENT = (255, 128, 32)
+# Steps of edge coverage: more than the eye tells apart at icon sizes, few enough colours
+# for a palette.
+COVER_STEPS = 8
+
+
+def coverage(dist):
+    """How much of the pixel centred at distance `dist` from an edge the shape covers."""
+    return round(min(1.0, max(0.0, 0.5 - dist)) * COVER_STEPS) / COVER_STEPS
 
 
 def rounded_rect_distance(px, py, cx, cy, hw, hh, r):
@@ -61,14 +70,14 @@ def draw(size, inset, rounded_corners):
             x = i + 0.5
             r, g, b = BACKGROUND
             for dist, colour in shapes:
-                cover = min(1.0, max(0.0, 0.5 - dist(x, y)))
+                cover = coverage(dist(x, y))
                 if cover > 0:
                     r += (colour[0] - r) * cover
                     g += (colour[1] - g) * cover
                     b += (colour[2] - b) * cover
             alpha = 1.0
             if outer:
-                alpha = min(1.0, max(0.0, 0.5 - rounded_rect_distance(x, y, size / 2, size / 2, size / 2, size / 2, outer)))
+                alpha = coverage(rounded_rect_distance(x, y, size / 2, size / 2, size / 2, size / 2, outer))
             row += bytes((int(r + 0.5), int(g + 0.5), int(b + 0.5), int(alpha * 255 + 0.5)))
         rows.append(bytes(row))
     return rows

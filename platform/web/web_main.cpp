@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +13,7 @@
 #include "ads/sdk.h"
 #include "engine/engine.h"
 #include "engine/notice.h"
+#include "engine/text_util.h"
 #include "engine/tween.h"
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
@@ -64,9 +64,7 @@ void AppendJsonString(std::string& out, const std::string& s) {
             out += '\\';
             out += static_cast<char>(c);
         } else if (c < 0x20) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
+            out += "\\u00" + pt::HexByte(c).substr(2);
         } else {
             out += static_cast<char>(c);
         }
@@ -75,9 +73,8 @@ void AppendJsonString(std::string& out, const std::string& s) {
 }
 
 void AppendRect(std::string& out, const pt::Rect& r) {
-    char buf[128];
-    std::snprintf(buf, sizeof buf, "\"x\":%.2f,\"y\":%.2f,\"w\":%.2f,\"h\":%.2f", r.x, r.y, r.w, r.h);
-    out += buf;
+    out += "\"x\":" + pt::FixedNumber(r.x, 2) + ",\"y\":" + pt::FixedNumber(r.y, 2) + ",\"w\":" +
+           pt::FixedNumber(r.w, 2) + ",\"h\":" + pt::FixedNumber(r.h, 2);
 }
 
 // What is on screen by name, for the page's debug hook: board cells (row, column) with their

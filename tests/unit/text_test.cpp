@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <vector>
+
 #include "engine/text_util.h"
 
 namespace pt {
@@ -21,6 +26,39 @@ TEST(Text, SplitKeepsEmptyPieces) {
     EXPECT_EQ(Split("a-b-c", '-'), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Split("-", '-'), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(Split("abc", '-'), (std::vector<std::string>{"abc"}));
+}
+
+// printf is the reference: the helpers stand in for it where the browser's program has none.
+TEST(Text, NumbersReadAsPrintfWritesThem) {
+    struct Padded {
+        long long v;
+        int width;
+    };
+    for (const Padded& c : {Padded{0, 1}, {7, 2}, {12, 2}, {2027, 4}, {5, 4}, {-5, 3}, {-123, 2}, {123456, 3},
+                            {std::numeric_limits<long long>::min(), 1}, {std::numeric_limits<long long>::max(), 25}}) {
+        char want[64];
+        std::snprintf(want, sizeof want, "%0*lld", c.width, c.v);
+        EXPECT_EQ(PaddedNumber(c.v, c.width), want) << c.v << " in " << c.width;
+    }
+    for (int b = 0; b < 256; ++b) {
+        char want[8];
+        std::snprintf(want, sizeof want, "0x%02x", b);
+        EXPECT_EQ(HexByte(static_cast<unsigned char>(b)), want);
+    }
+    // Coordinates as the page's state gives them: a sweep across signs and magnitudes, and
+    // values just either side of a rounding step, and exact ties.
+    std::vector<double> values{0.0,  -0.0,  -0.001, 0.004999, 1.005, 2.675, 999.995, 1e10,  -1e10,
+                               1082.0, 0.1, 1.0 / 3, 0.125,  0.375, 2.5,   3.5,   -0.5,    -2.5};
+    for (int i = -2000; i <= 2000; ++i) values.push_back(i * 0.37 + i * i * 0.0013);
+    for (double v : values)
+        for (int places : {0, 1, 2}) {
+            char want[64];
+            std::snprintf(want, sizeof want, "%.*f", places, v);
+            EXPECT_EQ(FixedNumber(v, places), want) << v << " to " << places;
+        }
+    EXPECT_EQ(FixedNumber(std::nan(""), 2), "nan");
+    EXPECT_EQ(FixedNumber(-INFINITY, 2), "-inf");
+    EXPECT_EQ(FixedNumber(1e300, 2), "9000000000000000000.00") << "past a long long: clamped, never undefined";
 }
 
 }  // namespace pt
