@@ -160,6 +160,10 @@ def main():
         le(g("web_download_gzip_kb"), 64), web + "; every body the page and its service worker fetch, gzip -9")
     row("Browser: first visit download, Brotli", g("web_download_brotli_kb"), None, "≤ 52 KB", "KB",
         le(g("web_download_brotli_kb"), 52), web + "; the same bodies, Brotli quality 11")
+    later = g("web_later_gzip_kb")
+    row("Browser: the meanings, fetched a type at a time when its first level opens", later, None, "—", "KB", None,
+        web + "; not part of the first visit; all three types' files, gzip -9 (Brotli: %s)" %
+        fmt(g("web_later_brotli_kb"), "KB"))
     runs = g("web_first_frame_runs")
     row("Browser: navigation to the first drawn frame", g("web_first_frame_ms"), None, "median ≤ 60 ms", "ms",
         le(g("web_first_frame_ms"), 60), web + "; median over %s fresh visits, localhost, headless Chromium" %

@@ -177,6 +177,15 @@ async function main() {
     br += b;
     rows.push([r.path, r.bytes, g, b]);
   }
+  // Fetched after the first visit: each type's meanings, when a level of that type first opens.
+  const later = { raw: 0, gz: 0, br: 0, files: [] };
+  for (const f of fs.readdirSync(dist).filter((n) => n.endsWith('.meanings')).sort()) {
+    const bytes = fs.readFileSync(path.join(dist, f));
+    later.raw += bytes.length;
+    later.gz += zlib.gzipSync(bytes, { level: 9 }).length;
+    later.br += zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    later.files.push(f);
+  }
   const pad = (s, n) => String(s).padStart(n);
   const kib = (n) => (n / 1024).toFixed(1);
   console.log('first visit downloads (HTTP 200 bodies):');
@@ -184,6 +193,8 @@ async function main() {
   console.log(`total: ${raw} B raw (${kib(raw)} KiB), ${gz} B gzip (${kib(gz)} KiB), ${br} B brotli (${kib(br)} KiB); ` +
               `goals: at most ${GOAL_GZIP / 1024} KiB gzip ${gz <= GOAL_GZIP ? 'met' : 'NOT met'}, ` +
               `at most ${GOAL_BROTLI / 1024} KiB brotli ${br <= GOAL_BROTLI ? 'met' : 'NOT met'}`);
+  console.log(`later, a type at a time when its first level opens: ${later.files.join(', ')}: ${later.raw} B raw, ` +
+              `${later.gz} B gzip (${kib(later.gz)} KiB), ${later.br} B brotli (${kib(later.br)} KiB) for all of them`);
   console.log(`first frame after navigation: median ${median(firstFrame).toFixed(1)} ms over ${runs} fresh visits ` +
               `(min ${Math.min(...firstFrame).toFixed(1)}, max ${Math.max(...firstFrame).toFixed(1)}); localhost, ` +
               `headless Chromium, phone emulation`);
@@ -196,6 +207,8 @@ async function main() {
   console.log(`RESULT web_download_raw_kb ${kib(raw)}`);
   console.log(`RESULT web_download_gzip_kb ${kib(gz)}`);
   console.log(`RESULT web_download_brotli_kb ${kib(br)}`);
+  console.log(`RESULT web_later_gzip_kb ${kib(later.gz)}`);
+  console.log(`RESULT web_later_brotli_kb ${kib(later.br)}`);
   console.log(`RESULT web_first_frame_ms ${median(firstFrame).toFixed(1)}`);
   console.log(`RESULT web_first_frame_runs ${runs}`);
   console.log(`RESULT web_move_frame_p95_ms ${percentile(moves, 95).toFixed(1)}`);
