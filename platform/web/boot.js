@@ -54,62 +54,10 @@
     });
   }
 
-  // The text face the game draws with (canvas.js reads it from the module).
-  var FACE = 'system-ui,-apple-system,"Segoe UI",Roboto,"Noto Sans","Liberation Sans",Arial,sans-serif';
-
-  // While the lock is asked and the program compiles, the canvas gets its pixels and the
-  // face is looked up: done at the first frame, both took a good part of it.
-  function warmCanvas(canvas) {
-    var dpr = window.devicePixelRatio || 1;
-    canvas.width = Math.max(1, Math.round(canvas.clientWidth * dpr));
-    canvas.height = Math.max(1, Math.round(canvas.clientHeight * dpr));
-    var ctx = canvas.getContext('2d', { alpha: false });
-    if (!ctx) return;
-    ctx.fillStyle = '#181c2c';
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
-    ['', 'bold '].forEach(function (weight) {
-      ctx.font = weight + '16px ' + FACE;
-      ctx.measureText('H');
-    });
-  }
-
-  // Streamed, so it compiles as it arrives; hosts that do not send application/wasm get
-  // the slower way.
-  function compile(imports) {
-    var wasm = 'pairtrace.wasm';
-    if (WebAssembly.instantiateStreaming) {
-      return WebAssembly.instantiateStreaming(fetch(wasm), imports).catch(function () {
-        return instantiateBytes(wasm, imports);
-      });
-    }
-    return instantiateBytes(wasm, imports);
-  }
-
-  function instantiateBytes(wasm, imports) {
-    return fetch(wasm).then(function (r) {
-      if (!r.ok) throw new Error(wasm + ': HTTP ' + r.status);
-      return r.arrayBuffer();
-    }).then(function (bytes) {
-      return WebAssembly.instantiate(bytes, imports);
-    });
-  }
-
   var lock = new Promise(withStoreLock);
   load('pairtrace.js', function () {
-    var canvas = document.getElementById('game');
     window.PairtraceGame({
-      canvas: canvas,
-      face: FACE,
-      // The program compiles in the background while the canvas warms up.
-      instantiateWasm: function (imports, done) {
-        compile(imports).then(function (r) {
-          done(r.instance);
-        }, function (e) {
-          say('pairtrace could not load its program (' + e + '). Check the connection and reload.');
-        });
-        warmCanvas(canvas);
-        return {};
-      },
+      canvas: document.getElementById('game'),
       // main() waits for the lock; the program's download and compilation do not.
       preRun: [function (m) {
         m.addRunDependency('storeLock');

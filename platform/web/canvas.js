@@ -16,7 +16,6 @@ mergeInto(LibraryManager.library, {
     firstFrame: false,
     pointerId: -1,
     dpr: 1,
-    face: 'sans-serif',
     // A full-screen web ad is open (h5ads_lib.js): no pointer, no keys, no click.
     adOpen: false,
 
@@ -30,7 +29,7 @@ mergeInto(LibraryManager.library, {
       return s;
     },
     font: function (size, bold) {
-      return (bold ? 'bold ' : '') + size.toFixed(2) + 'px ' + PT.face;
+      return (bold ? 'bold ' : '') + size.toFixed(2) + 'px system-ui,-apple-system,"Segoe UI",Roboto,"Noto Sans","Liberation Sans",Arial,sans-serif';
     },
     // The capitals' height of a font: text is centred on them, as letters on tiles should be.
     capHeight: function (font, size) {
@@ -577,7 +576,6 @@ mergeInto(LibraryManager.library, {
       PT.widths = new Map();
       PT.caps = new Map();
       PT.canvas = Module['canvas'] || document.getElementById('game');
-      PT.face = Module['face'] || 'sans-serif';
       PT.trace = !!window.pairtraceTrace;
       PT.ctx = PT.canvas.getContext('2d', { alpha: false });
     }

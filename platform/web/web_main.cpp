@@ -438,6 +438,8 @@ int main() {
     pt::RegisterGameScenes(e, game->catalog, hooks);
     e.LoadScene(pt::kTitleSceneName);
     ptjs_install_page();
-    Schedule();
+    // The first frame now rather than at the next animation frame: the page has nothing
+    // to show until it is drawn.
+    pt_frame();
     return 0;
 }
