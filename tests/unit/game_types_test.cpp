@@ -8,6 +8,7 @@
 #include "platform/levels.h"
 #include "puzzle/Level.h"
 #include "platform/script/session.h"
+#include "scenes/Scenes.h"
 
 namespace pt {
 
@@ -117,6 +118,42 @@ TEST(GameTypes, AFourthRowIsOnTheHomeScreenAndPlays) {
     // Index 3 is now in range; 4 is not, and the warning names the four valid ones.
     d = Lines(s, {"set GAME_TYPE 4", "load GameScene"});
     EXPECT_EQ(d["log"][0], "W stored game type 4 is not 0, 1, 2 or 3; playing type 0");
+}
+
+// A front-end that fetches meanings later (the browser) is asked for a type's meanings
+// when a level of it opens without them, and the panel shows what arrived by then.
+TEST(Meanings, ALevelOpenedWithoutThemAsksForThemOnce) {
+    GameCatalog catalog = BuiltInCatalog();
+    const std::string antonyms = catalog.meanings[0].text;
+    catalog.meanings[0].text.clear();
+    std::vector<std::int32_t> asked;
+    SceneHooks hooks;
+    hooks.meaningsWanted = [&](std::int32_t type) {
+        asked.push_back(type);
+        catalog.meanings[static_cast<size_t>(type)].text = antonyms;  // as if fetched at once
+    };
+    Options o;
+    o.seed = 1;
+    ScriptSession s(o);
+    RegisterGameScenes(s.engine(), catalog, hooks);
+    nlohmann::json d = Lines(s, {"load GameScene", "click Requests.btnOK", "trace good", "wait 2.5"});
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(d["texts"]["Success.txtMeaning"],
+              "BAD: having undesirable or negative qualities\nGOOD: having desirable or positive qualities");
+    // Here now: the next level asks no more, nor does a type whose meanings were built in.
+    Lines(s, {"load GameScene", "set GAME_TYPE 1", "load GameScene"});
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{0}));
+
+    // Nothing came: the level completes without meanings, and the next one asks again.
+    catalog.meanings[0].text.clear();
+    asked.clear();
+    hooks.meaningsWanted = [&](std::int32_t type) { asked.push_back(type); };
+    RegisterGameScenes(s.engine(), catalog, hooks);
+    d = Lines(s, {"set GAME_TYPE 0", "load GameScene", "trace go", "wait 2.5"});  // level 2: come-go
+    EXPECT_EQ(d["texts"]["Success.txtConent"], "come vs. go");
+    EXPECT_EQ(d["texts"]["Success.txtMeaning"], "");
+    Lines(s, {"load GameScene"});
+    EXPECT_EQ(asked, (std::vector<std::int32_t>{0, 0}));
 }
 
 }  // namespace pt
