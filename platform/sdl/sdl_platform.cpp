@@ -268,7 +268,8 @@ SdlPlatform::~SdlPlatform() {
     if (!audioAdopted_ && audioDone_.load(std::memory_order_acquire)) audio_ = opened_.device;
     if (audio_) SDL_CloseAudioDevice(audio_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-    for (auto& [key, f] : fonts_) TTF_CloseFont(f.font);
+    for (TTF_Font* f : faces_)
+        if (f) TTF_CloseFont(f);
     for (auto& [k, cs] : corners_)
         for (SDL_Texture* t : cs.tex) SDL_DestroyTexture(t);
     if (frame_) SDL_DestroyTexture(frame_);
@@ -684,21 +685,25 @@ void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color
 
 SdlPlatform::Font* SdlPlatform::FontFor(float size, bool bold) {
     const int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
-    const int key = px * 2 + (bold ? 1 : 0);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
-    if (fonts_.size() >= kMaxFonts) {
-        // Rendered texts keep their own pixels; fonts can go and come back.
-        for (auto& [k, f] : fonts_) TTF_CloseFont(f.font);
-        fonts_.clear();
+    const int weight = bold ? 1 : 0;
+    TTF_Font*& face = faces_[weight];
+    if (!face) {
+        const MappedFont& file = fontFiles_[weight];
+        SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+        face = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
+        if (!face) return nullptr;
+        TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
+        faceSize_[weight] = px;
     }
-    const MappedFont& file = fontFiles_[bold ? 1 : 0];
-    SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-    if (!f) return nullptr;
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    Font font{f, TTF_FontAscent(f), 0};
+    if (faceSize_[weight] != px) {
+        if (TTF_SetFontSize(face, px) != 0) return nullptr;
+        faceSize_[weight] = px;
+    }
+    const int key = px * 2 + weight;
+    if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
+    Font font{face, TTF_FontAscent(face), 0};
     int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    font.capHeight = TTF_GlyphMetrics(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 ? maxy : px * 7 / 10;
+    font.capHeight = TTF_GlyphMetrics(face, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 ? maxy : px * 7 / 10;
     return &fonts_.emplace(key, font).first->second;
 }
 
@@ -737,13 +742,20 @@ std::string SdlPlatform::FitToScreen(TTF_Font* font, const std::string& utf8, bo
     return (lo ? utf8.substr(0, ends[lo - 1]) : std::string()) + ellipsis;
 }
 
-SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size, bool bold) {
-    const long px = std::lround(size);
-    // A text past kMaxTextBytes is drawn from its start only, so its start is its key.
-    std::string key = utf8.substr(0, CutAtCharacter(utf8, kMaxTextBytes));
+namespace {
+// A text's key in the caches: its start (a text past kMaxTextBytes is drawn and measured
+// from its start only), whether it goes on, its pixel size and weight.
+std::string TextKey(const std::string& utf8, size_t maxBytes, float size, bool bold) {
+    std::string key = utf8.substr(0, CutAtCharacter(utf8, maxBytes));
     key += utf8.size() > key.size() ? '\1' : '\0';
-    key += std::to_string(px);
+    key += std::to_string(std::lround(size));
     key += bold ? 'b' : 'r';
+    return key;
+}
+}  // namespace
+
+SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size, bool bold) {
+    std::string key = TextKey(utf8, kMaxTextBytes, size, bold);
     if (auto it = texts_.find(key); it != texts_.end()) {
         if (it->second.cutFor == 0 || it->second.cutFor == pixelW_) {
             textLru_.splice(textLru_.begin(), textLru_, it->second.lru);
@@ -800,6 +812,8 @@ void SdlPlatform::DrawTextLine(Vec2 centre, const std::string& utf8, float size,
 
 float SdlPlatform::MeasureText(const std::string& utf8, float size, bool bold) {
     if (utf8.empty()) return 0;
+    std::string key = TextKey(utf8, kMaxTextBytes, size, bold);
+    if (auto it = widths_.find(key); it != widths_.end()) return it->second;
     Font* font = FontFor(size, bold);
     // A text past kMaxTextBytes is far wider than any screen: its start, scaled up, says so.
     const size_t first = CutAtCharacter(utf8, kMaxTextBytes);
@@ -807,7 +821,10 @@ float SdlPlatform::MeasureText(const std::string& utf8, float size, bool bold) {
     const std::string head = first < utf8.size() ? utf8.substr(0, first) : std::string();
     if (!font || first == 0 || TTF_SizeUTF8(font->font, head.empty() ? utf8.c_str() : head.c_str(), &w, &h) != 0)
         return 0;
-    return static_cast<float>(w) * (static_cast<float>(utf8.size()) / static_cast<float>(first));
+    const float width = static_cast<float>(w) * (static_cast<float>(utf8.size()) / static_cast<float>(first));
+    if (widths_.size() >= kMaxWidths) widths_.clear();
+    widths_.emplace(std::move(key), width);
+    return width;
 }
 
 void SdlPlatform::Present() {

@@ -118,6 +118,8 @@ public:
 
 private:
     SdlPlatform() = default;
+    // A weight's face at one pixel size: the face is shared by every size (SDL_ttf resizes
+    // it on demand), so each size costs its metrics only, not a FreeType and a HarfBuzz face.
     struct Font {
         TTF_Font* font = nullptr;
         int ascent = 0;
@@ -167,11 +169,16 @@ private:
     bool oversize_ = false;
 
     MappedFont fontFiles_[2];         // regular, bold; fonts read from memory
-    std::map<int, Font> fonts_;       // key: pixel size * 2 + bold
+    TTF_Font* faces_[2] = {};         // regular, bold; opened at their first use
+    int faceSize_[2] = {};            // the pixel size each face is set to now
+    std::map<int, Font> fonts_;       // metrics by key: pixel size * 2 + bold
+    // Widths by the same key as texts_: a layout measures the same texts every frame, and a
+    // measure at another size than the face's last one would resize it.
+    std::unordered_map<std::string, float> widths_;
+    static constexpr size_t kMaxWidths = 4096;
     std::unordered_map<std::string, TextEntry> texts_;
     std::list<std::string> textLru_;  // most recent first
     static constexpr size_t kMaxTexts = 384;
-    static constexpr size_t kMaxFonts = 48;
     std::map<int, Corners> corners_;  // by radius in pixels
     static constexpr size_t kMaxCorners = 64;
 
