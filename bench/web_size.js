@@ -19,7 +19,7 @@ const ROOT = path.resolve(__dirname, '..');
 const WEB_TESTS = path.join(ROOT, 'tests/web');
 const server = require(path.join(WEB_TESTS, 'lib/server'));
 const { launch, PHONE } = require(path.join(WEB_TESTS, 'lib/browser'));
-const { GamePage, findChain } = require(path.join(WEB_TESTS, 'lib/harness'));
+const { GamePage, findChain, answerOf } = require(path.join(WEB_TESTS, 'lib/harness'));
 const { wakeCounter } = require(path.join(WEB_TESTS, 'lib/mirror'));
 
 const args = process.argv.slice(2);
@@ -29,6 +29,14 @@ const dist = path.resolve(args.find((a, i) => !a.startsWith('--') && args[i - 1]
                           path.join(ROOT, 'build/web/dist'));
 const GOAL_GZIP = 64 * 1024;
 const GOAL_BROTLI = 52 * 1024;
+
+// A file's size as a host serving compressed files sends it: gzip -9 and Brotli 11.
+function compressedSizes(bytes) {
+  return [zlib.gzipSync(bytes, { level: 9 }).length,
+          zlib.brotliCompressSync(bytes, {
+            params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+          }).length];
+}
 
 function percentile(xs, p) {
   const s = [...xs].sort((a, b) => a - b);
@@ -41,16 +49,8 @@ async function tracedLevel(browser, url) {
   try {
     await context.addInitScript(() => { window.pairtraceTrace = true; });
     const g = await GamePage.open(context, url);
-    await g.tapButton('btnPlay');
-    await g.waitState('the home screen', (x) => x.scene === 'HomeScene');
-    await g.tapButton('btnAnto');
-    let s = await g.waitState('the definition dialog',
-                              (x) => x.scene === 'GameScene' && x.buttons.some((b) => b.path.includes('canvasRequests')));
-    const close = s.buttons.find((b) => b.path.includes('canvasRequests') && b.path.endsWith('/btnClose'));
-    await g.tap(close.cssX, close.cssY);
-    s = await g.waitState('the board', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')));
-    const line = fs.readFileSync(path.join(ROOT, 'data/levels/antonyms.txt'), 'utf8').split('\n')[0];
-    const chain = findChain(s.cells, line.split('-')[1].trim());
+    const s = await g.toFirstBoard();
+    const chain = findChain(s.cells, answerOf('antonyms', 1));
     if (!chain) throw new Error('no chain spells level 1\'s answer on the board');
     await g.page.evaluate(() => performance.clearMeasures());
     // Along the answer to its last cell but one and back to its first, twice, then all the
@@ -168,10 +168,7 @@ async function main() {
   for (const r of downloads) {
     const rel = r.path.endsWith('/') ? r.path + 'index.html' : r.path;
     const bytes = fs.readFileSync(path.join(dist, decodeURIComponent(rel)));
-    const g = zlib.gzipSync(bytes, { level: 9 }).length;
-    const b = zlib.brotliCompressSync(bytes, {
-      params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
-    }).length;
+    const [g, b] = compressedSizes(bytes);
     raw += r.bytes;
     gz += g;
     br += b;
@@ -181,9 +178,10 @@ async function main() {
   const later = { raw: 0, gz: 0, br: 0, files: [] };
   for (const f of fs.readdirSync(dist).filter((n) => n.endsWith('.meanings')).sort()) {
     const bytes = fs.readFileSync(path.join(dist, f));
+    const [g, b] = compressedSizes(bytes);
     later.raw += bytes.length;
-    later.gz += zlib.gzipSync(bytes, { level: 9 }).length;
-    later.br += zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    later.gz += g;
+    later.br += b;
     later.files.push(f);
   }
   const pad = (s, n) => String(s).padStart(n);

@@ -415,8 +415,6 @@ mergeInto(LibraryManager.library, {
     window.open(url, '_blank', 'noopener');
   },
 
-  // Inside a tap's handler, so the browser lets the page share: the share sheet where
-  // there is one, else the clipboard.
   // The meanings are not in the program: they come when a level of their type first opens,
   // long before its panel shows them, and the service worker keeps them for offline play.
   ptjs_fetch_meanings__deps: ['$PT', 'malloc', 'free'],
@@ -440,6 +438,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // Inside a tap's handler, so the browser lets the page share: the share sheet where
+  // there is one, else the clipboard.
   ptjs_share__deps: ['$PT', 'ptjs_clipboard_write'],
   ptjs_share: function (ptr, len) {
     if (navigator.share) {

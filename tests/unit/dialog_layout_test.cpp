@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/text_util.h"
 #include "platform/levels.h"
@@ -20,20 +21,26 @@ struct Size {
     int w, h;
 };
 constexpr Size kSizes[] = {{360, 640}, {450, 800}, {750, 1334}, {1080, 1920}, {320, 480}, {1440, 1600}, {800, 600}};
+
+// The puzzle screen on a screen of `size`.
+std::unique_ptr<ScriptSession> PuzzleAt(const Size& size) {
+    Options o;
+    o.width = size.w;
+    o.height = size.h;
+    auto s = std::make_unique<ScriptSession>(o);
+    std::string out;
+    s->RunLine("load GameScene", 1, out);
+    return s;
+}
 }  // namespace
 
 TEST(DialogLayout, TitlesFitBesideTheCloseButton) {
     const char* titles[] = {"NEED HELP ?", "NOT ENOUGH COIN!", "WANT MORE COIN ?", "ANTONYM", "HOMOPHONE", "SYNONYM"};
     for (const Size& size : kSizes) {
-        Options o;
-        o.width = size.w;
-        o.height = size.h;
-        ScriptSession s(o);
-        std::string out;
-        s.RunLine("load GameScene", 1, out);
+        const auto s = PuzzleAt(size);
         ASSERT_NE(GameFace::Inst, nullptr);
         Requests* r = GameFace::Inst->canvasRequests->Get<Requests>();
-        Engine& e = s.engine();
+        Engine& e = s->engine();
         for (const char* title : titles) {
             r->ShowRequest(title, "");
             e.EnsureLayout();
@@ -44,7 +51,7 @@ TEST(DialogLayout, TitlesFitBesideTheCloseButton) {
             // ... and the title, as laid out, stays inside its box.
             const Engine::TextLayout tl = e.LayOutText(*r->txtTitle, box);
             ASSERT_EQ(tl.lines.size(), 1u) << title;
-            const float width = s.platform().MeasureText(tl.lines[0], tl.size, r->txtTitle->bold);
+            const float width = s->platform().MeasureText(tl.lines[0], tl.size, r->txtTitle->bold);
             EXPECT_LE(width, box.w + 0.01f) << title << " at " << size.w << "x" << size.h;
         }
     }
@@ -55,14 +62,9 @@ TEST(DialogLayout, TitlesFitBesideTheCloseButton) {
 TEST(DialogLayout, MeaningsFitThePanel) {
     const GameCatalog catalog = BuiltInCatalog();
     for (const Size& size : kSizes) {
-        Options o;
-        o.width = size.w;
-        o.height = size.h;
-        ScriptSession s(o);
-        std::string out;
-        s.RunLine("load GameScene", 1, out);
+        const auto s = PuzzleAt(size);
         Success* panel = GameFace::Inst->canvasSuccess->Get<Success>();
-        Engine& e = s.engine();
+        Engine& e = s->engine();
         e.EnsureLayout();
         const Rect box = panel->txtMeaning->gameObject->rect()->rect;
         const float base = panel->txtMeaning->fontSize * e.canvasScale();
@@ -77,7 +79,7 @@ TEST(DialogLayout, MeaningsFitThePanel) {
                     GameScene::MeaningText(f[0].substr(0, dash), f[0].substr(dash + 1), f[1], f[2]));
                 const Engine::TextLayout tl = e.LayOutText(*panel->txtMeaning, box);
                 float widest = 0;
-                for (const std::string& l : tl.lines) widest = std::max(widest, s.platform().MeasureText(l, tl.size, false));
+                for (const std::string& l : tl.lines) widest = std::max(widest, s->platform().MeasureText(l, tl.size, false));
                 ASSERT_LE(widest, box.w + 0.01f) << f[0] << " at " << size.w << "x" << size.h;
                 ASSERT_LE(static_cast<float>(tl.lines.size()) * tl.size * 1.25f, box.h + 0.01f) << f[0];
                 ASSERT_GE(tl.size, base * 0.6f) << f[0] << " shrinks too far at " << size.w << "x" << size.h;

@@ -53,15 +53,7 @@ async function reloadOffline(g, context) {
 
 // From the title screen to antonyms level 1's level-complete panel, the answer traced by a finger.
 async function playFirstLevel(g) {
-  await g.tapButton('btnPlay');
-  await g.waitState('the home screen', (x) => x.scene === 'HomeScene');
-  await g.tapButton('btnAnto');
-  let s = await g.waitState('the definition dialog',
-                            (x) => x.scene === 'GameScene' && x.buttons.some((b) => b.path.includes('canvasRequests')));
-  const close = s.buttons.find((b) => b.path.includes('canvasRequests') && b.path.endsWith('/btnClose'));
-  expect(close, 'no close button on the definition dialog');
-  await g.tap(close.cssX, close.cssY);
-  s = await g.waitState('the board without the dialog', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')));
+  const s = await g.toFirstBoard();
   const answer = answerOf('antonyms', 1);
   const chain = findChain(s.cells, answer);
   expect(chain, `no chain spells ${answer} on the board`);

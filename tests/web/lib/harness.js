@@ -121,6 +121,20 @@ class GamePage {
     await this.tap(b.cssX, b.cssY);
   }
 
+  // From the title screen to antonyms level 1's board, its definition dialog closed: the
+  // board's state.
+  async toFirstBoard() {
+    await this.tapButton('btnPlay');
+    await this.waitState('the home screen', (x) => x.scene === 'HomeScene');
+    await this.tapButton('btnAnto');
+    const s = await this.waitState('the definition dialog',
+                                   (x) => x.scene === 'GameScene' && x.buttons.some((b) => b.path.includes('canvasRequests')));
+    const close = s.buttons.find((b) => b.path.includes('canvasRequests') && b.path.endsWith('/btnClose'));
+    if (!close) throw new Error('no close button on the definition dialog');
+    await this.tap(close.cssX, close.cssY);
+    return this.waitState('the board without the dialog', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')));
+  }
+
   // A finger slides through the points in small steps; `beforeLift` runs with it still down.
   async slide(points, beforeLift) {
     await this.touch('touchStart', points[0][0], points[0][1]);
