@@ -12,9 +12,7 @@ writes what it plays to a file).
 """
 
 import os
-import shutil
 import struct
-import subprocess
 import sys
 import tempfile
 
@@ -95,13 +93,7 @@ def main():
         return 2
     binary, mode = os.path.abspath(sys.argv[1]), sys.argv[2]
     if not os.environ.get("PAIRTRACE_UNDER_XVFB"):
-        xvfb = shutil.which("xvfb-run")
-        if not xvfb:
-            print("FAIL: xvfb-run not found: install the packages xvfb and xauth to run the window tests")
-            return 1
-        env = dict(os.environ, PAIRTRACE_UNDER_XVFB="1")
-        return subprocess.call([xvfb, "-a", "-s", "-screen 0 1280x1024x24", sys.executable,
-                                os.path.abspath(__file__)] + sys.argv[1:], env=env)
+        return wt.rerun_under_xvfb(__file__)
     out = sys.argv[3] if len(sys.argv) > 3 else tempfile.mkdtemp()
     modes = {"compare": lambda: mode_compare(binary, out), "click": lambda: mode_click(binary, out)}
     if mode not in modes:
