@@ -532,9 +532,7 @@ async function main() {
       s = await g.waitState('the board', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')));
       const answer = findChain(s.cells, answerOf('antonyms', 1));
       const wrong = wrongChain(s.cells, answer);
-      await g.slide(wrong.map((c) => [c.cssX, c.cssY]), async () => {
-        await g.page.clock.pauseAt(await g.page.evaluate(() => Date.now() + 1));
-      });
+      await g.slide(wrong.map((c) => [c.cssX, c.cssY]), () => g.pauseClock());
       await g.page.clock.runFor(34);
       const held = await g.state();
       expect(held.motions === 1, 'no motion running two frames after the wrong release: ' + held.motions);

@@ -151,6 +151,21 @@ class GamePage {
     await this.touch('touchEnd', lx, ly);
   }
 
+  // Holds the page's installed clock still at about its present time. The clock runs on
+  // between reading it and the pause, so a moment already passed is read again a little
+  // further ahead.
+  async pauseClock() {
+    for (let ahead = 2; ; ahead *= 2) {
+      const at = await this.page.evaluate((ms) => Date.now() + ms, ahead);
+      try {
+        await this.page.clock.pauseAt(at);
+        return;
+      } catch (e) {
+        if (!/to the past/.test(String(e.message)) || ahead >= 4096) throw e;
+      }
+    }
+  }
+
   // A screenshot saved under out/ and read back as pixels.
   async shot(name) {
     fs.mkdirSync(OUT, { recursive: true });
