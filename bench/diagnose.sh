@@ -2,7 +2,7 @@
 # Where the window's and the driver's misses come from: the same figures again with one
 # cause taken away at a time, so each cause has a number.
 #   - the driver built without the window linked in (build/bench-nowin): the cost of
-#     loading SDL, SDL_ttf and their libraries into a process that never opens a window;
+#     loading SDL, FreeType and their libraries into a process that never opens a window;
 #   - the window without a sound device (SDL_AUDIODRIVER=dummy): the cost of opening one;
 #   - the window on SDL's software renderer with no GL behind the window surface
 #     (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0): the cost of Mesa's

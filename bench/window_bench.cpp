@@ -1,4 +1,4 @@
-// The trace step again, through the desktop window's real drawing (SDL renderer, SDL_ttf).
+// The trace step again, through the desktop window's real drawing (SDL renderer, FreeType text).
 // Needs a display; run_all.sh gives it one with Xvfb.
 #include <benchmark/benchmark.h>
 

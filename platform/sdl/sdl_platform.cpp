@@ -182,10 +182,6 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
     p->frameStats_ = Truthy(std::getenv("PAIRTRACE_FRAME_STATS"));
     p->keepFrames_ = !Truthy(std::getenv("PAIRTRACE_FULL_REDRAW"));
     if (!LoadFonts(p->fontFiles_, error)) return nullptr;
-    if (TTF_Init() != 0) {
-        error = std::string("cannot start SDL_ttf: ") + TTF_GetError();
-        return nullptr;
-    }
 
     int w = cfg.width, h = cfg.height;
     SDL_Rect usable;
@@ -268,14 +264,11 @@ SdlPlatform::~SdlPlatform() {
     if (!audioAdopted_ && audioDone_.load(std::memory_order_acquire)) audio_ = opened_.device;
     if (audio_) SDL_CloseAudioDevice(audio_);
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
-    for (TTF_Font* f : faces_)
-        if (f) TTF_CloseFont(f);
     for (auto& [k, cs] : corners_)
         for (SDL_Texture* t : cs.tex) SDL_DestroyTexture(t);
     if (frame_) SDL_DestroyTexture(frame_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
-    if (TTF_WasInit()) TTF_Quit();
     if (frameStats_) std::fprintf(stderr, "frames: %llu\n", frames);
     SDL_Quit();
 }
@@ -686,25 +679,20 @@ void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color
 SdlPlatform::Font* SdlPlatform::FontFor(float size, bool bold) {
     const int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
     const int weight = bold ? 1 : 0;
-    TTF_Font*& face = faces_[weight];
+    std::unique_ptr<TextFace>& face = faces_[weight];
     if (!face) {
         const MappedFont& file = fontFiles_[weight];
-        SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-        face = rw ? TTF_OpenFontRW(rw, 1, px) : nullptr;
-        if (!face) return nullptr;
-        TTF_SetFontHinting(face, TTF_HINTING_LIGHT);
-        faceSize_[weight] = px;
+        std::string error;
+        face = TextFace::Open(file.data(), file.size(), error);
+        if (!face) {
+            SDL_Log("%s: %s", kFontFiles[weight], error.c_str());
+            return nullptr;
+        }
     }
-    if (faceSize_[weight] != px) {
-        if (TTF_SetFontSize(face, px) != 0) return nullptr;
-        faceSize_[weight] = px;
-    }
+    if (!face->SetSize(px)) return nullptr;
     const int key = px * 2 + weight;
     if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
-    Font font{face, TTF_FontAscent(face), 0};
-    int minx = 0, maxx = 0, miny = 0, maxy = 0, adv = 0;
-    font.capHeight = TTF_GlyphMetrics(face, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 ? maxy : px * 7 / 10;
-    return &fonts_.emplace(key, font).first->second;
+    return &fonts_.emplace(key, Font{face.get(), face->ascent(), face->capHeight()}).first->second;
 }
 
 namespace {
@@ -717,12 +705,9 @@ size_t CutAtCharacter(const std::string& s, size_t limit) {
 }
 }  // namespace
 
-std::string SdlPlatform::FitToScreen(TTF_Font* font, const std::string& utf8, bool& cut) {
+std::string SdlPlatform::FitToScreen(TextFace& face, const std::string& utf8, bool& cut) {
     const int room = std::max(1, pixelW_);
-    auto width = [font](const std::string& s) {
-        int w = 0, h = 0;
-        return TTF_SizeUTF8(font, s.c_str(), &w, &h) == 0 ? w : 0;
-    };
+    auto width = [&face](const std::string& s) { return face.Width(s); };
     const size_t first = CutAtCharacter(utf8, kMaxTextBytes);
     cut = first < utf8.size() || width(utf8.substr(0, first)) > room;
     if (!cut) return utf8;
@@ -770,10 +755,17 @@ SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size
     if (!font) return nullptr;
     // Never wider than the screen: the surface's memory follows the text's width.
     bool cut = false;
-    const std::string shown = FitToScreen(font->font, utf8, cut);
+    const std::string shown = FitToScreen(*font->face, utf8, cut);
     // White glyphs, tinted when drawn: one texture serves every colour.
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font->font, shown.c_str(), SDL_Color{255, 255, 255, 255});
+    const TextCoverage ink = font->face->Render(shown);
+    if (ink.w <= 0) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
+    for (int y = 0; y < ink.h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+        const uint8_t* a = ink.alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(ink.w);
+        for (int x = 0; x < ink.w; ++x) row[x] = (static_cast<uint32_t>(a[x]) << 24) | 0x00FFFFFFu;
+    }
     SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
     TextEntry e;
     e.w = s->w;
@@ -803,7 +795,7 @@ void SdlPlatform::DrawTextLine(Vec2 centre, const std::string& utf8, float size,
     if (!t) return;
     SDL_SetTextureColorMod(t->texture, c.r, c.g, c.b);
     SDL_SetTextureAlphaMod(t->texture, c.a);
-    // Whole pixels keep the glyphs as crisp as SDL_ttf drew them; the capitals sit centred.
+    // Whole pixels keep the glyphs as crisp as FreeType drew them; the capitals sit centred.
     const float sy = static_cast<float>(pixelH_) - centre.y;
     const SDL_Rect dst{static_cast<int>(std::lround(centre.x - t->w * 0.5f)),
                        static_cast<int>(std::lround(sy - t->top)), t->w, t->h};
@@ -817,10 +809,8 @@ float SdlPlatform::MeasureText(const std::string& utf8, float size, bool bold) {
     Font* font = FontFor(size, bold);
     // A text past kMaxTextBytes is far wider than any screen: its start, scaled up, says so.
     const size_t first = CutAtCharacter(utf8, kMaxTextBytes);
-    int w = 0, h = 0;
-    const std::string head = first < utf8.size() ? utf8.substr(0, first) : std::string();
-    if (!font || first == 0 || TTF_SizeUTF8(font->font, head.empty() ? utf8.c_str() : head.c_str(), &w, &h) != 0)
-        return 0;
+    if (!font || first == 0) return 0;
+    const int w = font->face->Width(first < utf8.size() ? utf8.substr(0, first) : utf8);
     const float width = static_cast<float>(w) * (static_cast<float>(utf8.size()) / static_cast<float>(first));
     if (widths_.size() >= kMaxWidths) widths_.clear();
     widths_.emplace(std::move(key), width);

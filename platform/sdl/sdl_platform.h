@@ -1,8 +1,7 @@
-// The seam on SDL2: a window with a 2D renderer, SDL_ttf text, a mixed click sound.
+// The seam on SDL2: a window with a 2D renderer, FreeType text, a mixed click sound.
 #pragma once
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <atomic>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/platform.h"
 #include "platform/sdl/click_sound.h"
+#include "platform/sdl/text_face.h"
 
 namespace pt {
 
@@ -118,10 +118,10 @@ public:
 
 private:
     SdlPlatform() = default;
-    // A weight's face at one pixel size: the face is shared by every size (SDL_ttf resizes
-    // it on demand), so each size costs its metrics only, not a FreeType and a HarfBuzz face.
+    // A weight's face at one pixel size: the face is shared by every size (resized on
+    // demand), so each size costs its metrics only, not a face of its own.
     struct Font {
-        TTF_Font* font = nullptr;
+        TextFace* face = nullptr;
         int ascent = 0;
         int capHeight = 0;
     };
@@ -133,10 +133,10 @@ private:
         std::list<std::string>::iterator lru;
     };
     // Texts longer than this are drawn and measured from their first bytes only: no screen
-    // shows more of one line, and SDL_ttf makes a surface as wide as the whole text.
+    // shows more of one line, and a text's surface is as wide as the whole text.
     static constexpr size_t kMaxTextBytes = 4096;
     // The part of a text that fits the screen's width, with an ellipsis where it was cut.
-    std::string FitToScreen(TTF_Font* font, const std::string& utf8, bool& cut);
+    std::string FitToScreen(TextFace& face, const std::string& utf8, bool& cut);
     struct Corners {
         SDL_Texture* tex[4] = {};  // top-left, top-right, bottom-right, bottom-left
     };
@@ -169,8 +169,7 @@ private:
     bool oversize_ = false;
 
     MappedFont fontFiles_[2];         // regular, bold; fonts read from memory
-    TTF_Font* faces_[2] = {};         // regular, bold; opened at their first use
-    int faceSize_[2] = {};            // the pixel size each face is set to now
+    std::unique_ptr<TextFace> faces_[2];  // regular, bold; opened at their first use
     std::map<int, Font> fonts_;       // metrics by key: pixel size * 2 + bold
     // Widths by the same key as texts_: a layout measures the same texts every frame, and a
     // measure at another size than the face's last one would resize it.

@@ -1,28 +1,28 @@
 // The window keeps one face per weight and resizes it for each text: a width measured after
 // other sizes must be the width of a face opened at that size alone, and the widths it keeps
 // must not outlive their size. SDL's offscreen video driver stands in for a display.
-#include <SDL_ttf.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "offscreen.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/text_face.h"
 
 namespace {
 
-// A face of its own at one size, hinted as the window's: the width the text must have.
+// A face of its own at one size: the width the text must have.
 int ReferenceWidth(const std::string& file, const std::string& text, int px) {
-    TTF_Font* f = TTF_OpenFont(file.c_str(), px);
-    if (!f) return -1;
-    TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-    int w = 0, h = 0;
-    if (TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) w = -1;
-    TTF_CloseFont(f);
-    return w;
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    auto face = pt::TextFace::Open(bytes.data(), bytes.size(), error);
+    if (!face || !face->SetSize(px)) return -1;
+    return face->Width(text);
 }
 
 std::string FontFile(const char* name) {
