@@ -4,6 +4,8 @@
 #   - the driver built without the window linked in (build/bench-nowin): the cost of
 #     loading SDL, FreeType and their libraries into a process that never opens a window;
 #   - the window without a sound device (SDL_AUDIODRIVER=dummy): the cost of opening one;
+#   - the window started as soon as the last one exited, with no pause: the cost of
+#     starting while the previous window is still being closed;
 #   - the window on SDL's software renderer with no GL behind the window surface
 #     (SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0): the cost of Mesa's
 #     software GL (llvmpipe: LLVM, its JIT and a thread per core).
@@ -27,6 +29,7 @@ export XDG_DATA_HOME="$bench_tmp/xdg"
 ff() { env "$@" python3 "$bench_root/bench/first_frame.py" 9 -- "$bench_bin" | tail -1 | sed 's/median=//'; }
 sw="SDL_RENDER_DRIVER=software SDL_FRAMEBUFFER_ACCELERATION=0"
 result diag_first_frame_noaudio_ms "$(ff SDL_AUDIODRIVER=dummy)"
+result diag_first_frame_no_pause_ms "$(ff FIRST_FRAME_PAUSE_S=0)"
 # shellcheck disable=SC2086
 result diag_first_frame_softrender_ms "$(ff $sw)"
 # shellcheck disable=SC2086

@@ -6,6 +6,12 @@ on every present), takes the time from just before exec to the moment the first 
 line arrives, then closes the window with SIGTERM. Prints one number per run, in ms,
 then "median=..." on the last line.
 
+Each run starts a quarter of a second after the last one exited. Started at once, a run
+is 5 to 25 ms slower, with or without a sound device, while what the last window left
+(its X resources among them) is still being closed; a pause of 50 ms already removes it,
+and a player does not start the game within milliseconds of closing it.
+FIRST_FRAME_PAUSE_S=0 starts the runs back to back.
+
 usage: first_frame.py RUNS -- COMMAND...
 """
 import os
@@ -15,6 +21,8 @@ import statistics
 import subprocess
 import sys
 import time
+
+PAUSE_S = float(os.environ.get("FIRST_FRAME_PAUSE_S", "0.25"))
 
 
 def one_run(cmd, timeout_s=10.0):
@@ -58,6 +66,7 @@ def main():
     one_run(cmd)  # warm the page cache: a cold start means a new process, not a cold disk
     times = []
     for _ in range(runs):
+        time.sleep(PAUSE_S)
         t = one_run(cmd)
         if t is None:
             sys.exit(1)

@@ -114,7 +114,7 @@ def main():
         g("window_sound_device"), "")
     row("Desktop window: exec to first presented frame", g("window_first_frame_ms"), None, "≤ 50 ms", "ms",
         le(g("window_first_frame_ms"), 50), "`pairtrace --window` exec to its first `frame 1` line "
-        "(PAIRTRACE_FRAME_STATS), Xvfb, median; %s" % sound)
+        "(PAIRTRACE_FRAME_STATS), Xvfb, median, 0.25 s between runs; %s" % sound)
     row("Scripted driver: `load GameScene` + `dump`, whole process", g("driver_load_dump_ms"),
         g("peer_screenshot_ms"), "≤ 2 ms", "ms", le(g("driver_load_dump_ms"), 2),
         "hyperfine median; peer: `sgt-net --screenshot` (headless render to PNG)")
@@ -217,6 +217,8 @@ def main():
       "%s as built (budget 2 ms)" % fmt(g("driver_load_dump_ms"), "ms"))
     d("Window first frame, no sound device opened", "diag_first_frame_noaudio_ms", "ms",
       "%s as built (budget 50 ms)" % fmt(g("window_first_frame_ms"), "ms"))
+    d("Window first frame, each run started as the last one exits", "diag_first_frame_no_pause_ms", "ms",
+      "%s as built, 0.25 s apart" % fmt(g("window_first_frame_ms"), "ms"))
     d("Window first frame, SDL software renderer, no GL", "diag_first_frame_softrender_ms", "ms",
       "%s as built" % fmt(g("window_first_frame_ms"), "ms"))
     d("Window first frame, both of the above", "diag_first_frame_both_ms", "ms",

@@ -23,22 +23,47 @@ size_t SeqLen(const std::string& s, size_t i) {
 }
 }  // namespace
 
+namespace {
+// The length of the well-formed sequence at s[i], or 0 for a stray byte, an overlong form,
+// a UTF-16 surrogate or a code point past U+10FFFF.
+size_t WellFormedLen(const std::string& s, size_t i) {
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) return 1;
+    const size_t n = SeqLen(s, i);
+    if (n == 1) return 0;
+    const unsigned char d = static_cast<unsigned char>(s[i + 1]);
+    if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
+        return 0;
+    return n;
+}
+}  // namespace
+
 bool IsValidUtf8(const std::string& s) {
     for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        const size_t n = SeqLen(s, i);
-        if (n == 1) return false;
-        const unsigned char d = static_cast<unsigned char>(s[i + 1]);
-        // Overlong forms, UTF-16 surrogates and code points past U+10FFFF.
-        if ((c == 0xE0 && d < 0xA0) || (c == 0xED && d > 0x9F) || (c == 0xF0 && d < 0x90) || (c == 0xF4 && d > 0x8F))
-            return false;
+        const size_t n = WellFormedLen(s, i);
+        if (n == 0) return false;
         i += n;
     }
     return true;
+}
+
+std::vector<char32_t> CodePoints(const std::string& s) {
+    std::vector<char32_t> out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = WellFormedLen(s, i);
+        if (n == 0) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        const unsigned char lead = static_cast<unsigned char>(s[i]);
+        char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+        for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += n;
+    }
+    return out;
 }
 
 std::vector<std::string> SplitChars(const std::string& s) {

@@ -11,6 +11,9 @@ namespace pt {
 std::vector<std::string> SplitChars(const std::string& s);
 // Well-formed UTF-8: no stray bytes, overlong forms, surrogates or code points past U+10FFFF.
 bool IsValidUtf8(const std::string& s);
+// The code points of s; where it is not well-formed, one U+FFFD per byte that starts no
+// well-formed sequence, reading on at the next byte.
+std::vector<char32_t> CodePoints(const std::string& s);
 size_t CharCount(const std::string& s);
 std::string ToUpper(const std::string& s);  // a-z only; everything else unchanged
 std::string ToLower(const std::string& s);  // A-Z only

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+#include "engine/text_util.h"
+
 namespace pt {
 
 namespace {
@@ -17,48 +19,6 @@ int Floor26(FT_Pos v) { return static_cast<int>((v & -64) / 64); }
 int Ceil26(FT_Pos v) { return static_cast<int>(((v + 63) & -64) / 64); }
 
 }  // namespace
-
-std::vector<char32_t> DecodeUtf8(const std::string& utf8) {
-    std::vector<char32_t> out;
-    out.reserve(utf8.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
-    const size_t n = utf8.size();
-    size_t i = 0;
-    while (i < n) {
-        const unsigned char b = s[i];
-        int extra = 0;
-        char32_t cp = 0, least = 0;
-        if (b < 0x80) {
-            out.push_back(b);
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1, cp = b & 0x1F, least = 0x80;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2, cp = b & 0x0F, least = 0x800;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3, cp = b & 0x07, least = 0x10000;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + static_cast<size_t>(extra) < n;
-        for (int k = 1; ok && k <= extra; ++k) {
-            const unsigned char c = s[i + k];
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok || cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return out;
-}
 
 struct TextFace::Impl {
     FT_Library library = nullptr;
@@ -108,7 +68,7 @@ TextFace::Box TextFace::Layout(const std::string& utf8, TextCoverage* out, int s
     // Pen and ink in 26.6 pixels; the box starts at the pen's start or the first ink left of it.
     FT_Pos pen = 0, left = 0, right = 0;
     FT_UInt previous = 0;
-    for (char32_t cp : DecodeUtf8(utf8)) {
+    for (char32_t cp : CodePoints(utf8)) {
         const FT_UInt glyph = FT_Get_Char_Index(face, cp);
         if (kerning && previous != 0 && glyph != 0) {
             FT_Vector k{0, 0};

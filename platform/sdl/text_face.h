@@ -57,8 +57,4 @@ private:
     int ascent_ = 0, descent_ = 0, capHeight_ = 0;
 };
 
-// The code points of a UTF-8 text; a malformed or overlong sequence, a surrogate or a value
-// past U+10FFFF gives one U+FFFD and reading goes on at the next byte.
-std::vector<char32_t> DecodeUtf8(const std::string& utf8);
-
 }  // namespace pt

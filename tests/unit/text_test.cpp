@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -15,6 +16,29 @@ TEST(Text, CharactersAreCodePointsAndStrayBytesCountAlone) {
     EXPECT_EQ(CharCount("\xff\xfe"), 2u);
     EXPECT_EQ(CharCount("\xe2\x82"), 2u);  // a cut-off sequence
     EXPECT_EQ(CharCount(""), 0u);
+}
+
+TEST(Text, CodePointsReadMalformedSequencesAsReplacements) {
+    const struct {
+        const char* bytes;
+        std::vector<char32_t> want;
+    } cases[] = {
+        {"AZ", {'A', 'Z'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE2\x80\xA6", {0x2026}},
+        {"\xF0\x9F\x98\x80", {0x1F600}},
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},          // overlong '/'
+        {"\xE2\x80", {0xFFFD, 0xFFFD}},          // cut short at the end
+        {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // a continuation missing in the middle
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
+        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
+        {"\xFF" "A", {0xFFFD, 'A'}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CodePoints(c.bytes), c.want) << c.bytes;
+        // The same rule as the level files' check: a replacement exactly where it refuses.
+        EXPECT_EQ(IsValidUtf8(c.bytes), std::find(c.want.begin(), c.want.end(), 0xFFFD) == c.want.end()) << c.bytes;
+    }
 }
 
 TEST(Text, CaseChangesOnlyTouchAsciiLetters) {

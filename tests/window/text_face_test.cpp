@@ -1,5 +1,5 @@
 // The window's text on FreeType alone: kerning, the capitals on their rows, no ink lost at
-// the box's edges, and UTF-8 read safely.
+// the box's edges, and odd texts drawn safely.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -94,24 +94,5 @@ TEST_P(TextFaceTest, EmptyOddAndMissingTextsAreSafe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Weights, TextFaceTest, ::testing::Values("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"));
-
-TEST(Utf8, MalformedSequencesReadAsReplacements) {
-    const struct {
-        const char* bytes;
-        std::vector<char32_t> want;
-    } cases[] = {
-        {"AZ", {'A', 'Z'}},
-        {"\xC3\xA9", {0xE9}},
-        {"\xE2\x80\xA6", {0x2026}},
-        {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},          // overlong '/'
-        {"\xE2\x80", {0xFFFD, 0xFFFD}},          // cut short at the end
-        {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // a continuation missing in the middle
-        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
-        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
-        {"\xFF" "A", {0xFFFD, 'A'}},
-    };
-    for (const auto& c : cases) EXPECT_EQ(pt::DecodeUtf8(c.bytes), c.want) << c.bytes;
-}
 
 }  // namespace
