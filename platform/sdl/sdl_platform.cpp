@@ -182,6 +182,15 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(const WindowConfig& cfg, std::uni
     p->frameStats_ = Truthy(std::getenv("PAIRTRACE_FRAME_STATS"));
     p->keepFrames_ = !Truthy(std::getenv("PAIRTRACE_FULL_REDRAW"));
     if (!LoadFonts(p->fontFiles_, error)) return nullptr;
+    for (int i = 0; i < 2; ++i) {
+        std::string why;
+        p->faces_[i] = TextFace::Open(p->fontFiles_[i].data(), p->fontFiles_[i].size(), why);
+        if (!p->faces_[i]) {
+            error = std::string("cannot use the font ") + kFontFiles[i] + ": " + why +
+                    "; reinstall the package fonts-dejavu-core or set PAIRTRACE_FONT_DIR";
+            return nullptr;
+        }
+    }
 
     int w = cfg.width, h = cfg.height;
     SDL_Rect usable;
@@ -679,20 +688,11 @@ void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color
 SdlPlatform::Font* SdlPlatform::FontFor(float size, bool bold) {
     const int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
     const int weight = bold ? 1 : 0;
-    std::unique_ptr<TextFace>& face = faces_[weight];
-    if (!face) {
-        const MappedFont& file = fontFiles_[weight];
-        std::string error;
-        face = TextFace::Open(file.data(), file.size(), error);
-        if (!face) {
-            SDL_Log("%s: %s", kFontFiles[weight], error.c_str());
-            return nullptr;
-        }
-    }
+    TextFace* face = faces_[weight].get();
     if (!face->SetSize(px)) return nullptr;
     const int key = px * 2 + weight;
     if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
-    return &fonts_.emplace(key, Font{face.get(), face->ascent(), face->capHeight()}).first->second;
+    return &fonts_.emplace(key, Font{face, face->ascent(), face->capHeight()}).first->second;
 }
 
 namespace {

@@ -169,7 +169,7 @@ private:
     bool oversize_ = false;
 
     MappedFont fontFiles_[2];         // regular, bold; fonts read from memory
-    std::unique_ptr<TextFace> faces_[2];  // regular, bold; opened at their first use
+    std::unique_ptr<TextFace> faces_[2];  // regular, bold; opened with the window
     std::map<int, Font> fonts_;       // metrics by key: pixel size * 2 + bold
     // Widths by the same key as texts_: a layout measures the same texts every frame, and a
     // measure at another size than the face's last one would resize it.

@@ -35,13 +35,16 @@ TextFace::~TextFace() = default;
 std::unique_ptr<TextFace> TextFace::Open(const void* data, size_t size, std::string& error) {
     auto impl = std::make_unique<Impl>();
     if (FT_Init_FreeType(&impl->library) != 0) {
-        error = "cannot start FreeType";
+        error = "FreeType cannot start";
         return nullptr;
     }
     if (FT_New_Memory_Face(impl->library, static_cast<const FT_Byte*>(data), static_cast<FT_Long>(size), 0,
-                           &impl->face) != 0 ||
-        !FT_IS_SCALABLE(impl->face)) {
-        error = "the font cannot be read";
+                           &impl->face) != 0) {
+        error = "FreeType cannot read it";
+        return nullptr;
+    }
+    if (!FT_IS_SCALABLE(impl->face)) {
+        error = "it has no outlines to scale";
         return nullptr;
     }
     return std::unique_ptr<TextFace>(new TextFace(std::move(impl)));

@@ -6,7 +6,8 @@
     window_test.py BINARY play WORKDIR      the window played without a script: the data folder, a clean quit
     window_test.py BINARY mouse WORKDIR     a level solved with a synthetic mouse, on the real clock
     window_test.py BINARY limits WORKDIR    scripts that are folders, a 200 MB script line, a long word,
-                                            a resize far past the maximum: clear errors, bounded memory, no crash
+                                            a resize far past the maximum, a font that is not one: clear
+                                            errors, bounded memory, no crash
     window_test.py BINARY second-copy WORKDIR a second window on the same store: told on screen, saves nothing
     window_test.py BINARY no-display        no display: one clear error line and status 2
     window_test.py BINARY docs OUTDIR       the README's screenshots (compressed)
@@ -654,6 +655,27 @@ def mode_limits(binary, workdir):
         ck.near("resize past the maximum: the title's PLAY button", img.pixel(x0, y0), ACCENT)
     else:
         ck.true("resize past the maximum: screenshot written at quit", False)
+
+    # A font file that is not a font: one clear error line before any window opens, status 2,
+    # and the player's store left alone.
+    fonts = os.path.join(workdir, "bad-fonts")
+    os.makedirs(fonts, exist_ok=True)
+    with open(os.path.join(fonts, "DejaVuSans.ttf"), "wb") as f:
+        f.write(b"<html>not a font</html>\n" * 40)
+    store = os.path.join(workdir, "bad-fonts-store")
+    with open(store, "w") as f:
+        f.write("pairtrace-store 1\nTOTAL_COIN=7\nend\n")
+    before = open(store, "rb").read()
+    script = os.path.join(workdir, "bad-fonts.pts")
+    with open(script, "w") as f:
+        f.write("set TOTAL_COIN 8\nload GameScene\n")
+    p = subprocess.run([binary, "--window", "--store", store, "--script", script] + COMMON, capture_output=True,
+                       text=True, timeout=30, env=dict(env, PAIRTRACE_FONT_DIR=fonts))
+    lines = [ln for ln in p.stderr.splitlines() if ln.startswith("pairtrace:")]
+    ck.true("a broken font: status 2", p.returncode == 2, f"status {p.returncode}: {p.stderr[-300:]!r}")
+    ck.true("a broken font: one line naming the file and what to do", len(lines) == 1
+            and "cannot use the font DejaVuSans.ttf" in lines[0] and "PAIRTRACE_FONT_DIR" in lines[0], repr(p.stderr))
+    ck.true("a broken font: the store untouched", open(store, "rb").read() == before)
     return ck.failures, ck.count
 
 
