@@ -96,7 +96,7 @@ TextFace::Box TextFace::Layout(const std::string& utf8, TextCoverage* out, int s
                 for (unsigned c = 0; c < bm.width; ++c) {
                     const int x = x0 + static_cast<int>(c);
                     if (x < 0 || x >= out->w) continue;
-                    dst[x] = std::max(dst[x], src[c]);  // overlapping glyphs: the darker ink
+                    dst[x] = std::max(dst[x], src[c]);  // where glyphs overlap, the fuller coverage
                 }
             }
         }
