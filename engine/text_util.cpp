@@ -21,9 +21,7 @@ size_t SeqLen(const std::string& s, size_t i) {
     }
     return need + 1;
 }
-}  // namespace
 
-namespace {
 // The length of the well-formed sequence at s[i], or 0 for a stray byte, an overlong form,
 // a UTF-16 surrogate or a code point past U+10FFFF.
 size_t WellFormedLen(const std::string& s, size_t i) {

@@ -685,14 +685,9 @@ void SdlPlatform::DrawPolyline(const Vec2* points, int count, float width, Color
     }
 }
 
-SdlPlatform::Font* SdlPlatform::FontFor(float size, bool bold) {
-    const int px = std::clamp(static_cast<int>(std::lround(size)), 1, 1000);
-    const int weight = bold ? 1 : 0;
-    TextFace* face = faces_[weight].get();
-    if (!face->SetSize(px)) return nullptr;
-    const int key = px * 2 + weight;
-    if (auto it = fonts_.find(key); it != fonts_.end()) return &it->second;
-    return &fonts_.emplace(key, Font{face, face->ascent(), face->capHeight()}).first->second;
+TextFace* SdlPlatform::FaceFor(float size, bool bold) {
+    TextFace* face = faces_[bold ? 1 : 0].get();
+    return face->SetSize(std::clamp(static_cast<int>(std::lround(size)), 1, 1000)) ? face : nullptr;
 }
 
 namespace {
@@ -751,13 +746,13 @@ SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size
         textLru_.erase(it->second.lru);
         texts_.erase(it);
     }
-    Font* font = FontFor(size, bold);
-    if (!font) return nullptr;
+    TextFace* face = FaceFor(size, bold);
+    if (!face) return nullptr;
     // Never wider than the screen: the surface's memory follows the text's width.
     bool cut = false;
-    const std::string shown = FitToScreen(*font->face, utf8, cut);
+    const std::string shown = FitToScreen(*face, utf8, cut);
     // White glyphs, tinted when drawn: one texture serves every colour.
-    const TextCoverage ink = font->face->Render(shown);
+    const TextCoverage ink = face->Render(shown);
     if (ink.w <= 0) return nullptr;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
@@ -775,7 +770,7 @@ SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size
     if (!tex) return nullptr;
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     e.texture = tex;
-    e.top = static_cast<float>(font->ascent) - static_cast<float>(font->capHeight) * 0.5f;
+    e.top = static_cast<float>(face->ascent()) - static_cast<float>(face->capHeight()) * 0.5f;
     while (texts_.size() >= kMaxTexts && !textLru_.empty()) {
         auto old = texts_.find(textLru_.back());
         if (old != texts_.end()) {
@@ -806,11 +801,11 @@ float SdlPlatform::MeasureText(const std::string& utf8, float size, bool bold) {
     if (utf8.empty()) return 0;
     std::string key = TextKey(utf8, kMaxTextBytes, size, bold);
     if (auto it = widths_.find(key); it != widths_.end()) return it->second;
-    Font* font = FontFor(size, bold);
+    TextFace* face = FaceFor(size, bold);
     // A text past kMaxTextBytes is far wider than any screen: its start, scaled up, says so.
     const size_t first = CutAtCharacter(utf8, kMaxTextBytes);
-    if (!font || first == 0) return 0;
-    const int w = font->face->Width(first < utf8.size() ? utf8.substr(0, first) : utf8);
+    if (!face || first == 0) return 0;
+    const int w = face->Width(first < utf8.size() ? utf8.substr(0, first) : utf8);
     const float width = static_cast<float>(w) * (static_cast<float>(utf8.size()) / static_cast<float>(first));
     if (widths_.size() >= kMaxWidths) widths_.clear();
     widths_.emplace(std::move(key), width);

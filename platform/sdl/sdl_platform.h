@@ -118,13 +118,6 @@ public:
 
 private:
     SdlPlatform() = default;
-    // A weight's face at one pixel size: the face is shared by every size (resized on
-    // demand), so each size costs its metrics only, not a face of its own.
-    struct Font {
-        TextFace* face = nullptr;
-        int ascent = 0;
-        int capHeight = 0;
-    };
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;
@@ -141,7 +134,8 @@ private:
         SDL_Texture* tex[4] = {};  // top-left, top-right, bottom-right, bottom-left
     };
     Corners* CornersFor(int radius);
-    Font* FontFor(float size, bool bold);
+    // The weight's face, set to the size's whole pixels; null if it cannot take them.
+    TextFace* FaceFor(float size, bool bold);
     TextEntry* TextFor(const std::string& utf8, float size, bool bold);
     void FillConvex(const std::vector<SDL_FPoint>& poly, Color c);
     void StartAudio();
@@ -170,7 +164,6 @@ private:
 
     MappedFont fontFiles_[2];         // regular, bold; fonts read from memory
     std::unique_ptr<TextFace> faces_[2];  // regular, bold; opened with the window
-    std::map<int, Font> fonts_;       // metrics by key: pixel size * 2 + bold
     // Widths by the same key as texts_: a layout measures the same texts every frame, and a
     // measure at another size than the face's last one would resize it.
     std::unordered_map<std::string, float> widths_;
