@@ -9,7 +9,8 @@ set(PT_GAME_SOURCES
   core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
   core/StoreLink.cpp
   ui/Widgets.cpp
-  puzzle/Board.cpp puzzle/Level.cpp puzzle/GameScene.cpp puzzle/Feedback.cpp puzzle/BtnSetup.cpp
+  puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp
+  screens/GameScene.cpp screens/Feedback.cpp screens/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
   screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
   ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp

@@ -5,7 +5,7 @@
 #include "bench/bench_util.h"
 #include "core/Progress.h"
 #include "puzzle/Board.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 
 namespace pt::bench {
 namespace {

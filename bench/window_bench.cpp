@@ -6,7 +6,7 @@
 
 #include "bench/bench_util.h"
 #include "platform/sdl/sdl_platform.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 
 namespace pt::bench {
 namespace {

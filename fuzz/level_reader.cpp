@@ -7,7 +7,7 @@
 
 #include "engine/text_util.h"
 #include "fuzz/harness_session.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "puzzle/Level.h"
 
 namespace {

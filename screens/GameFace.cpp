@@ -3,6 +3,7 @@
 #include "core/Progress.h"
 #include "core/SingleInstance.h"
 #include "engine/engine.h"
+#include "puzzle/Progression.h"
 #include "screens/AudioPlay.h"
 #include "screens/HomeScene.h"
 #include "screens/Requests.h"
@@ -81,7 +82,7 @@ void GameFace::OnHintButton() {
 
 void GameFace::ShowHintRequest() {
     std::string title, body;
-    if (Progress::Coins() >= Progress::COIN_PER_HINT) {
+    if (Progression::CanAffordHint()) {
         Progress::SetRequest(Hint);
         title = "NEED HELP ?";
         body = "COST " + std::to_string(Progress::COIN_PER_HINT) + " COINS TO REVEAL A LETTER.";

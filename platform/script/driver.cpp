@@ -14,7 +14,7 @@
 #include "engine/tween.h"
 #include "engine/text_util.h"
 #include "platform/options.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "scenes/Scenes.h"
 #include "screens/GameFace.h"
 #include "screens/Settings.h"

@@ -25,7 +25,7 @@
 #include "platform/levels.h"
 #include "platform/options.h"
 #include "platform/script/session.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "puzzle/Level.h"
 
 using json = nlohmann::json;

@@ -19,7 +19,7 @@
 #include "core/Progress.h"
 #include "platform/options.h"
 #include "platform/script/session.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 
 namespace pt {
 

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/script/session.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 
 namespace pt {
 

@@ -102,13 +102,25 @@ TEST(BoardModel, TheSameWordAlongAnotherChainSolvesToo) {
 }
 
 TEST(BoardModel, UpperCaseInTheFileStillMatches) {
-    Random rnd(1);
-    Board b("Go", {{0, 0}, {0, 1}}, rnd);
-    EXPECT_EQ(b.Letter({0, 0}), "G");
-    b.Press({0, 0});
-    b.Enter({0, 1});
-    EXPECT_EQ(b.TracedWord(), "Go");
-    EXPECT_EQ(b.LetGo(), Board::Release::Solved);
+    // The answer check ignores case: "Bob" traced from its last cell spells "boB".
+    struct Case {
+        const char* answer;
+        Cells path, traced;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"Go", {{0, 0}, {0, 1}}, {{0, 0}, {0, 1}}, "Go"},
+        {"Bob", {{0, 0}, {0, 1}, {0, 2}}, {{0, 2}, {0, 1}, {0, 0}}, "boB"},
+        {"aA", {{2, 2}, {2, 3}}, {{2, 3}, {2, 2}}, "Aa"},
+    };
+    for (const Case& c : cases) {
+        Random rnd(1);
+        Board b(c.answer, c.path, rnd);
+        b.Press(c.traced[0]);
+        for (size_t i = 1; i < c.traced.size(); ++i) b.Enter(c.traced[i]);
+        EXPECT_EQ(b.TracedWord(), c.word) << c.answer;
+        EXPECT_EQ(b.LetGo(), Board::Release::Solved) << c.answer;
+    }
 }
 
 TEST(BoardModel, TypedLettersTakeTheFirstChainThatSpellsThem) {

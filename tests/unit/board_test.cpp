@@ -7,7 +7,7 @@
 
 #include "platform/script/driver.h"
 #include "puzzle/Board.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "puzzle/Level.h"
 
 namespace pt {

@@ -8,7 +8,7 @@
 #include "engine/text_util.h"
 #include "platform/levels.h"
 #include "platform/script/session.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "screens/GameFace.h"
 #include "screens/Requests.h"
 #include "screens/Success.h"

@@ -76,6 +76,18 @@ TEST(Meanings, LookupSkipsNotesAndBrokenLines) {
     EXPECT_FALSE(Meanings::Lookup(text, "good", "bad")) << "pairs are read one way";
 }
 
+TEST(Meanings, LookupMatchesTheWholePairNotAPrefix) {
+    const std::string text =
+        "bad-goodness\tof poor quality\tmoral excellence\n"
+        "bad-good\tof poor quality\tof high quality\n"
+        "ba-good\tnot a word\tnot a word\n";
+    const auto p = Meanings::Lookup(text, "bad", "good");
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->answer, "of high quality");
+    EXPECT_FALSE(Meanings::Lookup(text, "bad", "goo"));
+    EXPECT_FALSE(Meanings::Lookup(text, "b", "good"));
+}
+
 TEST(GameTypes, AFourthRowIsOnTheHomeScreenAndPlays) {
     ScriptSession s(Options{}, nullptr, FourTypes());
     nlohmann::json d = Lines(s, {"load HomeScene"});

@@ -4,40 +4,34 @@
 #include <algorithm>
 #include <set>
 
-#include "platform/script/session.h"
-#include "puzzle/GameScene.h"
+#include "core/Progress.h"
+#include "fixture.h"
+#include "puzzle/Progression.h"
 
 namespace pt {
 
 TEST(HintChoice, EveryUnrevealedAnswerCellCanBeChosen) {
+    test::EngineFixture f;
     std::set<size_t> firstPicks, secondPicks;
     for (std::uint64_t seed = 1; seed <= 200; ++seed) {
-        Options o;
-        o.levels = PT_FIXTURES "/levels_main";
-        o.seed = seed;
-        ScriptSession s(o);
-        std::string out;
-        for (const char* line : {"set CURRENT_LEVEL_0 1", "set TOTAL_COIN 200", "load GameScene"})
-            ASSERT_TRUE(s.RunLine(line, 1, out)) << out;
-        const Board& board = *GameScene::Inst->board();
-        const std::vector<CellIndex> path = board.answerPath();  // "cold": four cells
-        ASSERT_EQ(path.size(), 4u);
-        auto position = [&](CellIndex c) { return static_cast<size_t>(std::find(path.begin(), path.end(), c) - path.begin()); };
-        size_t first = 0;
-        for (int hint = 0; hint < 2; ++hint) {
-            for (const char* line : {"click GameFace.btnHint", "click Requests.btnOK", "wait 0.4"})
-                ASSERT_TRUE(s.RunLine(line, 2, out)) << out;
-            const std::vector<CellIndex> shown = board.RevealedCells();
-            ASSERT_EQ(shown.size(), static_cast<size_t>(hint + 1)) << "seed " << seed;
-            for (CellIndex c : shown) ASSERT_LT(position(c), path.size()) << "a hint off the answer, seed " << seed;
-            if (hint == 0) {
-                first = position(shown[0]);
-                firstPicks.insert(first);
-            } else {
-                for (CellIndex c : shown)
-                    if (position(c) != first) secondPicks.insert(position(c));
-            }
-        }
+        Random rnd(seed);
+        Board b("cold", Board::GenerateAnswerPath(4, rnd), rnd);
+        const std::vector<CellIndex>& path = b.answerPath();
+        if (path.size() != 4) continue;  // a walk into a corner; the screen draws again
+        auto position = [&](CellIndex c) {
+            return static_cast<size_t>(std::find(path.begin(), path.end(), c) - path.begin());
+        };
+        Progress::SetInt(Progress::KEY_TOTAL_COIN, 2 * Progress::COIN_PER_HINT);
+        const std::optional<CellIndex> first = Progression::BuyHint(b, rnd);
+        ASSERT_TRUE(first);
+        ASSERT_LT(position(*first), path.size()) << "a hint off the answer, seed " << seed;
+        firstPicks.insert(position(*first));
+        b.Reveal(*first);
+        const std::optional<CellIndex> second = Progression::BuyHint(b, rnd);
+        ASSERT_TRUE(second);
+        ASSERT_NE(*second, *first) << "a revealed cell chosen again, seed " << seed;
+        ASSERT_LT(position(*second), path.size());
+        secondPicks.insert(position(*second));
     }
     EXPECT_EQ(firstPicks, (std::set<size_t>{0, 1, 2, 3}));
     EXPECT_EQ(secondPicks, (std::set<size_t>{0, 1, 2, 3}));

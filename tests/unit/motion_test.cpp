@@ -4,7 +4,7 @@
 
 #include "engine/tween.h"
 #include "platform/script/session.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "screens/GameFace.h"
 #include "screens/Success.h"
 #include "ui/Widgets.h"

@@ -15,7 +15,7 @@
 #include "platform/script/session.h"
 #include "platform/sdl/key_input.h"
 #include "platform/sdl/sdl_platform.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "screens/GameFace.h"
 
 namespace {

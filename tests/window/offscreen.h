@@ -8,7 +8,7 @@
 
 #include "platform/script/session.h"
 #include "platform/sdl/sdl_platform.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 
 namespace pt::test {
 

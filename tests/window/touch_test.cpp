@@ -10,7 +10,7 @@
 #include "platform/sdl/pointer_input.h"
 #include "platform/sdl/sdl_platform.h"
 #include "offscreen.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "screens/Success.h"
 
 namespace {

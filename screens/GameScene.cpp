@@ -1,4 +1,4 @@
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 
 #include <algorithm>
 #include <limits>
@@ -7,10 +7,11 @@
 #include "core/Daily.h"
 #include "core/Meanings.h"
 #include "core/Progress.h"
+#include "puzzle/Progression.h"
 #include "core/SingleInstance.h"
 #include "engine/engine.h"
 #include "engine/text_util.h"
-#include "puzzle/BtnSetup.h"
+#include "screens/BtnSetup.h"
 #include "puzzle/Level.h"
 #include "screens/AudioPlay.h"
 #include "screens/GameFace.h"
@@ -68,35 +69,26 @@ void GameScene::ShowUnplayable(const std::string& fileName, long long lineNumber
 
 void GameScene::Start() {
     Engine& e = Engine::Get();
-    const size_t typeCount = gameTypes ? gameTypes->size() : 0;
-    // A stored type outside the table (a damaged store) plays as the first one.
-    if (!Progress::StoredGameTypeValid(typeCount))
-        e.log().Warning("stored game type " + std::to_string(Progress::GetInt(Progress::KEY_G_TYPE)) + " is not " +
-                        TypeIndexRange(typeCount) + "; playing type 0");
-    if (typeCount == 0) return;
-    // Today's pair when the player chose it, else the stored type's current level.
-    daily_ = daily::Playing();
-    dailyDate_ = e.Today();
-    const daily::Pick pick = daily_ ? daily::PickFor(daily::DayNumber(dailyDate_), *gameTypes) : daily::Pick{};
-    const std::int32_t type = daily_ ? pick.type : Progress::GameTypeIndex(typeCount);
-    typeIndex_ = type;
-    type_ = &(*gameTypes)[static_cast<size_t>(type)];
-    const TextAsset* asset =
-        texAssets && static_cast<size_t>(type) < texAssets->size() ? &(*texAssets)[static_cast<size_t>(type)] : nullptr;
+    static const GameTypeTable kNoTypes;
+    const GameTypeTable& types = gameTypes ? *gameTypes : kNoTypes;
+    // The type's file decides where a short list ends, so it is read before the plan.
+    const bool daily = daily::Playing();
+    const LocalDate today = e.Today();
+    const std::int32_t pickedType = Progression::PlannedType(types, daily, today);
+    const TextAsset* asset = texAssets && static_cast<size_t>(pickedType) < texAssets->size()
+                                 ? &(*texAssets)[static_cast<size_t>(pickedType)]
+                                 : nullptr;
     const bool readable = asset && asset->error.empty();
     const std::vector<std::string> lines = readable ? ReadLevelLines(*asset) : std::vector<std::string>{};
-    // A list shorter than the table's count ends where the file does (the title still
-    // counts the table's levels).
-    levelCount_ = type_->levelCount;
-    if (readable && lines.size() < static_cast<size_t>(levelCount_)) levelCount_ = static_cast<std::int32_t>(lines.size());
-    std::int32_t level = Progress::GetCurrLevel(type);
-    // A level number at the 32-bit limit (where a sum stops) is the last level.
-    if (level == std::numeric_limits<std::int32_t>::max() && levelCount_ > 0) level = levelCount_ - 1;
-    // The day's pair from a short list wraps round it.
-    if (daily_) level = levelCount_ > 0 ? pick.level % levelCount_ : pick.level;
+    plan_ = Progression::Plan(types, readable ? std::optional<size_t>(lines.size()) : std::nullopt, daily, today);
+    if (!plan_.warning.empty()) e.log().Warning(plan_.warning);
+    if (types.empty()) return;
+    const std::int32_t type = plan_.type;
+    const std::int32_t level = plan_.level;
+    type_ = &types[static_cast<size_t>(type)];
     if (face) {
-        if (daily_)
-            face->ShowDailyTitle(*type_, daily::FormatDate(dailyDate_));
+        if (plan_.daily)
+            face->ShowDailyTitle(*type_, daily::FormatDate(plan_.date));
         else
             face->ShowLevelTitle(*type_, level);
     }
@@ -139,7 +131,7 @@ void GameScene::Start() {
         }
     }
     // The first level of a type explains the type before the first trace.
-    if (level == 0 && !daily_) {
+    if (plan_.explainFirst) {
         SetTouchAllowed(false);
         if (face) face->ShowDef();
     }
@@ -388,52 +380,32 @@ void GameScene::FocusCell(CellIndex c) {
 void GameScene::CompleteLevelAfter(float delay) {
     Engine::Get().StartTask(gameObject, delay, [this] {
         AdRouting::HideBanner();
-        const std::int32_t type = typeIndex_;
+        const SolveOutcome solve = Progression::Solve(plan_);
         std::string text = source_ + " vs. " + board_->answer();
-        Success* panel = face && face->canvasSuccess ? face->canvasSuccess->Get<Success>() : nullptr;
-        Progress::CountSolved(type);
-        if (daily_) {
-            CompleteDaily(text);
-        } else {
-            const std::int32_t level = Progress::GetCurrLevel(type);
-            if (level < levelCount_ - 1) {
-                Progress::SetCurrLevel(type, level + 1);
-                Progress::AddCoins(Progress::COIN_PER_LEVEL);
-            } else {
-                text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
-                Progress::SetDoneAll(type);
-            }
-        }
-        if (panel) panel->ShowCanvas(daily_ ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
-        const std::int32_t done = Progress::AddCountDone();
-        if (done % 3 == 0) Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
+        if (solve.finishedList) text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
+        if (solve.daily.paid) text += ". +" + std::to_string(solve.coinsPaid) + " COINS";
+        if (plan_.daily) ShowDailyLines(solve);
+        if (face && face->canvasSuccess)
+            if (Success* panel = face->canvasSuccess->Get<Success>())
+                panel->ShowCanvas(plan_.daily ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
+        if (solve.interstitialDue)
+            Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
     });
 }
 
-void GameScene::CompleteDaily(std::string& text) {
-    const std::int32_t day = daily::DayNumber(dailyDate_);
-    const daily::Record before{Progress::GetInt(Progress::KEY_DAILY_STREAK),
-                               Progress::GetInt(Progress::KEY_DAILY_BEST), Progress::GetInt(Progress::KEY_DAILY_LAST)};
-    const daily::Outcome o = daily::Solve(before, day);
-    if (o.paid) {
-        Progress::SetInt(Progress::KEY_DAILY_STREAK, o.record.streak);
-        Progress::SetInt(Progress::KEY_DAILY_BEST, o.record.best);
-        Progress::SetInt(Progress::KEY_DAILY_LAST, o.record.lastDay);
-        Progress::AddCoins(Progress::COIN_PER_DAILY);
-    }
+void GameScene::ShowDailyLines(const SolveOutcome& solve) {
     const double seconds = solvedAt_ - startedAt_;
-    const std::int32_t streak = daily::CurrentStreak(o.record, day);
-    if (o.paid) text += ". +" + std::to_string(Progress::COIN_PER_DAILY) + " COINS";
-    const std::string stats = "STREAK " + std::to_string(streak) + "  BEST " + std::to_string(o.record.best) +
-                              "  TIME " + daily::Clock(seconds) + "  HINTS " + std::to_string(hintsUsed_);
+    const std::string stats = "STREAK " + std::to_string(solve.streak) + "  BEST " +
+                              std::to_string(solve.daily.record.best) + "  TIME " + daily::Clock(seconds) + "  HINTS " +
+                              std::to_string(hintsUsed_);
     if (face && face->canvasSuccess)
         if (Success* s = face->canvasSuccess->Get<Success>())
-            s->SetDaily(stats, daily::ShareText(dailyDate_, type_->name, seconds, hintsUsed_, streak));
+            s->SetDaily(stats, daily::ShareText(plan_.date, type_->name, seconds, hintsUsed_, solve.streak));
 }
 
 std::string GameScene::MeaningsOfLevel() const {
-    if (!meaningAssets || static_cast<size_t>(typeIndex_) >= meaningAssets->size() || !board_) return "";
-    const auto p = Meanings::Lookup((*meaningAssets)[static_cast<size_t>(typeIndex_)].text, source_, board_->answer());
+    if (!meaningAssets || static_cast<size_t>(plan_.type) >= meaningAssets->size() || !board_) return "";
+    const auto p = Meanings::Lookup((*meaningAssets)[static_cast<size_t>(plan_.type)].text, source_, board_->answer());
     return p ? MeaningText(source_, board_->answer(), p->source, p->answer) : "";
 }
 
@@ -448,20 +420,17 @@ std::string GameScene::MeaningText(const std::string& source, const std::string&
 void GameScene::Hint() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
     Engine& e = Engine::Get();
-    const std::vector<CellIndex> candidates = board_ ? board_->UnrevealedAnswerCells() : std::vector<CellIndex>{};
-    if (candidates.empty()) {
+    const std::optional<CellIndex> cell = board_ ? Progression::BuyHint(*board_, e.random()) : std::nullopt;
+    if (!cell) {
         // Nothing left to reveal: keep the coins and give the HUD back.
         e.log().Info("hint: every letter is already revealed");
         SetTouchAllowed(true);
         return;
     }
-    Progress::AddCoins(-Progress::COIN_PER_HINT);
-    Progress::Count(Progress::KEY_HINTS_BOUGHT);
     ++hintsUsed_;
     e.log().Info("hint.");
-    const int k = e.random().Range(0, static_cast<int>(candidates.size()));
-    FlipCell(candidates[static_cast<size_t>(k)]);
-    RevealLetterAfter(kRevealDelay, candidates[static_cast<size_t>(k)]);
+    FlipCell(*cell);
+    RevealLetterAfter(kRevealDelay, *cell);
 }
 
 void GameScene::RevealLetterAfter(float delay, CellIndex cell) {
@@ -478,11 +447,9 @@ void GameScene::RevealLetterAfter(float delay, CellIndex cell) {
 
 void GameScene::RewardSuccess() {
     if (face && face->canvasRequests) face->canvasRequests->SetActive(false);
-    Progress::AddCoins(Progress::COIN_PER_REWARD);
-    Progress::Count(Progress::KEY_VIDEOS_WATCHED);
+    const std::int32_t coins = Progression::PayReward();
     SetTouchAllowed(true);
-    Announce("Reward: " + std::to_string(Progress::COIN_PER_REWARD) + " coins. Coins: " +
-             std::to_string(Progress::Coins()));
+    Announce("Reward: " + std::to_string(Progress::COIN_PER_REWARD) + " coins. Coins: " + std::to_string(coins));
 }
 
 // ---- banner room ----

@@ -16,6 +16,7 @@
 #include "engine/object.h"
 #include "engine/platform.h"
 #include "puzzle/Board.h"
+#include "puzzle/Progression.h"
 
 namespace pt {
 
@@ -107,8 +108,8 @@ private:
     void FlipCell(CellIndex cell);
     void PaintCell(CellIndex cell, Color tile, Color letter);
     void RestoreCell(CellIndex cell, Vec2 scale = {1, 1}, Vec2 nudge = {0, 0});
-    // The daily pair's completion: coins once a day, the streak, the panel's daily lines.
-    void CompleteDaily(std::string& text);
+    // The daily pair's lines on the level-complete panel.
+    void ShowDailyLines(const SolveOutcome& solve);
     std::string MeaningsOfLevel() const;
     // Redraws after a move that changed the trace, and says and buzzes what changed.
     void AfterMove(Board::Move move);
@@ -117,13 +118,10 @@ private:
     void AddCursorCell();
 
     std::optional<Board> board_;
+    LevelPlan plan_;
     const GameType* type_ = nullptr;
     std::string source_;  // the level's word, as the file spells it
-    std::int32_t levelCount_ = 0;  // the type's count, or the file's length where shorter
     std::string promptText_;
-    std::int32_t typeIndex_ = 0;
-    bool daily_ = false;
-    LocalDate dailyDate_;
     double startedAt_ = 0;  // the level's clock: from its start to the right release
     double solvedAt_ = 0;
     int hintsUsed_ = 0;

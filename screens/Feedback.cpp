@@ -7,7 +7,7 @@
 #include "core/Progress.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 #include "ui/Widgets.h"
 
 namespace pt {

@@ -1,6 +1,6 @@
-#include "puzzle/BtnSetup.h"
+#include "screens/BtnSetup.h"
 
-#include "puzzle/GameScene.h"
+#include "screens/GameScene.h"
 
 namespace pt {
 
