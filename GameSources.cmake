@@ -42,6 +42,9 @@ function(pt_embed_levels header)
     if(meanings AND EXISTS ${PT_ROOT}/data/levels/${t}.meanings)
       list(APPEND inputs ${PT_ROOT}/data/levels/${t}.meanings)
     endif()
+    if(EXISTS ${PT_ROOT}/data/levels/${t}.also)
+      list(APPEND inputs ${PT_ROOT}/data/levels/${t}.also)
+    endif()
   endforeach()
   add_custom_command(
     OUTPUT ${header}

@@ -21,6 +21,7 @@ struct GameType {
 
     std::string levelFile() const { return id + ".txt"; }
     std::string meaningsFile() const { return id + ".meanings"; }
+    std::string alsoFile() const { return id + ".also"; }  // other right answers
 };
 
 using GameTypeTable = std::vector<GameType>;
@@ -28,12 +29,13 @@ using GameTypeTable = std::vector<GameType>;
 // The shipped types, from core/game_types.def.
 const GameTypeTable& BuiltInGameTypes();
 
-// The game types with their level files and meanings files, row for row (a type
-// without meanings has an empty text there).
+// The game types with their level files, meanings files and accepted-answer files, row
+// for row (a type without meanings or other answers has an empty text there).
 struct GameCatalog {
     GameTypeTable types;
     std::vector<TextAsset> levels;
     std::vector<TextAsset> meanings;
+    std::vector<TextAsset> also;
 };
 
 // "0, 1 or 2" for three types: the valid stored indexes, as a warning names them.

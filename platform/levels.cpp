@@ -12,17 +12,20 @@
 namespace pt {
 
 GameCatalog BuiltInCatalog() {
-    GameCatalog c{BuiltInGameTypes(), {}, {}};
+    GameCatalog c{BuiltInGameTypes(), {}, {}, {}};
     for (const GameType& t : c.types) {
         TextAsset& a = c.levels.emplace_back();
         TextAsset& m = c.meanings.emplace_back();
+        TextAsset& o = c.also.emplace_back();
         a.name = t.levelFile();
         m.name = t.meaningsFile();
+        o.name = t.alsoFile();
         a.error = "not built into this program";
         for (const EmbeddedLevels& e : kEmbeddedLevels)
             if (t.id == e.id) {
                 a.text = e.text;
                 m.text = e.meanings;
+                o.text = e.also;
                 a.error.clear();
             }
     }
@@ -81,7 +84,7 @@ bool ReadSmallFile(const std::string& path, long maxBytes, std::string& out, std
 }
 
 GameCatalog CatalogFromDir(const std::string& dir) {
-    GameCatalog c{BuiltInGameTypes(), {}, {}};
+    GameCatalog c{BuiltInGameTypes(), {}, {}, {}};
     for (const GameType& t : c.types) {
         TextAsset& a = c.levels.emplace_back();
         a.name = t.levelFile();
@@ -94,6 +97,10 @@ GameCatalog CatalogFromDir(const std::string& dir) {
         TextAsset& m = c.meanings.emplace_back();
         m.name = t.meaningsFile();
         if (!ReadSmallFile(dir + "/" + m.name, kMaxLevelFileBytes, m.text, err)) m.text.clear();
+        // So are other right answers: without them only the listed answer solves a level.
+        TextAsset& o = c.also.emplace_back();
+        o.name = t.alsoFile();
+        if (!ReadSmallFile(dir + "/" + o.name, kMaxLevelFileBytes, o.text, err)) o.text.clear();
     }
     return c;
 }

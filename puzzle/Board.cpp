@@ -70,6 +70,12 @@ Board::Board(const std::string& answer, std::vector<CellIndex> path, Random& rnd
     for (size_t p = 0; p < answerPath_.size() && p < chars.size(); ++p) letters_[Index(answerPath_[p])] = chars[p];
 }
 
+bool Board::Accepts(const std::string& word) const {
+    const std::string w = ToLower(word);
+    if (w == ToLower(answer_)) return true;
+    return std::any_of(accepted_.begin(), accepted_.end(), [&w](const std::string& a) { return ToLower(a) == w; });
+}
+
 bool Board::InTrace(CellIndex c) const { return std::find(trace_.begin(), trace_.end(), c) != trace_.end(); }
 
 std::vector<CellIndex> Board::RevealedCells() const {
@@ -178,8 +184,9 @@ Board::Release Board::LetGo() {
     if (solved_) return Release::Ignored;
     tracing_ = false;
     typed_ = false;
-    if (!trace_.empty() && ToLower(TracedWord()) == ToLower(answer_)) {
+    if (!trace_.empty() && Accepts(TracedWord())) {
         solved_ = true;
+        solvedBy_ = ToLower(TracedWord());
         return Release::Solved;
     }
     const bool hadTrace = !trace_.empty();

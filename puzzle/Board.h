@@ -39,6 +39,14 @@ public:
     // Letters as given in the level file (lower case there); "" for a cell left empty.
     const std::string& Letter(CellIndex c) const { return letters_[Index(c)]; }
     const std::string& answer() const { return answer_; }
+    // Other right answers (another homophone, an opposite as good as the listed one): a
+    // trace that spells one solves the board as the answer does. Case is ignored.
+    void Accept(std::vector<std::string> others) { accepted_ = std::move(others); }
+    const std::vector<std::string>& accepted() const { return accepted_; }
+    // Whether `word` is the answer or one of the others, case ignored.
+    bool Accepts(const std::string& word) const;
+    // The word whose trace solved the board, lower case; empty until then.
+    const std::string& solvedBy() const { return solvedBy_; }
     const std::vector<CellIndex>& answerPath() const { return answerPath_; }
     const std::vector<CellIndex>& trace() const { return trace_; }
     bool tracing() const { return tracing_; }
@@ -81,7 +89,8 @@ public:
     bool Clear();
 
     enum class Release { Ignored, Wrong, Solved };
-    // The pointer goes up: the answer solves the board (once); anything else clears the trace.
+    // The pointer goes up: the answer or another right answer solves the board (once);
+    // anything else clears the trace.
     Release LetGo();
 
     // Answer cells not revealed yet, in answer order: what a hint chooses from.
@@ -93,6 +102,8 @@ private:
     static size_t Index(CellIndex c) { return static_cast<size_t>(c.row * kCols + c.col); }
 
     std::string answer_;
+    std::vector<std::string> accepted_;
+    std::string solvedBy_;
     std::vector<CellIndex> answerPath_;
     std::array<std::string, kCells> letters_{};
     std::array<bool, kCells> revealed_{};

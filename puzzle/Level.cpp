@@ -66,4 +66,29 @@ LevelLine ParseLevel(const std::vector<std::string>& lines, long long level) {
     return out;
 }
 
+std::vector<std::string> AcceptedAnswers(const std::string& text, const std::string& source,
+                                         const std::string& answer) {
+    std::vector<std::string> out;
+    const std::string key = source + "-" + answer + "|";
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        if (text.compare(at, key.size(), key) == 0) {
+            std::string rest = text.substr(at + key.size(), end - at - key.size());
+            std::erase(rest, '\r');
+            for (std::string& w : Split(rest, ',')) {
+                w = Trimmed(w);
+                const size_t n = CharCount(w);
+                if (n == 0 || n > static_cast<size_t>(Board::kCells) || !BadCharacters(w).empty() ||
+                    w.find_first_of("-|") != std::string::npos)
+                    continue;
+                out.push_back(std::move(w));
+            }
+            return out;
+        }
+        at = end + 1;
+    }
+    return out;
+}
+
 }  // namespace pt

@@ -25,4 +25,11 @@ struct LevelLine {
 // malformed UTF-8 are refused, as they would put a level on the board no one can solve.
 LevelLine ParseLevel(const std::vector<std::string>& lines, long long level);
 
+// The other right answers of the level "source-answer" in a type's accepted-answers text:
+// one line per level that has any, "source-answer|other,other"; '#' lines are notes. The
+// level's own line is found by its whole pair; words that could not be traced (empty,
+// longer than the board, not a word of letters) are left out.
+std::vector<std::string> AcceptedAnswers(const std::string& text, const std::string& source,
+                                         const std::string& answer);
+
 }  // namespace pt

@@ -259,6 +259,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     gs->gameTypes = &catalog.types;
     gs->texAssets = &catalog.levels;
     gs->meaningAssets = &catalog.meanings;
+    gs->alsoAssets = &catalog.also;
     gs->meaningsWanted = hooks.meaningsWanted;
     requests->onHint = [gs] { gs->Hint(); };
     gs->txtSrc = Label(e, puzzle, "txtSrc", {0, 410}, {700, 130}, "", 88, look::kTextLight, true);

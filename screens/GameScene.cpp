@@ -136,6 +136,8 @@ void GameScene::Start() {
         if (face) face->ShowDef();
     }
     board_.emplace(line.answer, std::move(path), e.random());
+    if (alsoAssets && static_cast<size_t>(type) < alsoAssets->size())
+        board_->Accept(AcceptedAnswers((*alsoAssets)[static_cast<size_t>(type)].text, line.source, line.answer));
     BuildCells();
 
     AdRouting::CreateAds();
@@ -381,7 +383,10 @@ void GameScene::CompleteLevelAfter(float delay) {
     Engine::Get().StartTask(gameObject, delay, [this] {
         AdRouting::HideBanner();
         const SolveOutcome solve = Progression::Solve(plan_);
+        // Solved by another right answer: the panel names the traced word and the listed pair.
         std::string text = source_ + " vs. " + board_->answer();
+        if (!board_->solvedBy().empty() && board_->solvedBy() != ToLower(board_->answer()))
+            text = source_ + " vs. " + board_->solvedBy() + " (listed: " + text + ")";
         if (solve.finishedList) text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
         if (solve.daily.paid) text += ". +" + std::to_string(solve.coinsPaid) + " COINS";
         if (plan_.daily) ShowDailyLines(solve);

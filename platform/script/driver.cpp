@@ -410,6 +410,7 @@ std::string ScriptDriver::Dump() {
         }
         j["answerPath"] = Cells(board ? board->answerPath() : std::vector<CellIndex>{});
         j["trace"] = Cells(board ? board->trace() : std::vector<CellIndex>{});
+        if (board && board->solved()) j["solvedBy"] = board->solvedBy();
         j["segments"] = gs->SegmentsShown();
         j["cursor"] = gs->cursor() ? json{gs->cursor()->row, gs->cursor()->col} : json(nullptr);
     }

@@ -144,4 +144,46 @@ TEST(LevelFile, LinesThatCannotBeSolvedAreRefused) {
     EXPECT_EQ(ParseLevel({"a-b"}, -1).error, "no level 0 (the file has 1 line)");
 }
 
+TEST(LevelFile, AcceptedAnswersAreFoundByTheWholePair) {
+    const std::string text =
+        "# notes\n"
+        "two-tool|tooth\n"
+        "two-too|to, Two2 ,,bad word,x-y,abcdefghijklmnopqrstuvwxyz,TO\r\n"
+        "aye-eye|i\n"
+        "sea-see\n";
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char* source;
+        const char* answer;
+        Words want;
+    };
+    const Case cases[] = {
+        // Blanks trimmed; empty words, blanks inside, dashes and words past the board dropped.
+        {"two", "too", {"to", "Two2", "TO"}},
+        {"two", "tool", {"tooth"}},
+        {"aye", "eye", {"i"}},
+        {"sea", "see", {}},   // a line without a bar lists none
+        {"tw", "too", {}},    // no prefix of a pair
+        {"two", "to", {}},
+        {"hot", "cold", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AcceptedAnswers(text, c.source, c.answer), c.want) << c.source << "-" << c.answer;
+    EXPECT_TRUE(AcceptedAnswers("", "two", "too").empty());
+}
+
+TEST(BoardModel, AnAcceptedAnswerSolvesAndSaysWhichWord) {
+    Random rnd(4);
+    Board b("too", {{0, 0}, {0, 1}, {0, 2}}, rnd);
+    b.Press({0, 0});
+    b.Enter({0, 1});
+    EXPECT_EQ(b.LetGo(), Board::Release::Wrong) << "TO before it is accepted";
+    b.Accept({"To"});
+    b.Press({0, 0});
+    b.Enter({0, 1});
+    EXPECT_EQ(b.LetGo(), Board::Release::Solved);
+    EXPECT_EQ(b.solvedBy(), "to");
+    EXPECT_EQ(b.answerPath().size(), 3u) << "hints still follow the listed answer";
+}
+
 }  // namespace pt

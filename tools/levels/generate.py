@@ -481,6 +481,57 @@ def render(levels):
     return "".join("%s-%s\n" % p for p in levels)
 
 
+def accepted_answers(kind, source, answer, lex, hand):
+    """The other words a player may rightly trace for `source`, sorted: for
+    homophones every ordinary word said like it by the accent rules (to for
+    two-too, i for aye-eye); for antonyms and synonyms the readers' others
+    (also.txt).  A word the board could not hold, a name, a rare word or one the
+    hand lists exclude is left out."""
+    if kind != "homophones":
+        return sorted(w for w in hand.also[kind].get((source, answer), ()) if w not in (source, answer))
+    out = set()
+    for w in editorial.partners(kind, source, lex, hand) - {answer, source}:
+        if not (w.isalpha() and w.isascii() and w == w.lower()):
+            continue
+        if len(w) == 1 and w not in ("a", "i"):
+            continue  # a letter's name (c for sea) is no word to trace
+        if lex.ranks.get(w, math.inf) > RANK_LIMIT[kind] or not editorial.known_word(w, lex):
+            continue
+        if lexdata.proper_only(w, lex.forms, lex.wn, hand.common_words):
+            continue
+        if editorial.excluded(w, hand.exclude_words, lex) or editorial.excluded(w, hand.unsafe_words, lex):
+            continue
+        out.add(w)
+    return sorted(out)
+
+
+def render_also(kind, levels, lex, hand):
+    """KIND.also: one line per level with other right answers, "source-answer|a,b"."""
+    lines = []
+    for src, ans in levels:
+        others = accepted_answers(kind, src, ans, lex, hand)
+        if others:
+            lines.append("%s-%s|%s\n" % (src, ans, ",".join(others)))
+    return "".join(lines)
+
+
+def _write_or_check(path, text, check):
+    """Writes text to path, or with check says whether the file already holds it."""
+    if check:
+        try:
+            with open(path, encoding="utf-8", newline="") as f:
+                same = f.read() == text
+        except OSError:
+            same = False
+        if not same:
+            print("%s: differs from what the generator builds" % path, file=sys.stderr)
+        return same
+    os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(text)
+    return True
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--data", default=lexdata.DEFAULT_DATA, help="npm data folder")
@@ -501,24 +552,17 @@ def main(argv=None):
         status = 0
         for kind in KINDS:
             levels, overridden, waived = build(kind, lex, hand)
-            text = render(levels)
             path = os.path.join(args.out, kind + ".txt")
-            if args.check:
-                try:
-                    with open(path, encoding="utf-8", newline="") as f:
-                        same = f.read() == text
-                except OSError:
-                    same = False
-                if not same:
-                    print("%s: differs from what the generator builds" % path, file=sys.stderr)
-                    status = 1
-            else:
-                os.makedirs(args.out, exist_ok=True)
-                with open(path, "w", encoding="utf-8", newline="\n") as f:
-                    f.write(text)
+            also = render_also(kind, levels, lex, hand)
+            if not _write_or_check(path, render(levels), args.check):
+                status = 1
+            if not _write_or_check(os.path.join(args.out, kind + ".also"), also, args.check):
+                status = 1
+            if not args.check:
                 derived = sum(1 for p in levels if derived_note(p, lex)) if kind == "homophones" else 0
-                print("%s: %d levels, %d chosen by hand over the first proposal%s%s"
-                      % (os.path.relpath(path), len(levels), overridden,
+                print("%s: %d levels (%d with other right answers), %d chosen by hand over the first "
+                      "proposal%s%s"
+                      % (os.path.relpath(path), len(levels), also.count("\n"), overridden,
                          ", %d on a derived pronunciation" % derived if derived else "",
                          ", %d kept past the inflection rules (waivers.txt)" % len(waived)
                          if waived else ""))

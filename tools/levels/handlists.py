@@ -14,6 +14,9 @@
                         files one as a spelling of the other (chilly/chili)
     waivers.txt         KIND  A-B  reason...      a level kept past the
                         inflection rules because the clean pairs run out
+    also.txt            KIND  SOURCE-ANSWER  WORD,WORD  [reason...]
+                        other right answers of an antonym or synonym level
+                        (homophones take theirs from the pronunciations)
 
 '#' starts a comment; blank lines are ignored.  A malformed line is
 reported as FILE:LINE: reason.
@@ -86,6 +89,14 @@ class HandLists:
         for n, f in _lines(p):
             kind, pair = self._kind_pair(p, n, f)
             self.waivers[kind][frozenset(pair)] = (n, " ".join(f[2:]))
+        self.also = {k: {} for k in KINDS}
+        p = os.path.join(folder, "also.txt")
+        for n, f in _lines(p):
+            kind, pair = self._kind_pair(p, n, f)
+            words = f[2].split(None, 1)[0].split(",") if len(f) > 2 else []
+            if not words or not all(WORD.fullmatch(w) for w in words):
+                _bad(p, n, "expected KIND SOURCE-ANSWER WORD,WORD")
+            self.also[kind].setdefault(pair, set()).update(words)
         p = os.path.join(folder, "choose.txt")
         for n, f in _lines(p):
             kind, pair = self._kind_pair(p, n, f)
