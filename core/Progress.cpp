@@ -37,6 +37,10 @@ void Progress::SetInt(const std::string& key, std::int32_t value) {
     Store& s = Engine::Get().store();
     s.SetInt(key, value);
     s.Save();
+    Notify(key);
+}
+
+void Progress::Notify(const std::string& key) {
     // A copy: a listener may remove itself.
     const auto list = Listeners();
     for (auto& [id, l] : list) l(key);

@@ -79,6 +79,8 @@ public:
     using Listener = std::function<void(const std::string& key)>;
     static int AddListener(Listener l);
     static void RemoveListener(int id);
+    // Tells the listeners of a write made past SetInt (a pasted code).
+    static void Notify(const std::string& key);
 
 private:
     static std::string TypeKey(const std::string& base, std::int32_t type);

@@ -28,16 +28,24 @@ const char* Message(CodeProblem p) {
         case CodeProblem::Damaged: return "THIS CODE IS DAMAGED OR CUT SHORT. COPY IT AGAIN AND PASTE ALL OF IT.";
         case CodeProblem::OtherGame: return "THIS CODE WAS MADE FOR ANOTHER SET OF GAMES AND CANNOT BE USED HERE.";
         case CodeProblem::OutOfRange: return "THIS CODE HOLDS A VALUE THIS GAME CANNOT TAKE:";
+        case CodeProblem::Impossible: return "THIS CODE HOLDS PROGRESS NO GAME MAKES:";
     }
     return "";
 }
 
-ProgressDecoded Refused(CodeProblem p, const std::string& detail = "") {
+}  // namespace
+
+ProgressDecoded RefusedCode(CodeProblem p, const std::string& detail) {
     ProgressDecoded d;
     d.problem = p;
     d.message = Message(p);
     if (!detail.empty()) d.message += " " + detail + ".";
     return d;
+}
+
+namespace {
+
+ProgressDecoded Refused(CodeProblem p, const std::string& detail = "") { return RefusedCode(p, detail);
 }
 
 std::string Shown(const ProgressKey& k, std::int32_t v) {
@@ -59,7 +67,8 @@ void PutVarint(std::string& out, std::uint32_t v) {
     out += static_cast<char>(v);
 }
 
-// False when the bytes run out or the number does not fit 32 bits.
+// False when the bytes run out, the number does not fit 32 bits, or it is written longer
+// than it needs (a last byte of 0 after others): each value has one spelling, as written.
 bool GetVarint(const std::string& in, size_t& pos, std::uint32_t& v) {
     v = 0;
     for (int shift = 0; shift < 35; shift += 7) {
@@ -67,7 +76,7 @@ bool GetVarint(const std::string& in, size_t& pos, std::uint32_t& v) {
         const auto b = static_cast<unsigned char>(in[pos++]);
         if (shift == 28 && (b & 0xF0)) return false;
         v |= static_cast<std::uint32_t>(b & 0x7F) << shift;
-        if (!(b & 0x80)) return true;
+        if (!(b & 0x80)) return shift == 0 || b != 0;
     }
     return false;
 }

@@ -37,7 +37,7 @@ std::string EncodeProgress(const ProgressValues& values);
 // The code of already packed bytes under any version: the checksum, base-32 and dashes.
 std::string ProgressCodeFromBytes(int version, const std::string& bytes);
 
-enum class CodeProblem { None, Empty, Foreign, Newer, Older, Damaged, OtherGame, OutOfRange };
+enum class CodeProblem { None, Empty, Foreign, Newer, Older, Damaged, OtherGame, OutOfRange, Impossible };
 
 struct ProgressDecoded {
     CodeProblem problem = CodeProblem::None;
@@ -45,6 +45,9 @@ struct ProgressDecoded {
     ProgressValues values;
     bool ok() const { return problem == CodeProblem::None; }
 };
+
+// A refusal with its reason, and a detail after it ("ANTONYMS LEVEL 120").
+ProgressDecoded RefusedCode(CodeProblem p, const std::string& detail = "");
 
 // Reads a code made for `keys`; whatever the text, it never throws.
 ProgressDecoded DecodeProgress(const std::string& text, const std::vector<ProgressKey>& keys);

@@ -5,12 +5,44 @@
 
 namespace pt {
 
-std::vector<std::string> ReadLevelLines(const TextAsset& file) {
-    std::vector<std::string> lines = Split(file.text, '\n');
+namespace {
+// Where the line starting at `at` ends, and where the next one starts.
+size_t LineEnd(std::string_view text, size_t at, size_t& next) {
+    const size_t end = text.find_first_of("\r\n", at);
+    if (end == std::string_view::npos) {
+        next = text.size();
+        return text.size();
+    }
+    next = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    return end;
+}
+}  // namespace
+
+LevelLines::LevelLines(std::string_view text) : text_(text) {
     // "a-b\n" is one line, as an editor shows it, and an empty file has none.
-    if (lines.back().empty()) lines.pop_back();
-    for (auto& l : lines) std::erase(l, '\r');
-    return lines;
+    for (size_t at = 0, next = 0; at < text_.size(); at = next) {
+        LineEnd(text_, at, next);
+        ++count_;
+    }
+}
+
+std::string LevelLines::Line(size_t i) const {
+    size_t at = 0, next = 0;
+    for (size_t n = 0; n < i && at < text_.size(); ++n, at = next) LineEnd(text_, at, next);
+    if (at >= text_.size()) return "";
+    const size_t end = LineEnd(text_, at, next);
+    return std::string(text_.substr(at, end - at));
+}
+
+std::vector<std::string> ReadLevelLines(const TextAsset& file) {
+    const LevelLines lines(file.text);
+    std::vector<std::string> out;
+    size_t at = 0, next = 0;
+    for (size_t n = 0; n < lines.size(); ++n, at = next) {
+        const size_t end = LineEnd(file.text, at, next);
+        out.emplace_back(file.text.substr(at, end - at));
+    }
+    return out;
 }
 
 namespace {
@@ -34,14 +66,26 @@ std::string Trimmed(const std::string& s) {
 }
 }  // namespace
 
-LevelLine ParseLevel(const std::vector<std::string>& lines, long long level) {
+namespace {
+LevelLine ParseLine(const std::string& text);
+
+LevelLine NoSuchLevel(size_t count, long long level) {
     LevelLine out;
-    if (level < 0 || static_cast<size_t>(level) >= lines.size()) {
-        out.error = "no level " + std::to_string(level + 1) + " (the file has " + std::to_string(lines.size()) +
-                    (lines.size() == 1 ? " line)" : " lines)");
-        return out;
-    }
-    const std::string line = Trimmed(lines[static_cast<size_t>(level)]);
+    out.error = "no level " + std::to_string(level + 1) + " (the file has " + std::to_string(count) +
+                (count == 1 ? " line)" : " lines)");
+    return out;
+}
+}  // namespace
+
+LevelLine ParseLevel(const LevelLines& lines, long long level) {
+    if (level < 0 || static_cast<size_t>(level) >= lines.size()) return NoSuchLevel(lines.size(), level);
+    return ParseLine(lines.Line(static_cast<size_t>(level)));
+}
+
+namespace {
+LevelLine ParseLine(const std::string& text) {
+    LevelLine out;
+    const std::string line = Trimmed(text);
     if (const std::string bad = BadCharacters(line); !bad.empty()) {
         out.error = bad;
         return out;
@@ -52,7 +96,9 @@ LevelLine ParseLevel(const std::vector<std::string>& lines, long long level) {
         return out;
     }
     const size_t n = CharCount(parts[1]);
-    if (n == 0) {
+    if (parts[0].empty()) {
+        out.error = "the word is empty";
+    } else if (n == 0) {
         out.error = "the answer is empty";
     } else if (n > static_cast<size_t>(Board::kCells)) {
         out.error = "the answer has " + std::to_string(n) + " letters; the board holds " +
@@ -65,6 +111,7 @@ LevelLine ParseLevel(const std::vector<std::string>& lines, long long level) {
     }
     return out;
 }
+}  // namespace
 
 std::vector<std::string> AcceptedAnswers(const std::string& text, const std::string& source,
                                          const std::string& answer) {

@@ -41,22 +41,24 @@ LevelPlan Progression::Plan(const GameTypeTable& types, std::optional<size_t> fi
 
 SolveOutcome Progression::Solve(const LevelPlan& plan) {
     SolveOutcome out;
-    Progress::CountSolved(plan.type);
     if (plan.daily) {
         const std::int32_t day = daily::DayNumber(plan.date);
         const daily::Record before{Progress::GetInt(Progress::KEY_DAILY_STREAK),
                                    Progress::GetInt(Progress::KEY_DAILY_BEST),
                                    Progress::GetInt(Progress::KEY_DAILY_LAST)};
         out.daily = daily::Solve(before, day);
-        if (out.daily.paid) {
-            Progress::SetInt(Progress::KEY_DAILY_STREAK, out.daily.record.streak);
-            Progress::SetInt(Progress::KEY_DAILY_BEST, out.daily.record.best);
-            Progress::SetInt(Progress::KEY_DAILY_LAST, out.daily.record.lastDay);
-            Progress::AddCoins(Progress::COIN_PER_DAILY);
-            out.coinsPaid = Progress::COIN_PER_DAILY;
-        }
         out.streak = daily::CurrentStreak(out.daily.record, day);
+        // A replay of a day already solved counts nowhere: no coins, no statistics, and
+        // the interstitial count stays where it was.
+        if (!out.daily.paid) return out;
+        Progress::CountSolved(plan.type);
+        Progress::SetInt(Progress::KEY_DAILY_STREAK, out.daily.record.streak);
+        Progress::SetInt(Progress::KEY_DAILY_BEST, out.daily.record.best);
+        Progress::SetInt(Progress::KEY_DAILY_LAST, out.daily.record.lastDay);
+        Progress::AddCoins(Progress::COIN_PER_DAILY);
+        out.coinsPaid = Progress::COIN_PER_DAILY;
     } else {
+        Progress::CountSolved(plan.type);
         const std::int32_t level = Progress::GetCurrLevel(plan.type);
         if (level < plan.levelCount - 1) {
             Progress::SetCurrLevel(plan.type, level + 1);

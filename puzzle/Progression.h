@@ -51,6 +51,7 @@ public:
 
     // A solve of `plan`'s level: the next level and its coins, or the list's end; the
     // daily pair's coins once a day and its streak; the count that brings interstitials.
+    // A daily pair solved again on its day counts nowhere.
     static SolveOutcome Solve(const LevelPlan& plan);
 
     // Whether the coins cover a hint.

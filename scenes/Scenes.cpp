@@ -250,6 +250,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     face->txtCoins = CoinBalance(e, hud, -165);
     Requests* requests = BuildRequests(e, hud, face);
     BuildSettings(e, hud, face, catalog.types);
+    if (face->canvasSettings) face->canvasSettings->Get<Settings>()->levelFiles = &catalog.levels;
     BuildSuccess(e, hud, face, catalog.types.size());
 
     // The puzzle itself.

@@ -79,7 +79,7 @@ void GameScene::Start() {
                                  ? &(*texAssets)[static_cast<size_t>(pickedType)]
                                  : nullptr;
     const bool readable = asset && asset->error.empty();
-    const std::vector<std::string> lines = readable ? ReadLevelLines(*asset) : std::vector<std::string>{};
+    const LevelLines lines(readable ? std::string_view(asset->text) : std::string_view());
     plan_ = Progression::Plan(types, readable ? std::optional<size_t>(lines.size()) : std::nullopt, daily, today);
     if (!plan_.warning.empty()) e.log().Warning(plan_.warning);
     if (types.empty()) return;

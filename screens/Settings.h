@@ -27,6 +27,8 @@ public:
     Button* btnPasteProgress = nullptr;
     // The game types whose progress a code carries, and that the statistics name.
     const GameTypeTable* gameTypes = nullptr;
+    // The level files, so a pasted code cannot point past the lists this program plays.
+    const std::vector<TextAsset>* levelFiles = nullptr;
     // Toggles, labelled with their state.
     Button* btnSound = nullptr;
     Button* btnVibration = nullptr;
@@ -38,6 +40,9 @@ public:
     // puzzle screen on the old level of the played type starts again on the pasted one.
     // The driver's import does the same.
     static void ApplyPaste(const ProgressPaste& paste, size_t typeCount);
+    // The lengths of the lists the level files hold (the table's count for a file that
+    // cannot be read, or where the list is longer).
+    static std::vector<std::int32_t> ListLengths(const GameTypeTable& types, const std::vector<TextAsset>* files);
     void CoinUpdate();
     // The statistics from the store; an old store without the keys shows zeros.
     static std::string StatsText(const GameTypeTable& types);

@@ -3,6 +3,7 @@
 #include "core/Progress.h"
 #include "core/ProgressTransfer.h"
 #include "engine/engine.h"
+#include "puzzle/Level.h"
 #include "screens/AudioPlay.h"
 #include "screens/GameFace.h"
 #include "screens/Requests.h"
@@ -34,9 +35,21 @@ void Settings::ApplyPaste(const ProgressPaste& paste, size_t typeCount) {
     Engine& e = Engine::Get();
     const std::int32_t type = Progress::GameTypeIndex(typeCount);
     const std::int32_t level = Progress::GetCurrLevel(type);
-    ApplyProgressPaste(paste, e.store(), e.log());
+    ApplyProgressPaste(paste, e.store(), e.log(), [](const std::string& key) { Progress::Notify(key); });
     // The board on screen is the old level's: the puzzle starts again at the pasted one.
     if (GameFace::Inst && Progress::GetCurrLevel(type) != level) e.LoadScene("GameScene");
+}
+
+std::vector<std::int32_t> Settings::ListLengths(const GameTypeTable& types, const std::vector<TextAsset>* files) {
+    std::vector<std::int32_t> out;
+    for (size_t i = 0; i < types.size(); ++i) {
+        const TextAsset* file = files && i < files->size() ? &(*files)[i] : nullptr;
+        const size_t n = file && file->error.empty() ? LevelLines(file->text).size() : 0;
+        const std::int32_t table = types[i].levelCount;
+        out.push_back(file && file->error.empty() && n < static_cast<size_t>(table) ? static_cast<std::int32_t>(n)
+                                                                                      : table);
+    }
+    return out;
 }
 
 void Settings::OnCopyProgressButton() {
@@ -63,7 +76,7 @@ void Settings::OnPasteProgressButton() {
 
 void Settings::OfferPaste(const std::string& text) {
     if (!gameTypes) return;
-    const ProgressPaste paste = CheckProgressCode(text, Engine::Get().store(), *gameTypes);
+    const ProgressPaste paste = CheckProgressCode(text, Engine::Get().store(), *gameTypes, ListLengths(*gameTypes, levelFiles));
     Requests* r = Dialog();
     if (!r) return;
     gameObject->SetActive(false);

@@ -15,7 +15,8 @@ run() {  # store, script lines...
 bad() { echo "FAIL $*"; fail=1; }
 
 # The first device.
-run "$tmp/a.store" "set TOTAL_COIN 500" "set CURRENT_LEVEL_1 42" "set DONE_ALL_0 1" "set COUNT_DONE 77" >/dev/null
+run "$tmp/a.store" "set TOTAL_COIN 500" "set CURRENT_LEVEL_0 343" "set DONE_ALL_0 1" "set CURRENT_LEVEL_1 42" \
+    "set COUNT_DONE 77" >/dev/null
 code=$(run "$tmp/a.store" "progress export" | sed -n 's/^{"progress":"\(PT1-[0-9A-Z-]*\)"}$/\1/p')
 [ -n "$code" ] || bad "export printed no code"
 
@@ -46,15 +47,20 @@ out=$(run "$tmp/b.store" "${panel[@]}" "clipboard $flipped" "click Settings.btnP
 case $out in *'"Requests.txtTitle":"CANNOT PASTE"'*) ;; *) bad "the panel did not refuse the flipped code: $out" ;; esac
 cmp -s "$tmp/b.store" "$tmp/b.panel" || bad "a refused paste in the panel changed the store file"
 
-# The sound code: the first device's progress arrives; the game type stays the second's.
+# The sound code: the first device's progress arrives where it is further, the second's
+# synonyms level (further than the code's) stays, and so does its game type.
 out=$(run "$tmp/b.store" "progress import $code")
 rc=$?
 [ "$rc" = 0 ] && [ -z "$out" ] || bad "import of the exported code: exit $rc, output $out"
-printf 'pairtrace-store 1\nCOUNT_DONE=77\nCURRENT_LEVEL_0=0\nCURRENT_LEVEL_1=42\nCURRENT_LEVEL_2=0\nDONE_ALL_0=1\nGAME_TYPE=2\nTOTAL_COIN=500\nend\n' \
+printf 'pairtrace-store 1\nCOUNT_DONE=77\nCURRENT_LEVEL_0=343\nCURRENT_LEVEL_1=42\nCURRENT_LEVEL_2=5\nDONE_ALL_0=1\nGAME_TYPE=2\nTOTAL_COIN=500\nend\n' \
     >"$tmp/b.want"
 cmp -s "$tmp/b.store" "$tmp/b.want" || { bad "the second store after the import:"; cat "$tmp/b.store"; }
-again=$(run "$tmp/b.store" "progress export" | sed -n 's/^{"progress":"\(.*\)"}$/\1/p')
-[ "$again" = "$code" ] || bad "the second store exports $again, not $code"
+# Back the other way, the first device gains only the synonyms level.
+back=$(run "$tmp/b.store" "progress export" | sed -n 's/^{"progress":"\(.*\)"}$/\1/p')
+run "$tmp/a.store" "progress import $back" >/dev/null || bad "the first device refused the second's code"
+printf 'pairtrace-store 1\nCOUNT_DONE=77\nCURRENT_LEVEL_0=343\nCURRENT_LEVEL_1=42\nCURRENT_LEVEL_2=5\nDONE_ALL_0=1\nTOTAL_COIN=500\nend\n' \
+    >"$tmp/a.want"
+cmp -s "$tmp/a.store" "$tmp/a.want" || { bad "the first store after the import back:"; cat "$tmp/a.store"; }
 # Pasting the same code again has nothing to write.
 cp "$tmp/b.store" "$tmp/b.after"
 run "$tmp/b.store" "progress import $code" >/dev/null

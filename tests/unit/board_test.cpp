@@ -104,8 +104,17 @@ TEST(LevelFile, LinesSplitAtLineFeedsAndDropCarriageReturns) {
         {"bad-good\n\n", {"bad-good", ""}},
         {"", {}},
         {"\n", {""}},
+        // A lone carriage return ends a line too (old Mac files), and CR LF is one end.
+        {"bad-good\rhot-cold\rup-down", {"bad-good", "hot-cold", "up-down"}},
+        {"a-b\r\r\nc-d\r", {"a-b", "", "c-d"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(ReadLevelLines(TextAsset{"t.txt", c.text, ""}), c.lines) << c.text;
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadLevelLines(TextAsset{"t.txt", c.text, ""}), c.lines) << c.text;
+        const LevelLines lines(c.text);
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.text;
+        for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(lines.Line(i), c.lines[i]) << c.text;
+        EXPECT_EQ(lines.Line(c.lines.size()), "") << "past the last line";
+    }
 }
 
 TEST(LevelFile, LinesThatCannotBeSolvedAreRefused) {
@@ -133,15 +142,17 @@ TEST(LevelFile, LinesThatCannotBeSolvedAreRefused) {
         {"x-abcdefghijklmnopqrstuvwxyz", "", "", "the answer has 26 letters; the board holds 25"},
         {"abcdefghijklmnopqrstuvwxyzabcdefg-go", "", "", "the word has 33 letters; at most 32"},
         {"abcdefghijklmnopqrstuvwxyzabcdef-go", "abcdefghijklmnopqrstuvwxyzabcdef", "go", ""},
+        {"-good", "", "", "the word is empty"},
+        {"-", "", "", "the word is empty"},
     };
     for (const Case& c : cases) {
-        const LevelLine l = ParseLevel({c.line}, 0);
+        const LevelLine l = ParseLevel(LevelLines(c.line), 0);
         EXPECT_EQ(l.error, c.error) << c.line;
         EXPECT_EQ(l.source, c.source) << c.line;
         EXPECT_EQ(l.answer, c.answer) << c.line;
     }
-    EXPECT_EQ(ParseLevel({"a-b"}, 1).error, "no level 2 (the file has 1 line)");
-    EXPECT_EQ(ParseLevel({"a-b"}, -1).error, "no level 0 (the file has 1 line)");
+    EXPECT_EQ(ParseLevel(LevelLines("a-b"), 1).error, "no level 2 (the file has 1 line)");
+    EXPECT_EQ(ParseLevel(LevelLines("a-b"), -1).error, "no level 0 (the file has 1 line)");
 }
 
 TEST(LevelFile, AcceptedAnswersAreFoundByTheWholePair) {

@@ -168,7 +168,12 @@ TEST(ProgressCode, ValuesThatOverflowOrFallOutsideTheirRangeAreRefused) {
     const std::string fiveBytes = std::string(1, 8) + "\x80\x80\x80\x80\x10" + std::string(7, 0);  // 2^32
     const std::string cutVarint = std::string(1, 8) + std::string(7, 0) + "\x80";
     const std::string extraByte = SmallBytes({0, 0, 0, 0, 0, 0, 0, 0}) + "\x01";
-    for (const std::string& bytes : {tooLong, fiveBytes, cutVarint, extraByte}) {
+    // A value spelled longer than it needs reads as the same number: refused, so one
+    // progress has one code (0 as 80 00, 1 as 82 80 00, the count as 88 00).
+    const std::string overlongZero = std::string(1, 8) + "\x80" + std::string(8, 0);
+    const std::string overlongTwo = std::string(1, 8) + "\x82\x80" + std::string(8, 0);
+    const std::string overlongCount = std::string("\x88\x00", 2) + std::string(8, 0);
+    for (const std::string& bytes : {tooLong, fiveBytes, cutVarint, extraByte, overlongZero, overlongTwo, overlongCount}) {
         const ProgressDecoded d = DecodeProgress(ProgressCodeFromBytes(kProgressCodeVersion, bytes), Keys());
         EXPECT_EQ(d.problem, CodeProblem::Damaged) << d.message;
     }
@@ -229,6 +234,72 @@ TEST(ProgressTransfer, AStoreMissingKeysReadsAsZeroAndAPasteWritesOnlyWhatDiffer
     ApplyProgressPaste(CheckProgressCode(code.substr(0, code.size() - 1), b.store, BuiltInGameTypes()), b.store, b.log);
     ApplyProgressPaste(CheckProgressCode(code, b.store, BuiltInGameTypes()), b.store, b.log);
     EXPECT_EQ(b.Bytes(), before);
+}
+
+TEST(ProgressTransfer, APasteOnlyRaisesAndListsWhatRises) {
+    // Values in key order: coins, then each type's level and done flag, then levels solved.
+    struct Case {
+        const char* what;
+        ProgressValues store, code, after;
+        const char* summary;  // "" when nothing rises
+    };
+    const Case cases[] = {
+        {"a fresh code onto a store that is further: nothing lowers", {500, 343, 1, 0, 0, 0, 0, 11},
+         {0, 0, 0, 0, 0, 0, 0, 0}, {500, 343, 1, 0, 0, 0, 0, 11}, ""},
+        {"each key takes the further of the two", {35, 3, 0, 0, 0, 5, 0, 2}, {500, 0, 0, 41, 0, 2, 0, 9},
+         {500, 3, 0, 41, 0, 5, 0, 9}, "COINS 35 -> 500, HOMOPHONES LEVEL 1 -> 42, LEVELS SOLVED 2 -> 9"},
+        {"a type finished on the other device arrives done", {0, 10, 0, 0, 0, 0, 0, 10}, {0, 343, 1, 0, 0, 0, 0, 3},
+         {0, 343, 1, 0, 0, 0, 0, 10}, "ANTONYMS LEVEL 11 -> 344, ANTONYMS ALL DONE NO -> YES"},
+        {"the same progress: nothing to change", {7, 1, 0, 2, 0, 3, 0, 4}, {7, 1, 0, 2, 0, 3, 0, 4},
+         {7, 1, 0, 2, 0, 3, 0, 4}, ""},
+    };
+    for (const Case& c : cases) {
+        FreshStore b;
+        for (size_t i = 0; i < Keys().size(); ++i) b.store.SetInt(Keys()[i].key, c.store[i]);
+        b.store.Save();
+        std::vector<std::string> told;
+        const ProgressPaste p = CheckProgressCode(EncodeProgress(c.code), b.store, BuiltInGameTypes());
+        ASSERT_TRUE(p.decoded.ok()) << c.what << ": " << p.decoded.message;
+        EXPECT_EQ(p.summary(), c.summary) << c.what;
+        ApplyProgressPaste(p, b.store, b.log, [&told](const std::string& k) { told.push_back(k); });
+        EXPECT_EQ(ProgressValuesOf(Keys(), b.store.values()), c.after) << c.what;
+        EXPECT_EQ(ProgressValuesOf(Keys(), ParseStore(b.Bytes()).values), c.after) << c.what << ": saved";
+        // Every key written is told, so the HUD's coins follow at once.
+        std::vector<std::string> rose;
+        for (size_t i = 0; i < Keys().size(); ++i)
+            if (c.after[i] != c.store[i]) rose.push_back(Keys()[i].key);
+        EXPECT_EQ(told, rose) << c.what;
+    }
+}
+
+TEST(ProgressTransfer, CodesOfStatesTheGameNeverMakesAreRefused) {
+    struct Case {
+        const char* what;
+        ProgressValues code;
+        std::vector<std::int32_t> lists;  // the lists this program loaded; empty: the table's counts
+        CodeProblem problem;
+        const char* messageHas;
+    };
+    const Case cases[] = {
+        {"done at the first level", {0, 0, 1, 0, 0, 0, 0, 0}, {}, CodeProblem::Impossible, "ANTONYMS ALL DONE AT LEVEL 1 OF 344"},
+        {"done one short of the end", {0, 0, 0, 463, 1, 0, 0, 0}, {}, CodeProblem::Impossible, "HOMOPHONES ALL DONE AT LEVEL 464"},
+        {"a level past a ten-line list", {0, 100, 0, 0, 0, 0, 0, 0}, {10, 465, 301}, CodeProblem::OutOfRange,
+         "ANTONYMS LEVEL 101 (THIS GAME HAS 10)"},
+        {"done at a ten-line list's end", {0, 9, 1, 0, 0, 0, 0, 0}, {10, 465, 301}, CodeProblem::None, ""},
+        {"done at the end of the table's list", {0, 343, 1, 0, 0, 300, 1, 2}, {}, CodeProblem::None, ""},
+    };
+    for (const Case& c : cases) {
+        FreshStore b;
+        b.store.SetInt(Progress::KEY_TOTAL_COIN, 9);
+        b.store.Save();
+        const std::string before = b.Bytes();
+        const ProgressPaste p = CheckProgressCode(EncodeProgress(c.code), b.store, BuiltInGameTypes(), c.lists);
+        EXPECT_EQ(p.decoded.problem, c.problem) << c.what << ": " << p.decoded.message;
+        EXPECT_NE(p.decoded.message.find(c.messageHas), std::string::npos) << c.what << ": " << p.decoded.message;
+        if (c.problem == CodeProblem::None) continue;
+        ApplyProgressPaste(p, b.store, b.log);
+        EXPECT_EQ(b.Bytes(), before) << c.what << ": a refused code wrote";
+    }
 }
 
 TEST(ProgressCode, Crc32IsTheStandardOne) {
