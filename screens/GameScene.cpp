@@ -410,7 +410,10 @@ void GameScene::ShowDailyLines(const SolveOutcome& solve) {
 
 std::string GameScene::MeaningsOfLevel() const {
     if (!meaningAssets || static_cast<size_t>(plan_.type) >= meaningAssets->size() || !board_) return "";
-    const auto p = Meanings::Lookup((*meaningAssets)[static_cast<size_t>(plan_.type)].text, source_, board_->answer());
+    const TextAsset& file = (*meaningAssets)[static_cast<size_t>(plan_.type)];
+    std::string error;
+    const auto p = Meanings::Lookup(file.text, source_, board_->answer(), &error);
+    if (!error.empty()) Engine::Get().log().Error(file.name + ": " + error);
     return p ? MeaningText(source_, board_->answer(), p->source, p->answer) : "";
 }
 

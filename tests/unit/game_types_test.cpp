@@ -76,6 +76,20 @@ TEST(Meanings, LookupSkipsNotesAndBrokenLines) {
     EXPECT_FALSE(Meanings::Lookup(text, "good", "bad")) << "pairs are read one way";
 }
 
+TEST(Meanings, AMeaningLongerThanAPanelShowsIsRefusedWithItsLine) {
+    const std::string ok(Meanings::kMaxChars, 'a');
+    const std::string tooLong(Meanings::kMaxChars + 1, 'b');
+    const std::string text = "# notes\nbad-good\t" + ok + "\tof high quality\nhot-cold\tvery warm\t" + tooLong +
+                             "\nup-down\t" + std::string(1 << 20, 'c') + "\tlower\n";
+    std::string error;
+    ASSERT_TRUE(Meanings::Lookup(text, "bad", "good", &error));
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(Meanings::Lookup(text, "hot", "cold", &error));
+    EXPECT_EQ(error, "line 3: a meaning of 201 characters; at most 200");
+    EXPECT_FALSE(Meanings::Lookup(text, "up", "down", &error));
+    EXPECT_EQ(error, "line 4: a meaning of 1048576 characters; at most 200");
+}
+
 TEST(Meanings, LookupMatchesTheWholePairNotAPrefix) {
     const std::string text =
         "bad-goodness\tof poor quality\tmoral excellence\n"
