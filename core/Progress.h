@@ -8,7 +8,9 @@
 
 namespace pt {
 
-enum RequestKind : std::int32_t { MoreCoin = 0, Hint = 1, DEF = 2 };
+// What the request dialog shows, stored so that its OK knows: the video offer, the hint
+// offer, a type's definition, a message of the panels' own, a question they ask.
+enum RequestKind : std::int32_t { MoreCoin = 0, Hint = 1, DEF = 2, PanelMessage = 3, PanelQuestion = 4 };
 
 class Progress {
 public:

@@ -17,16 +17,19 @@ void AllowTouch() {
 void Requests::ShowRequest(const std::string& title, const std::string& content) {
     if (txtTitle) txtTitle->SetText(title);
     if (txtContent) txtContent->SetText(content);
-    choice_ = false;
     choiceOk_ = nullptr;
+    unstoredMode_.reset();
     gameObject->SetActive(true);
     Announce(title + ". " + content);
 }
 
-void Requests::ShowChoice(const std::string& title, const std::string& content, std::function<void()> onOk) {
+void Requests::ShowChoice(const std::string& title, const std::string& content, std::function<void()> onOk,
+                          bool store) {
+    const RequestKind mode = onOk ? PanelQuestion : PanelMessage;
+    if (store) Progress::SetRequest(mode);
     ShowRequest(title, content);
-    choice_ = true;
     choiceOk_ = std::move(onOk);
+    if (!store) unstoredMode_ = mode;
 }
 
 void Requests::Start() {
@@ -43,16 +46,20 @@ void Requests::Fields(FieldVisitor& v) {
 
 void Requests::OnOkButton() {
     ClickSound();
-    if (choice_) {
-        std::function<void()> ok = std::move(choiceOk_);
-        choice_ = false;
-        choiceOk_ = nullptr;
-        AllowTouch();
-        gameObject->SetActive(false);
-        if (ok) ok();
-        return;
-    }
-    switch (Progress::Request()) {
+    const RequestKind mode = unstoredMode_.value_or(Progress::Request());
+    unstoredMode_.reset();
+    switch (mode) {
+        case PanelMessage:
+        case PanelQuestion: {
+            // The question's answer lives only as long as the dialog: after a restart OK
+            // just closes it.
+            std::function<void()> ok = std::move(choiceOk_);
+            choiceOk_ = nullptr;
+            AllowTouch();
+            gameObject->SetActive(false);
+            if (ok) ok();
+            return;
+        }
         case MoreCoin: AdRouting::CallReward(); return;
         case Hint:
             if (onHint) onHint();
@@ -67,8 +74,8 @@ void Requests::OnOkButton() {
 
 void Requests::OnCloseButton() {
     ClickSound();
-    choice_ = false;
     choiceOk_ = nullptr;
+    unstoredMode_.reset();
     AllowTouch();
     gameObject->SetActive(false);
 }

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
+#include "core/Progress.h"
 #include "engine/object.h"
 
 namespace pt {
@@ -20,7 +22,10 @@ public:
     void ShowRequest(const std::string& title, const std::string& content);
     // A message or a question of the panels' own: OK closes the dialog and runs `onOk`
     // (nothing for a plain message); the close button only closes it.
-    void ShowChoice(const std::string& title, const std::string& content, std::function<void()> onOk);
+    // Its mode is stored, as every request's is, unless `store` is false: a refused paste
+    // says why and leaves the store as it was.
+    void ShowChoice(const std::string& title, const std::string& content, std::function<void()> onOk,
+                    bool store = true);
 
     void Start() override;
     const char* ClassName() const override { return "Requests"; }
@@ -30,8 +35,8 @@ private:
     void OnOkButton();
     void OnCloseButton();
 
-    bool choice_ = false;
     std::function<void()> choiceOk_;
+    std::optional<RequestKind> unstoredMode_;  // a dialog shown without writing its mode
 };
 
 }  // namespace pt

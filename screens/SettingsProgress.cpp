@@ -81,7 +81,7 @@ void Settings::OfferPaste(const std::string& text) {
     if (!r) return;
     gameObject->SetActive(false);
     if (!paste.decoded.ok())
-        r->ShowChoice("CANNOT PASTE", paste.decoded.message, nullptr);
+        r->ShowChoice("CANNOT PASTE", paste.decoded.message, nullptr, false);
     else if (paste.changes.empty())
         r->ShowChoice("NOTHING TO CHANGE", "THIS DEVICE ALREADY HAS THIS PROGRESS.", nullptr);
     else
