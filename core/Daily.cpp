@@ -1,5 +1,6 @@
 #include "core/Daily.h"
 
+#include <cmath>
 #include <numeric>
 
 #include "engine/text_util.h"
@@ -53,6 +54,29 @@ std::string FormatDate(const LocalDate& d) {
     return PaddedNumber(d.year, 4) + "-" + PaddedNumber(d.month, 2) + "-" + PaddedNumber(d.day, 2);
 }
 
+std::string ReadableDate(const LocalDate& d, bool withYear) {
+    static const char* const kDays[] = {"Thu", "Fri", "Sat", "Sun", "Mon", "Tue", "Wed"};  // from 1970-01-01
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::int32_t day = DayNumber(d);
+    const int weekday = static_cast<int>(((day % 7) + 7) % 7);
+    const int month = d.month >= 1 && d.month <= 12 ? d.month - 1 : 0;
+    return std::string(kDays[weekday]) + " " + std::to_string(d.day) + " " + kMonths[month] +
+           (withYear ? " " + std::to_string(d.year) : std::string());
+}
+
+std::string NextPairIn(double secondsToMidnight) {
+    const long long s = secondsToMidnight > 0 ? static_cast<long long>(secondsToMidnight) : 0;
+    const long long minutes = std::max(1LL, s / 60);
+    const long long h = minutes / 60, m = minutes % 60;
+    return "NEXT PAIR IN " + (h > 0 ? std::to_string(h) + "H " : std::string()) + std::to_string(m) + "M";
+}
+
+double UntilNextMinute(double secondsToMidnight) {
+    if (!(secondsToMidnight > 0)) return 60;
+    return secondsToMidnight - 60.0 * std::floor(secondsToMidnight / 60.0) + kPastTheMinute;
+}
+
 Pick PickFor(std::int32_t day, const GameTypeTable& types) {
     std::int64_t pool = 0;
     for (const GameType& t : types) pool += std::max<std::int32_t>(0, t.levelCount);
@@ -94,9 +118,10 @@ std::string Clock(double seconds) {
 }
 
 std::string ShareText(const LocalDate& date, const std::string& typeName, double seconds, int hints,
-                      std::int32_t streak) {
-    return "pairtrace daily " + FormatDate(date) + "\n" + typeName + " in " + Clock(seconds) + ", " +
-           std::to_string(hints) + (hints == 1 ? " hint" : " hints") + "\nstreak " + std::to_string(streak);
+                      std::int32_t streak, const std::string& address) {
+    return "pairtrace daily " + ReadableDate(date, true) + "\n" + typeName + " in " + Clock(seconds) + ", " +
+           std::to_string(hints) + (hints == 1 ? " hint" : " hints") + "\nstreak " + std::to_string(streak) +
+           (address.empty() ? "" : "\n" + address);
 }
 
 }  // namespace pt::daily

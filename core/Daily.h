@@ -20,6 +20,14 @@ LocalDate FromDayNumber(std::int32_t day);
 // is nullopt.
 std::optional<LocalDate> ParseDate(const std::string& text);
 std::string FormatDate(const LocalDate& d);
+// "Fri 1 Jan" (with the year, "Fri 1 Jan 2027"), as a player reads a date.
+std::string ReadableDate(const LocalDate& d, bool withYear = false);
+// "NEXT PAIR IN 5H 12M" for the time left to the player's midnight, in whole minutes as
+// a clock counts them down (the last minute reads 1M, never 0M).
+std::string NextPairIn(double secondsToMidnight);
+// How long until NextPairIn's text changes: just past the next whole minute left.
+inline constexpr double kPastTheMinute = 0.01;
+double UntilNextMinute(double secondsToMidnight);
 
 struct Pick {
     std::int32_t type = 0;   // row of the game-type table
@@ -51,9 +59,9 @@ Outcome Solve(const Record& before, std::int32_t day);
 // The streak as it stands on `day`: broken once a whole day has gone by unsolved.
 std::int32_t CurrentStreak(const Record& r, std::int32_t day);
 
-// The spoiler-free text the share button copies.
+// The spoiler-free text the share button copies, with the game's address when it has one.
 std::string ShareText(const LocalDate& date, const std::string& typeName, double seconds, int hints,
-                      std::int32_t streak);
+                      std::int32_t streak, const std::string& address = "");
 // "1:05" for 65 seconds.
 std::string Clock(double seconds);
 

@@ -88,6 +88,9 @@ public:
     // The player's local date: the front-end's, unless a script or option set one.
     LocalDate Today() const { return hasDate_ ? date_ : platform_->Today(); }
     void SetToday(LocalDate d) { date_ = d; hasDate_ = true; }
+    // Seconds until the player's next midnight. A set date (a scripted run's) starts at
+    // its midnight and moves with the engine clock, so scripts see a fixed countdown.
+    double SecondsToMidnight() const;
 
     // Clock.
     double time() const { return time_; }

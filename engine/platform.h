@@ -106,6 +106,8 @@ public:
     virtual void ShareText(const std::string& text) { SetClipboardText(text); }
     // Today's date on the player's clock.
     virtual LocalDate Today() = 0;
+    // Seconds since the player's local midnight, on the system's clock.
+    virtual double SecondsIntoDay();
     // The player asked the system for less motion (the browser's prefers-reduced-motion).
     virtual bool PrefersReducedMotion() { return false; }
     virtual StoreBackend& Store() = 0;

@@ -224,6 +224,10 @@ void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) 
     s->txtMeaning = Label(e, card, "txtMeaning", {0, 45}, {540, 160}, "", 30, look::kCardMuted);
     s->txtDaily = Label(e, card, "txtDaily", {0, -62}, {540, 44}, "", 28, look::kCardText, true);
     s->txtDaily->wrap = false;
+    s->txtReward = Label(e, card, "txtReward", {0, -62}, {540, 44}, "", 30, look::kCardText, true);
+    s->txtReward->wrap = false;
+    s->txtNext = Label(e, card, "txtNext", {0, -335}, {540, 38}, "", 26, look::kCardMuted, true);
+    s->txtNext->wrap = false;
     s->btnNext = MakeButton(e, card, "btnNext", {0, -145}, {440, 110}, "NEXT", look::kAccent, 46);
     s->btnShare = MakeButton(e, card, "btnShare", {0, -145}, {440, 110}, "SHARE", look::kDaily, 46);
     s->btnShare->gameObject->SetActive(false);

@@ -54,9 +54,10 @@ void GameFace::ShowLevelTitle(const GameType& type, std::int32_t level) {
                           std::to_string(type.levelCount));
 }
 
-void GameFace::ShowDailyTitle(const GameType& type, const std::string& date) {
+void GameFace::ShowDailyTitle(const GameType& type) {
     gameType_ = &type;
-    if (txtGType) txtGType->SetText("DAILY " + date + " - " + type.name);
+    // The home card shows the day; the title names the pair's list, in full-size type.
+    if (txtGType) txtGType->SetText("DAILY PAIR \u00b7 " + type.name);
 }
 
 void GameFace::ShowDef() {

@@ -28,7 +28,7 @@ public:
     // "ANTONYMS-LEVEL 2/344" for level index 1; also the type the definition dialog explains.
     void ShowLevelTitle(const GameType& type, std::int32_t level);
     // "DAILY 2027-01-01 - ANTONYMS" for the day's pair.
-    void ShowDailyTitle(const GameType& type, const std::string& date);
+    void ShowDailyTitle(const GameType& type);
     // The definition of the level's game type, in the request dialog.
     void ShowDef();
     // The settings panel, as the MENU button opens it (not while the HUD is held).

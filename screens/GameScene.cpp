@@ -88,7 +88,7 @@ void GameScene::Start() {
     type_ = &types[static_cast<size_t>(type)];
     if (face) {
         if (plan_.daily)
-            face->ShowDailyTitle(*type_, daily::FormatDate(plan_.date));
+            face->ShowDailyTitle(*type_);
         else
             face->ShowLevelTitle(*type_, level);
     }
@@ -390,9 +390,14 @@ void GameScene::CompleteLevelAfter(float delay) {
         if (solve.finishedList) text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
         if (solve.daily.paid) text += ". +" + std::to_string(solve.coinsPaid) + " COINS";
         if (plan_.daily) ShowDailyLines(solve);
+        std::string reward = "LEVEL " + std::to_string(plan_.level + 1LL) + " OF " + std::to_string(type_->levelCount) + " DONE";
+        if (solve.coinsPaid > 0 && !plan_.daily) reward = "+" + std::to_string(solve.coinsPaid) + " COINS \u00b7 " + reward;
         if (face && face->canvasSuccess)
             if (Success* panel = face->canvasSuccess->Get<Success>())
+            {
+                if (!plan_.daily) panel->SetReward(reward);
                 panel->ShowCanvas(plan_.daily ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
+            }
         if (solve.interstitialDue)
             Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
     });

@@ -1,5 +1,7 @@
 #include "screens/HomeScene.h"
 
+#include <cmath>
+
 #include "core/Daily.h"
 #include "core/Progress.h"
 #include "engine/engine.h"
@@ -28,6 +30,19 @@ void HomeScene::Start() {
         });
     ShowProgress();
     listener_ = Progress::AddListener([this](const std::string&) { ShowProgress(); });
+    TickCountdown();
+}
+
+void HomeScene::TickCountdown() {
+    // On the minute the countdown shows, and no frames in between; a day not yet solved
+    // shows no countdown, and its line changes only at midnight.
+    Engine& e = Engine::Get();
+    const double left = e.SecondsToMidnight();
+    const bool solved = Progress::GetInt(Progress::KEY_DAILY_LAST) == daily::DayNumber(e.Today());
+    e.StartTask(gameObject, solved ? daily::UntilNextMinute(left) : left + daily::kPastTheMinute, [this] {
+        ShowProgress();
+        TickCountdown();
+    });
 }
 
 std::string HomeScene::ProgressLine(const GameType& type, std::int32_t level, bool done) {
@@ -52,10 +67,15 @@ void HomeScene::ShowProgress() {
         const std::int32_t day = daily::DayNumber(today);
         const daily::Record r{Progress::GetInt(Progress::KEY_DAILY_STREAK), Progress::GetInt(Progress::KEY_DAILY_BEST),
                               Progress::GetInt(Progress::KEY_DAILY_LAST)};
-        std::string line = daily::FormatDate(today);
-        if (r.lastDay == day) line += "  \u2713";
-        if (const std::int32_t streak = daily::CurrentStreak(r, day); streak > 0)
-            line += "  STREAK " + std::to_string(streak);
+        const std::int32_t streak = daily::CurrentStreak(r, day);
+        // Solved today: the streak and the wait for the next pair; else the day to play.
+        std::string line;
+        if (r.lastDay == day) {
+            line = "\u2713 STREAK " + std::to_string(streak) + " \u00b7 " + daily::NextPairIn(Engine::Get().SecondsToMidnight());
+        } else {
+            line = daily::ReadableDate(today);
+            if (streak > 0) line += "  STREAK " + std::to_string(streak);
+        }
         txtDaily->SetText(line);
     }
 }

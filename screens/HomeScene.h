@@ -36,6 +36,8 @@ private:
     void SelectGameType(std::int32_t type);
     void SelectDaily();
     void ShowProgress();
+    // The daily line again when its countdown's minute changes (or, unsolved, at midnight).
+    void TickCountdown();
 
     int listener_ = 0;
     std::vector<std::string> progressFields_;

@@ -1,5 +1,8 @@
 #include "screens/Success.h"
 
+#include <cmath>
+
+#include "core/Daily.h"
 #include "core/Progress.h"
 #include "core/StoreLink.h"
 #include "engine/engine.h"
@@ -13,6 +16,9 @@ void Success::ShowCanvas(const std::string& typeName, const std::string& text, c
     if (txtConent) txtConent->SetText(text);
     if (txtMeaning) txtMeaning->SetText(meanings);
     if (txtDaily) txtDaily->gameObject->SetActive(daily_);
+    if (txtReward) txtReward->gameObject->SetActive(!daily_);
+    if (txtNext) txtNext->gameObject->SetActive(daily_);
+    if (daily_) ShowNextPair();
     if (btnShare) btnShare->gameObject->SetActive(daily_);
     if (btnNext) btnNext->gameObject->SetActive(!daily_);
     gameObject->SetActive(true);
@@ -29,6 +35,19 @@ void Success::SetDaily(const std::string& stats, const std::string& shareText) {
     if (txtDaily) txtDaily->SetText(stats);
 }
 
+void Success::SetReward(const std::string& line) {
+    if (txtReward) txtReward->SetText(line);
+}
+
+void Success::ShowNextPair() {
+    if (!txtNext) return;
+    Engine& e = Engine::Get();
+    const double left = e.SecondsToMidnight();
+    txtNext->SetText(daily::NextPairIn(left));
+    // The shown minute changes just after the time left passes a whole minute.
+    e.StartTask(gameObject, daily::UntilNextMinute(left), [this] { ShowNextPair(); });
+}
+
 void Success::Start() {
     if (btnNext) btnNext->AddListener([this] { OnNextButton(); });
     if (btnHome) btnHome->AddListener([this] { OnHomeButton(); });
@@ -41,6 +60,8 @@ void Success::Fields(FieldVisitor& v) {
     v.TextField("txtConent", txtConent);
     v.TextField("txtMeaning", txtMeaning);
     v.TextField("txtDaily", txtDaily);
+    v.TextField("txtReward", txtReward);
+    v.TextField("txtNext", txtNext);
     if (btnNext) v.Object("btnNext", btnNext->gameObject);
     if (btnHome) v.Object("btnHome", btnHome->gameObject);
     if (btnRate) v.Object("btnRate", btnRate->gameObject);

@@ -16,6 +16,8 @@ public:
     Text* txtConent = nullptr;
     Text* txtMeaning = nullptr;  // each word's meaning, under "source vs. answer"
     Text* txtDaily = nullptr;    // the day's pair: streak, best, time, hints
+    Text* txtReward = nullptr;   // what the level paid and how far the list is done
+    Text* txtNext = nullptr;     // the day's pair: the time to the next one
     Button* btnShare = nullptr;
     GameObject* card = nullptr;  // slides in
     // Rows in the game-type table: NEXT goes home once the stored type is finished.
@@ -25,6 +27,8 @@ public:
     // Before ShowCanvas on the day's pair: its lines and what share copies. The day's
     // panel has no NEXT: share takes its place.
     void SetDaily(const std::string& stats, const std::string& shareText);
+    // Before ShowCanvas on a level of a list: "+5 COINS · LEVEL 3 OF 344 DONE".
+    void SetReward(const std::string& line);
 
     static constexpr float kPanelMotion = 0.3f;
 
@@ -37,6 +41,9 @@ private:
     void OnHomeButton();
     void OnRateButton();
     void OnShareButton();
+
+    // The countdown to the next pair, again each time its minute changes.
+    void ShowNextPair();
 
     std::string shareText_;
     bool daily_ = false;

@@ -1,6 +1,8 @@
 // The front-end with no window: a manual clock, counted clicks, approximate text widths.
 #pragma once
 
+#include <cmath>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +32,8 @@ public:
     unsigned long long ClicksPlayed() const override { return clicks; }
     void OpenURL(const std::string& url) override { openedUrls.push_back(url); }
     LocalDate Today() override { return today; }
+    // A scripted day starts at its midnight and moves with the script's clock.
+    double SecondsIntoDay() override { return std::fmod(now, 86400.0); }
     StoreBackend& Store() override { return *store_; }
     // An in-memory clipboard, shown by the driver's dump once something is put on it.
     void SetClipboardText(const std::string& text) override { clipboard = text; }

@@ -132,9 +132,34 @@ TEST(DailyStreak, SolvesOverDays) {
 
 TEST(DailyShare, DateTypeTimeHintsStreak) {
     EXPECT_EQ(daily::ShareText({2027, 3, 9}, "HOMOPHONES", 125.9, 1, 4),
-              "pairtrace daily 2027-03-09\nHOMOPHONES in 2:05, 1 hint\nstreak 4");
+              "pairtrace daily Tue 9 Mar 2027\nHOMOPHONES in 2:05, 1 hint\nstreak 4");
     EXPECT_EQ(daily::Clock(0), "0:00");
     EXPECT_EQ(daily::Clock(3600 + 61), "61:01");
+}
+
+TEST(DailyClock, DatesAsPlayersReadThemAndTheWaitForTheNextPair) {
+    struct DateCase {
+        LocalDate d;
+        const char* text;
+    };
+    const DateCase dates[] = {
+        {{2027, 1, 1}, "Fri 1 Jan"}, {{2026, 12, 30}, "Wed 30 Dec"}, {{2028, 2, 29}, "Tue 29 Feb"},
+        {{1969, 12, 31}, "Wed 31 Dec"},  // before the day count's start
+    };
+    for (const DateCase& c : dates) EXPECT_EQ(daily::ReadableDate(c.d), c.text);
+    EXPECT_EQ(daily::ReadableDate({2027, 3, 9}, true), "Tue 9 Mar 2027");
+    struct WaitCase {
+        double seconds;
+        const char* text;
+    };
+    const WaitCase waits[] = {
+        {86400, "NEXT PAIR IN 24H 0M"}, {86399, "NEXT PAIR IN 23H 59M"}, {3600, "NEXT PAIR IN 1H 0M"},
+        {3599, "NEXT PAIR IN 59M"},     {61, "NEXT PAIR IN 1M"},         {59, "NEXT PAIR IN 1M"},
+        {0, "NEXT PAIR IN 1M"},         {-5, "NEXT PAIR IN 1M"},
+    };
+    for (const WaitCase& c : waits) EXPECT_EQ(daily::NextPairIn(c.seconds), c.text) << c.seconds;
+    EXPECT_EQ(daily::ShareText({2027, 1, 1}, "SYNONYMS", 5, 0, 1, "https://example.org/pairtrace/"),
+              "pairtrace daily Fri 1 Jan 2027\nSYNONYMS in 0:05, 0 hints\nstreak 1\nhttps://example.org/pairtrace/");
 }
 
 }  // namespace pt
