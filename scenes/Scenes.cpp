@@ -270,6 +270,12 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     gs->txtSrc = Label(e, puzzle, "txtSrc", {0, 410}, {700, 130}, "", 88, look::kTextLight, true);
     gs->txtSliding = Label(e, puzzle, "txtSliding", {0, 290}, {700, 90}, "", 42, look::kTextMuted);
     gs->txtSliding->wrap = false;
+    // A pill over the prompt, hidden until a release that does not solve.
+    GameObject* note = Placed(e, puzzle, "note", {0, 290}, {640, 84});
+    note->Add<Image>()->SetSprite(Tile("note", look::kTileWrong, 30));
+    gs->txtWrong = Label(e, note, "txtWrong", {0, 0}, {600, 76}, "", 42, look::kTextLight, true);
+    gs->txtWrong->wrap = false;
+    note->SetActive(false);
     GameObject* frame = Placed(e, puzzle, "frFill", {0, -99}, {696, 696});
     frame->Add<Image>()->SetSprite(Tile("frame", Color{34, 42, 74, 255}, 40));
     frame->layer = kLayerBoard;

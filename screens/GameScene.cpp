@@ -34,6 +34,7 @@ constexpr float kBannerRoomNeeded = 100;
 // Buzzes: a tick per traced cell, a longer one for a solve.
 constexpr int kTraceBuzzMs = 10;
 constexpr int kSolveBuzzMs = 60;
+constexpr const char* kTapAdvice = "Slide across the letters";
 }  // namespace
 
 void GameScene::Awake() {
@@ -48,6 +49,7 @@ void GameScene::OnDestroy() { ReleaseInstance(this); }
 void GameScene::Fields(FieldVisitor& v) {
     v.TextField("txtSrc", txtSrc);
     v.TextField("txtSliding", txtSliding);
+    v.TextField("txtWrong", txtWrong);
 }
 
 bool GameScene::TouchAllowed() const { return face ? face->touchAllowed : true; }
@@ -258,7 +260,10 @@ int GameScene::SegmentsShown() const {
 // ---- tracing ----
 
 void GameScene::PointerDown(CellIndex c) {
-    if (board_) AfterMove(board_->Press(c));
+    if (!board_) return;
+    const Board::Move m = board_->Press(c);
+    if (m != Board::Move::Ignored) ShowNote("", look::kTileWrong, 0);
+    AfterMove(m);
 }
 
 void GameScene::PointerMove(CellIndex c) {
@@ -280,7 +285,11 @@ void GameScene::AfterMove(Board::Move move) {
     }
 }
 
-void GameScene::PointerUp() {
+void GameScene::PointerUp() { Release(true); }
+
+void GameScene::CheckTrace() { Release(false); }
+
+void GameScene::Release(bool pointer) {
     if (!board_) return;
     const std::vector<CellIndex> traced = board_->trace();
     const std::string word = ToUpper(board_->TracedWord());
@@ -297,11 +306,38 @@ void GameScene::PointerUp() {
             return;
         case Board::Release::Wrong:
             Redraw();
+            // One letter pressed and let go is a tap, not a guess: say how to trace instead.
+            if (pointer && traced.size() == 1 && !board_->Accepts(board_->Letter(traced[0]))) {
+                ShowNote(kTapAdvice, look::kSecondary, kTapHold);
+                Announce(kTapAdvice);
+                return;
+            }
             FlashWrong(traced);
+            ShowNote(word, look::kTileWrong, kWrongHold);
             Announce(word + ", wrong");
             return;
-        case Board::Release::Ignored: return;
+        case Board::Release::Ignored:
+            // A check with nothing traced is answered too, for whoever cannot see the board.
+            if (!pointer && !board_->solved()) Announce("No letters traced yet");
+            return;
     }
+}
+
+void GameScene::ShowNote(const std::string& text, Color fill, float seconds) {
+    if (!txtWrong) return;
+    GameObject* pill = txtWrong->gameObject->parent ? txtWrong->gameObject->parent : txtWrong->gameObject;
+    if (text.empty()) {
+        if (!txtWrong->text().empty()) txtWrong->SetText("");
+        pill->SetActive(false);
+        return;
+    }
+    txtWrong->SetText(text);
+    if (Image* img = pill->Get<Image>()) img->SetSprite(ui::Tile("note", fill, 30));
+    pill->SetActive(true);
+    const int shown = ++noteShown_;
+    Engine::Get().StartTask(gameObject, seconds, [this, shown] {
+        if (shown == noteShown_) ShowNote("", look::kTileWrong, 0);
+    });
 }
 
 // ---- keyboard ----
@@ -325,7 +361,7 @@ bool GameScene::OnKey(const KeyEvent& key) {
             return true;
         }
         case Key::Backspace: AfterMove(b.StepBack()); return true;
-        case Key::Enter: PointerUp(); return true;
+        case Key::Enter: CheckTrace(); return true;
         case Key::Escape:
             // With a trace, Escape drops it; without one it is the HUD's.
             if (!b.Clear()) return false;
@@ -362,6 +398,9 @@ void GameScene::AddCursorCell() {
     const Board::Move m = b.trace().empty() ? b.Press(*cursor_) : b.Enter(*cursor_);
     if (m == Board::Move::Ignored) {
         NoSound();
+        // Said, not only buzzed: a screen reader's player hears why nothing changed.
+        if (!b.trace().empty() && !(b.trace().back() == *cursor_))
+            Announce(ToUpper(b.Letter(*cursor_)) + " is not next to the last letter");
         return;
     }
     AfterMove(m);

@@ -30,6 +30,9 @@ public:
     GameFace* face = nullptr;
     Text* txtSrc = nullptr;
     Text* txtSliding = nullptr;
+    // Over the prompt for a moment after a release that did not solve: the letters a wrong
+    // trace spelled, or how to trace after a tap on one letter. Empty while hidden.
+    Text* txtWrong = nullptr;
     const GameTypeTable* gameTypes = nullptr;
     const std::vector<TextAsset>* texAssets = nullptr;  // one level file per game type
     const std::vector<TextAsset>* meaningAssets = nullptr;  // one meanings file per game type
@@ -53,6 +56,9 @@ public:
     void PointerDown(CellIndex c);
     void PointerMove(CellIndex c);
     void PointerUp();
+    // The same release from a key (Enter) or a screen reader's check: a one-letter trace
+    // is then a guess like any other, not a tap.
+    void CheckTrace();
     // Keyboard play on the board: letters, Backspace, Enter, Escape (with a trace), the
     // arrows and Space. False for a key the board does not take (or while it is covered).
     bool OnKey(const KeyEvent& key);
@@ -89,6 +95,9 @@ public:
     static constexpr float kWrongMotion = 0.3f;
     static constexpr float kSolvedMotion = 0.4f;
     static constexpr float kFlipMotion = 0.4f;
+    // How long a wrong trace's letters, or the tap's advice, stay over the prompt.
+    static constexpr float kWrongHold = 1.0f;
+    static constexpr float kTapHold = 1.6f;
 
 private:
     enum class Skin { Normal, Traced, Revealed, Solved };
@@ -105,6 +114,8 @@ private:
     void SetTouchAllowed(bool on);
     // Feedback motions (puzzle/Feedback.cpp): each ends on the board's own look.
     void FlashWrong(const std::vector<CellIndex>& cells);
+    // Shows `text` over the prompt on a pill of `fill` for `seconds`; empty hides it now.
+    void ShowNote(const std::string& text, Color fill, float seconds);
     void LightWord();
     void FlipCell(CellIndex cell);
     void PaintCell(CellIndex cell, Color tile, Color letter);
@@ -114,6 +125,7 @@ private:
     std::string MeaningsOfLevel() const;
     // Redraws after a move that changed the trace, and says and buzzes what changed.
     void AfterMove(Board::Move move);
+    void Release(bool pointer);
     void MoveCursor(int dRow, int dCol);
     void PlaceCursor(CellIndex c);
     void AddCursorCell();
@@ -132,6 +144,7 @@ private:
     std::vector<LineRenderer*> segments_;
     std::vector<std::pair<CellIndex, CellIndex>> drawnSegments_;
     std::optional<CellIndex> cursor_;
+    int noteShown_ = 0;  // the latest note; an older note's timer leaves a newer one alone
     GameObject* cursorFrame_ = nullptr;
 };
 
