@@ -10,7 +10,7 @@ set(PT_GAME_SOURCES
   core/StoreLink.cpp
   ui/Widgets.cpp
   puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp
-  screens/GameScene.cpp screens/Feedback.cpp screens/BtnSetup.cpp
+  screens/GameScene.cpp screens/Feedback.cpp screens/Lesson.cpp screens/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
   screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
   ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp

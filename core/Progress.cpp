@@ -21,6 +21,7 @@ const std::string Progress::KEY_DAILY_STREAK = "DAILY_STREAK";
 const std::string Progress::KEY_DAILY_BEST = "DAILY_BEST";
 const std::string Progress::KEY_DAILY_LAST = "DAILY_LAST";
 const std::string Progress::KEY_REDUCED_MOTION = "REDUCED_MOTION";
+const std::string Progress::KEY_LESSON_DONE = "LESSON_DONE";
 
 namespace {
 std::vector<std::pair<int, Progress::Listener>>& Listeners() {

@@ -30,6 +30,8 @@ public:
     static const std::string KEY_DAILY_BEST;
     static const std::string KEY_DAILY_LAST;  // day number of the last daily solved
     static const std::string KEY_REDUCED_MOTION;
+    // Set at a player's first solve: the tracing lesson is not shown on its own again.
+    static const std::string KEY_LESSON_DONE;
     // Settings, stored as "off" so that a store without them reads as on.
     static const std::string KEY_SOUND_OFF;
     static const std::string KEY_VIBRATION_OFF;

@@ -54,6 +54,10 @@ public:
     // A daily pair solved again on its day counts nowhere.
     static SolveOutcome Solve(const LevelPlan& plan);
 
+    // Whether a board opens with the tracing lesson: a player who has never solved a level
+    // (a store from before the lesson counts its solves).
+    static bool LessonDue();
+
     // Whether the coins cover a hint.
     static bool CanAffordHint();
     // A bought hint: one of the answer's unrevealed cells, drawn from `rnd`, paid for and

@@ -276,6 +276,10 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     gs->txtWrong = Label(e, note, "txtWrong", {0, 0}, {600, 76}, "", 42, look::kTextLight, true);
     gs->txtWrong->wrap = false;
     note->SetActive(false);
+    gs->txtLesson = Label(e, puzzle, "txtLesson", {0, -492}, {700, 56}, "", 28, look::kTextLight);
+    gs->txtLesson->wrap = false;
+    face->onHowToPlay = [gs] { gs->QueueLesson(); };
+    requests->onClosed = [gs] { gs->DialogClosed(); };
     GameObject* frame = Placed(e, puzzle, "frFill", {0, -99}, {696, 696});
     frame->Add<Image>()->SetSprite(Tile("frame", Color{34, 42, 74, 255}, 40));
     frame->layer = kLayerBoard;

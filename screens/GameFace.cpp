@@ -105,6 +105,7 @@ void GameFace::MoreCoinRequest() {
 
 void GameFace::HowToPlayRequest() {
     if (canvasSettings) canvasSettings->SetActive(false);
+    if (onHowToPlay) onHowToPlay();
     ShowDef();
 }
 

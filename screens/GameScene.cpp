@@ -50,6 +50,7 @@ void GameScene::Fields(FieldVisitor& v) {
     v.TextField("txtSrc", txtSrc);
     v.TextField("txtSliding", txtSliding);
     v.TextField("txtWrong", txtWrong);
+    v.TextField("txtLesson", txtLesson);
 }
 
 bool GameScene::TouchAllowed() const { return face ? face->touchAllowed : true; }
@@ -132,7 +133,9 @@ void GameScene::Start() {
             return;
         }
     }
-    // The first level of a type explains the type before the first trace.
+    // The first level of a type explains the type before the first trace; a player's
+    // first board teaches the trace, after the definition when there is one.
+    lessonQueued_ = Progression::LessonDue();
     if (plan_.explainFirst) {
         SetTouchAllowed(false);
         if (face) face->ShowDef();
@@ -141,6 +144,7 @@ void GameScene::Start() {
     if (alsoAssets && static_cast<size_t>(type) < alsoAssets->size())
         board_->Accept(AcceptedAnswers((*alsoAssets)[static_cast<size_t>(type)].text, line.source, line.answer));
     BuildCells();
+    if (lessonQueued_ && !plan_.explainFirst) StartLesson();
 
     AdRouting::CreateAds();
     AdRouting::CheckRewards();
@@ -261,9 +265,7 @@ int GameScene::SegmentsShown() const {
 
 void GameScene::PointerDown(CellIndex c) {
     if (!board_) return;
-    const Board::Move m = board_->Press(c);
-    if (m != Board::Move::Ignored) ShowNote("", look::kTileWrong, 0);
-    AfterMove(m);
+    AfterMove(board_->Press(c));
 }
 
 void GameScene::PointerMove(CellIndex c) {
@@ -272,6 +274,11 @@ void GameScene::PointerMove(CellIndex c) {
 
 void GameScene::AfterMove(Board::Move move) {
     if (move == Board::Move::Ignored) return;
+    if (move == Board::Move::Started) {
+        // A new trace: the last release's note and the lesson's hand make way.
+        ShowNote("", look::kTileWrong, 0);
+        StopLessonHand();
+    }
     Redraw();
     const Board& b = *board_;
     if (b.trace().empty()) {
@@ -295,6 +302,7 @@ void GameScene::Release(bool pointer) {
     const std::string word = ToUpper(board_->TracedWord());
     switch (board_->LetGo()) {
         case Board::Release::Solved:
+            EndLesson();
             Redraw();  // the answer shows as solved
             SetTouchAllowed(false);
             Engine::Get().log().Info("Done.");

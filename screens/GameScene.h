@@ -33,6 +33,8 @@ public:
     // Over the prompt for a moment after a release that did not solve: the letters a wrong
     // trace spelled, or how to trace after a tap on one letter. Empty while hidden.
     Text* txtWrong = nullptr;
+    // The tracing lesson's line under the board; empty while no lesson shows.
+    Text* txtLesson = nullptr;
     const GameTypeTable* gameTypes = nullptr;
     const std::vector<TextAsset>* texAssets = nullptr;  // one level file per game type
     const std::vector<TextAsset>* meaningAssets = nullptr;  // one meanings file per game type
@@ -69,6 +71,13 @@ public:
     void FocusCell(CellIndex c);
     // The keyboard cursor, once an arrow or Space has shown it.
     const std::optional<CellIndex>& cursor() const { return cursor_; }
+    // The lesson: a hand slides over the answer's first two letters, looping until the
+    // player presses, with a line that says how to trace. Queued, it starts when the
+    // dialog over the board closes.
+    void QueueLesson();
+    void DialogClosed();
+    bool LessonShowing() const { return lessonHand_ != nullptr; }
+    static constexpr float kLessonLoop = 1.8f;
     // A hint the player paid for, and a watched video's reward.
     void Hint();
     void RewardSuccess();
@@ -144,7 +153,13 @@ private:
     std::vector<LineRenderer*> segments_;
     std::vector<std::pair<CellIndex, CellIndex>> drawnSegments_;
     std::optional<CellIndex> cursor_;
-    int noteShown_ = 0;  // the latest note; an older note's timer leaves a newer one alone
+    int noteShown_ = 0;
+    void StartLesson();
+    void StopLessonHand();
+    void EndLesson();
+    void LoopLessonHand();
+    bool lessonQueued_ = false;
+    GameObject* lessonHand_ = nullptr;  // the latest note; an older note's timer leaves a newer one alone
     GameObject* cursorFrame_ = nullptr;
 };
 

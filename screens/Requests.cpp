@@ -67,6 +67,7 @@ void Requests::OnOkButton() {
         case DEF:
             AllowTouch();
             gameObject->SetActive(false);
+            if (onClosed) onClosed();
             return;
         default: return;
     }
@@ -78,6 +79,7 @@ void Requests::OnCloseButton() {
     unstoredMode_.reset();
     AllowTouch();
     gameObject->SetActive(false);
+    if (onClosed) onClosed();
 }
 
 }  // namespace pt

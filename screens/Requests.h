@@ -18,6 +18,8 @@ public:
     Button* btnOK = nullptr;
     // What OK does on a hint offer: the puzzle buys and reveals a letter.
     std::function<void()> onHint;
+    // Told when the dialog closes without a hint bought (a definition read, a message).
+    std::function<void()> onClosed;
 
     void ShowRequest(const std::string& title, const std::string& content);
     // A message or a question of the panels' own: OK closes the dialog and runs `onOk`

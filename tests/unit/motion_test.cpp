@@ -92,6 +92,7 @@ TEST(Motion, RightTraceLightsTheWordAndThePanelRises) {
 
 TEST(Motion, BoughtLetterTurnsOver) {
     Play p;
+    p.Run("set LESSON_DONE 1");  // the lesson's hand would be a second motion
     p.Run("load GameScene");
     p.Run("click Requests.btnOK");
     p.Run("set TOTAL_COIN 100");
