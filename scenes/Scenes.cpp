@@ -271,13 +271,12 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     gs->txtSliding = Label(e, puzzle, "txtSliding", {0, 290}, {700, 90}, "", 42, look::kTextMuted);
     gs->txtSliding->wrap = false;
     // A pill over the prompt, hidden until a release that does not solve.
-    GameObject* note = Placed(e, puzzle, "note", {0, 290}, {640, 84});
+    GameObject* note = Placed(e, puzzle, "note", {0, 292}, {640, 72});
     note->Add<Image>()->SetSprite(Tile("note", look::kTileWrong, 30));
-    gs->txtWrong = Label(e, note, "txtWrong", {0, 0}, {600, 76}, "", 42, look::kTextLight, true);
+    gs->txtWrong = Label(e, note, "txtWrong", {0, 0}, {600, 66}, "", 40, look::kTextLight, true);
     gs->txtWrong->wrap = false;
     note->SetActive(false);
-    gs->txtLesson = Label(e, puzzle, "txtLesson", {0, -492}, {700, 56}, "", 28, look::kTextLight);
-    gs->txtLesson->wrap = false;
+    gs->txtLesson = Label(e, puzzle, "txtLesson", {0, -505}, {660, 100}, "", 34, look::kTextLight, true);
     face->onHowToPlay = [gs] { gs->QueueLesson(); };
     requests->onClosed = [gs] { gs->DialogClosed(); };
     GameObject* frame = Placed(e, puzzle, "frFill", {0, -99}, {696, 696});

@@ -38,9 +38,9 @@ void GameScene::StartLesson() {
     Engine& e = Engine::Get();
     // A fingertip with a ring, on the first letter; it travels by shifting, so the
     // cell's own layout places it.
-    lessonHand_ = ui::Placed(e, from, "lessonHand", {0, 0}, {64, 64});
+    lessonHand_ = ui::Placed(e, from, "lessonHand", {0, 0}, {78, 78});
     lessonHand_->layer = 4;  // over the letters, under every panel
-    lessonHand_->Add<Image>()->SetSprite(ui::BorderedTile("hand", kHand, kHandRing, 6, 32));
+    lessonHand_->Add<Image>()->SetSprite(ui::BorderedTile("hand", kHand, kHandRing, 7, 39));
     LoopLessonHand();
 }
 
@@ -60,7 +60,7 @@ void GameScene::LoopLessonHand() {
         c.a = static_cast<std::uint8_t>(std::lround(230 * fade));
         Color ring = kHandRing;
         ring.a = static_cast<std::uint8_t>(std::lround(255 * fade));
-        if (Image* img = hand->Get<Image>()) img->SetSprite(ui::BorderedTile("hand", c, ring, 6, 32));
+        if (Image* img = hand->Get<Image>()) img->SetSprite(ui::BorderedTile("hand", c, ring, 7, 39));
         if (p >= 1) Engine::Get().StartTask(hand, 0, [this] { LoopLessonHand(); });
     });
 }
