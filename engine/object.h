@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -127,6 +128,8 @@ public:
     bool cancel = false;
     // What a screen reader calls it where its drawn text does not say ("X" is "Close").
     std::string label;
+    // A switch: on or off, as a screen reader tells it; a plain button has no state.
+    std::optional<bool> checked;
 
 private:
     std::vector<std::function<void()>> listeners_;

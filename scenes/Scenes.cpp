@@ -175,39 +175,63 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     return r;
 }
 
+// A small heading over a group of the settings panel.
+void SectionHeading(Engine& e, GameObject* card, const char* name, float y, const char* text) {
+    Label(e, card, name, {0, y}, {540, 40}, text, 26, look::kCardMuted, true)->wrap = false;
+}
+
+// A setting that is on or off: its name and state in words at the left, a switch at the
+// right that shows the same state.
+Button* SwitchRow(Engine& e, GameObject* card, const char* name, float y, Text** label, GameObject** knob) {
+    Button* b = MakeButton(e, card, name, {0, y}, {540, 70}, "", look::kSecondary, 30);
+    GameObject* text = b->gameObject->FindChild("Label");
+    text->rect()->Stretch(28, 0, 150, 0);
+    *label = text->Get<Text>();
+    (*label)->align = TextAlign::Left;
+    GameObject* track = Placed(e, b->gameObject, "Switch", {-70, 0}, {96, 48}, {1, 0.5f});
+    track->Add<Image>()->SetSprite(Tile("switch", look::kSwitchOff, 24));
+    *knob = Placed(e, track, "Knob", {0, 0}, {40, 40});
+    (*knob)->Add<Image>()->SetSprite(Tile("knob", look::kTextLight, 20));
+    return b;
+}
+
 void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTable& types) {
     GameObject* card = nullptr;
-    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1200}, &card);
+    // Kept clear of a banner at the foot of a small phone's screen.
+    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1140}, &card);
+    card->rect()->Place({0.5f, 0.5f}, {0, 70}, {620, 1140});
     Settings* s = panel->Add<Settings>();
     s->gameTypes = &types;
-    Label(e, card, "Heading", {0, 540}, {500, 70}, "SETTINGS", 50, look::kCardText, true);
-    Label(e, card, "CoinLabel", {-90, 462}, {240, 60}, "COINS", 36, look::kCardText);
-    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 462}, {200, 60}, "0", 44, look::kCardText, true);
-    s->btnClose = MakeButton(e, card, "btnClose", {250, 540}, {84, 84}, "X", look::kSecondary, 40);
+    Label(e, card, "Heading", {0, 515}, {420, 70}, "SETTINGS", 50, look::kCardText, true);
+    s->btnClose = MakeButton(e, card, "btnClose", {250, 515}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
     s->btnClose->label = "Close";
-    const Vec2 size{460, 84};
-    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {0, 375}, size, "MORE COINS", look::kAccent, 36);
-    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {0, 280}, size, "HOW TO PLAY", look::kAccent, 36);
-    s->btnReset = MakeButton(e, card, "btnReset", {0, 185}, size, "RESTART LEVEL", look::kSecondary, 36);
-    s->btnHome = MakeButton(e, card, "btnHome", {0, 90}, size, "HOME", look::kSecondary, 36);
-    s->btnRate = MakeButton(e, card, "btnRate", {0, -5}, size, "RATE THE GAME", look::kSecondary, 36);
-    // Three toggles in a row, labelled with their state.
-    const Vec2 third{176, 76};
-    s->btnSound = MakeButton(e, card, "btnSound", {-182, -100}, third, "", look::kSecondary, 26);
-    s->btnVibration = MakeButton(e, card, "btnVibration", {0, -100}, third, "", look::kSecondary, 26);
-    s->btnMotion = MakeButton(e, card, "btnMotion", {182, -100}, third, "", look::kSecondary, 26);
-    s->txtSound = s->btnSound->gameObject->FindChild("Label")->Get<Text>();
-    s->txtVibration = s->btnVibration->gameObject->FindChild("Label")->Get<Text>();
-    s->txtMotion = s->btnMotion->gameObject->FindChild("Label")->Get<Text>();
+    Label(e, card, "CoinLabel", {-90, 440}, {240, 56}, "COINS", 34, look::kCardText);
+    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 440}, {200, 56}, "0", 40, look::kCardText, true);
+    // Play: the level and the coins.
+    const Vec2 half{264, 76};
+    SectionHeading(e, card, "PlayHeading", 375, "PLAY");
+    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {-138, 315}, half, "HOW TO PLAY", look::kAccent, 27);
+    s->btnReset = MakeButton(e, card, "btnReset", {138, 315}, half, "RESTART LEVEL", look::kSecondary, 27);
+    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {-138, 229}, half, "MORE COINS", look::kAccent, 27);
+    s->btnHome = MakeButton(e, card, "btnHome", {138, 229}, half, "HOME", look::kSecondary, 27);
+    // Sound and motion: switches with their state in words.
+    SectionHeading(e, card, "SoundHeading", 163, "SOUND AND MOTION");
+    s->btnSound = SwitchRow(e, card, "btnSound", 107, &s->txtSound, &s->knobSound);
+    s->btnVibration = SwitchRow(e, card, "btnVibration", 29, &s->txtVibration, &s->knobVibration);
+    s->btnMotion = SwitchRow(e, card, "btnMotion", -49, &s->txtMotion, &s->knobMotion);
     // Progress to and from another device.
-    const Vec2 half{226, 76};
-    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-117, -190}, half, "COPY PROGRESS", look::kSecondary, 30);
+    SectionHeading(e, card, "ProgressHeading", -113, "PROGRESS");
+    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-138, -170}, half, "COPY CODE", look::kSecondary, 27);
+    s->btnCopyProgress->label = "Copy progress code";
     s->btnPasteProgress =
-        MakeButton(e, card, "btnPasteProgress", {117, -190}, half, "PASTE PROGRESS", look::kSecondary, 30);
-    // What the game has kept of the player's play.
-    Label(e, card, "StatsHeading", {0, -272}, {500, 50}, "STATISTICS", 32, look::kCardText, true);
-    s->txtStats = Label(e, card, "txtStats", {0, -425}, {540, 236}, "", 28, look::kCardMuted);
+        MakeButton(e, card, "btnPasteProgress", {138, -170}, half, "PASTE CODE", look::kSecondary, 27);
+    s->btnPasteProgress->label = "Paste progress code";
+    // About: the game in the store, and what it has kept of the player's play.
+    SectionHeading(e, card, "AboutHeading", -234, "ABOUT");
+    s->btnRate = MakeButton(e, card, "btnRate", {0, -290}, {540, 70}, "RATE THE GAME", look::kSecondary, 27);
+    Label(e, card, "StatsHeading", {0, -350}, {500, 40}, "STATISTICS", 26, look::kCardText, true);
+    s->txtStats = Label(e, card, "txtStats", {0, -455}, {540, 170}, "", 26, look::kCardMuted);
     face->canvasSettings = panel;
 }
 

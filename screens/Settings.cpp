@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "screens/AudioPlay.h"
 #include "screens/GameFace.h"
+#include "ui/Widgets.h"
 
 namespace pt {
 
@@ -14,14 +15,29 @@ void Settings::ShowCanvas() {
     ShowToggles();
     if (txtStats && gameTypes) txtStats->SetText(StatsText(*gameTypes));
     gameObject->SetActive(true);
-    Announce("SETTINGS. COINS: " + std::to_string(Progress::Coins()) + ". SOUND " + (Progress::SoundOn() ? "ON" : "OFF") +
-             ", VIBRATION " + (Progress::VibrationOn() ? "ON" : "OFF"));
+    Announce("SETTINGS. COINS: " + std::to_string(Progress::Coins()) + ". Sound: " + (Progress::SoundOn() ? "on" : "off") +
+             ", vibration: " + (Progress::VibrationOn() ? "on" : "off"));
 }
 
+namespace {
+// A switch shows its state by where its knob sits and by its track's colour.
+void ShowSwitch(Button* b, GameObject* knob, bool on) {
+    if (b) b->checked = on;
+    if (!knob) return;
+    if (RectTransform* rt = knob->rect()) rt->Place({0.5f, 0.5f}, {on ? 24.f : -24.f, 0}, {40, 40});
+    if (GameObject* track = knob->parent)
+        if (Image* img = track->Get<Image>()) img->SetSprite(ui::Tile(on ? "switch-on" : "switch", on ? look::kAccentLight : look::kSwitchOff, 24));
+}
+}  // namespace
+
 void Settings::ShowToggles() {
-    if (txtSound) txtSound->SetText(Progress::SoundOn() ? "SOUND ON" : "SOUND OFF");
-    if (txtVibration) txtVibration->SetText(Progress::VibrationOn() ? "VIBRATION ON" : "VIBRATION OFF");
-    if (txtMotion) txtMotion->SetText(Progress::ReducedMotion() ? "MOTION REDUCED" : "MOTION ON");
+    const bool sound = Progress::SoundOn(), vibration = Progress::VibrationOn(), motion = !Progress::ReducedMotion();
+    if (txtSound) txtSound->SetText(sound ? "Sound: on" : "Sound: off");
+    if (txtVibration) txtVibration->SetText(vibration ? "Vibration: on" : "Vibration: off");
+    if (txtMotion) txtMotion->SetText(motion ? "Motion: on" : "Motion: reduced");
+    ShowSwitch(btnSound, knobSound, sound);
+    ShowSwitch(btnVibration, knobVibration, vibration);
+    ShowSwitch(btnMotion, knobMotion, motion);
 }
 
 void Settings::OnSoundButton() {

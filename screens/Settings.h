@@ -34,6 +34,10 @@ public:
     Button* btnVibration = nullptr;
     Text* txtSound = nullptr;
     Text* txtVibration = nullptr;
+    // The switches' knobs: at the right when the setting is on.
+    GameObject* knobSound = nullptr;
+    GameObject* knobVibration = nullptr;
+    GameObject* knobMotion = nullptr;
 
     void ShowCanvas();
     // What the panel does once the player confirms a paste: the values are written and a

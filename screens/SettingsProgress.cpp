@@ -61,7 +61,7 @@ void Settings::OnCopyProgressButton() {
     e.log().Info("progress copied: " + code);
     gameObject->SetActive(false);
     if (Requests* r = Dialog())
-        r->ShowChoice("PROGRESS COPIED", "PASTE IT ON YOUR OTHER DEVICE WITH PASTE PROGRESS:\n" + CodeInLines(code),
+        r->ShowChoice("PROGRESS COPIED", "PASTE IT ON YOUR OTHER DEVICE WITH PASTE CODE:\n" + CodeInLines(code),
                       nullptr);
 }
 

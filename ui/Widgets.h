@@ -26,6 +26,8 @@ inline constexpr Color kCard{246, 247, 251, 255};
 inline constexpr Color kCardText{28, 32, 48, 255};
 inline constexpr Color kCardMuted{80, 88, 116, 255};
 inline constexpr Color kAccent{56, 86, 200, 255};
+inline constexpr Color kAccentLight{120, 200, 140, 255};  // a switch that is on
+inline constexpr Color kSwitchOff{30, 34, 54, 255};
 inline constexpr Color kSecondary{74, 84, 118, 255};
 inline constexpr Color kTextLight{240, 242, 250, 255};
 inline constexpr Color kTextMuted{170, 178, 204, 255};
