@@ -104,7 +104,11 @@ void BuildTitle(Engine& e) {
     ss->btnPlay->AddListener([ss] { ss->BtnPlay(); });
 }
 
-void BuildHome(Engine& e, const GameTypeTable& types) {
+Settings* BuildSettings(Engine& e, GameObject* parent, const GameTypeTable& types, bool withLevel);
+Requests* BuildRequests(Engine& e, GameObject* hud);
+
+void BuildHome(Engine& e, const GameCatalog& catalog) {
+    const GameTypeTable& types = catalog.types;
     GameObject* canvas = Stretched(e, nullptr, "Canvas");
     Label(e, canvas, "Header", {0, 430}, {700, 110}, "CHOOSE A GAME", 64, look::kTextLight, true);
     HomeScene* hs = e.CreateObject("HomeScene")->Add<HomeScene>();
@@ -129,6 +133,17 @@ void BuildHome(Engine& e, const GameTypeTable& types) {
     hs->btnDaily = MakeButton(e, canvas, "btnDaily", {0, -510}, {560, 130}, "DAILY PAIR", look::kDaily, 44);
     hs->btnDaily->gameObject->FindChild("Label")->rect()->Stretch(0, 52, 0, 6);
     hs->txtDaily = ButtonLine(e, hs->btnDaily->gameObject, "Date", 8, 52, "", 30, false);
+    // The settings and statistics, over the screen.
+    hs->btnSettings = MakeButton(e, canvas, "btnSettings", {95, -50}, {150, 76}, "MENU", look::kSecondary, 30,
+                                 look::kTextLight, {0, 1});
+    GameObject* over = Stretched(e, nullptr, "Panels");
+    over->layer = kLayerHud;
+    Requests* requests = BuildRequests(e, over);
+    Settings* settings = BuildSettings(e, over, types, false);
+    settings->dialog = requests;
+    settings->levelFiles = &catalog.levels;
+    hs->canvasSettings = settings->gameObject;
+    hs->canvasRequests = requests->gameObject;
 }
 
 Prefab CellPrefab() {
@@ -158,7 +173,7 @@ GameObject* Skin(Engine& e, GameObject* parent, const Sprite& look) {
     return o;
 }
 
-Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
+Requests* BuildRequests(Engine& e, GameObject* hud) {
     GameObject* card = nullptr;
     GameObject* panel = ModalPanel(e, hud, "canvasRequests", {620, 560}, &card);
     Requests* r = panel->Add<Requests>();
@@ -171,7 +186,6 @@ Requests* BuildRequests(Engine& e, GameObject* hud, GameFace* face) {
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
     r->btnClose->cancel = true;
     r->btnClose->label = "Close";
-    face->canvasRequests = panel;
     return r;
 }
 
@@ -195,44 +209,54 @@ Button* SwitchRow(Engine& e, GameObject* card, const char* name, float y, Text**
     return b;
 }
 
-void BuildSettings(Engine& e, GameObject* hud, GameFace* face, const GameTypeTable& types) {
+// The settings panel, on the puzzle screen (with the level's own buttons) or on home.
+// Groups stack from the top: play, sound and motion, progress, about and statistics.
+Settings* BuildSettings(Engine& e, GameObject* parent, const GameTypeTable& types, bool withLevel) {
+    constexpr float kPlayGroup = 211;  // the play group's heading and two rows
+    const float height = withLevel ? 1140 : 1140 - kPlayGroup;
     GameObject* card = nullptr;
+    GameObject* panel = ModalPanel(e, parent, "canvasSettings", {620, height}, &card);
     // Kept clear of a banner at the foot of a small phone's screen.
-    GameObject* panel = ModalPanel(e, hud, "canvasSettings", {620, 1140}, &card);
-    card->rect()->Place({0.5f, 0.5f}, {0, 70}, {620, 1140});
+    card->rect()->Place({0.5f, 0.5f}, {0, withLevel ? 70.f : 40.f}, {620, height});
     Settings* s = panel->Add<Settings>();
     s->gameTypes = &types;
-    Label(e, card, "Heading", {0, 515}, {420, 70}, "SETTINGS", 50, look::kCardText, true);
-    s->btnClose = MakeButton(e, card, "btnClose", {250, 515}, {84, 84}, "X", look::kSecondary, 40);
+    float y = height * 0.5f - 55;
+    Label(e, card, "Heading", {0, y}, {420, 70}, "SETTINGS", 50, look::kCardText, true);
+    s->btnClose = MakeButton(e, card, "btnClose", {250, y}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
     s->btnClose->label = "Close";
-    Label(e, card, "CoinLabel", {-90, 440}, {240, 56}, "COINS", 34, look::kCardText);
-    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, 440}, {200, 56}, "0", 40, look::kCardText, true);
-    // Play: the level and the coins.
+    y -= 75;
+    Label(e, card, "CoinLabel", {-90, y}, {240, 56}, "COINS", 34, look::kCardText);
+    s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, y}, {200, 56}, "0", 40, look::kCardText, true);
     const Vec2 half{264, 76};
-    SectionHeading(e, card, "PlayHeading", 375, "PLAY");
-    s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {-138, 315}, half, "HOW TO PLAY", look::kAccent, 27);
-    s->btnReset = MakeButton(e, card, "btnReset", {138, 315}, half, "RESTART LEVEL", look::kSecondary, 27);
-    s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {-138, 229}, half, "MORE COINS", look::kAccent, 27);
-    s->btnHome = MakeButton(e, card, "btnHome", {138, 229}, half, "HOME", look::kSecondary, 27);
+    if (withLevel) {
+        // Play: the level and the coins.
+        SectionHeading(e, card, "PlayHeading", y -= 65, "PLAY");
+        y -= 60;
+        s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {-138, y}, half, "HOW TO PLAY", look::kAccent, 27);
+        s->btnReset = MakeButton(e, card, "btnReset", {138, y}, half, "RESTART LEVEL", look::kSecondary, 27);
+        y -= 86;
+        s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {-138, y}, half, "MORE COINS", look::kAccent, 27);
+        s->btnHome = MakeButton(e, card, "btnHome", {138, y}, half, "HOME", look::kSecondary, 27);
+    }
     // Sound and motion: switches with their state in words.
-    SectionHeading(e, card, "SoundHeading", 163, "SOUND AND MOTION");
-    s->btnSound = SwitchRow(e, card, "btnSound", 107, &s->txtSound, &s->knobSound);
-    s->btnVibration = SwitchRow(e, card, "btnVibration", 29, &s->txtVibration, &s->knobVibration);
-    s->btnMotion = SwitchRow(e, card, "btnMotion", -49, &s->txtMotion, &s->knobMotion);
+    SectionHeading(e, card, "SoundHeading", y -= 66, "SOUND AND MOTION");
+    s->btnSound = SwitchRow(e, card, "btnSound", y -= 56, &s->txtSound, &s->knobSound);
+    s->btnVibration = SwitchRow(e, card, "btnVibration", y -= 78, &s->txtVibration, &s->knobVibration);
+    s->btnMotion = SwitchRow(e, card, "btnMotion", y -= 78, &s->txtMotion, &s->knobMotion);
     // Progress to and from another device.
-    SectionHeading(e, card, "ProgressHeading", -113, "PROGRESS");
-    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-138, -170}, half, "COPY CODE", look::kSecondary, 27);
+    SectionHeading(e, card, "ProgressHeading", y -= 64, "PROGRESS");
+    y -= 57;
+    s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-138, y}, half, "COPY CODE", look::kSecondary, 27);
     s->btnCopyProgress->label = "Copy progress code";
-    s->btnPasteProgress =
-        MakeButton(e, card, "btnPasteProgress", {138, -170}, half, "PASTE CODE", look::kSecondary, 27);
+    s->btnPasteProgress = MakeButton(e, card, "btnPasteProgress", {138, y}, half, "PASTE CODE", look::kSecondary, 27);
     s->btnPasteProgress->label = "Paste progress code";
     // About: the game in the store, and what it has kept of the player's play.
-    SectionHeading(e, card, "AboutHeading", -234, "ABOUT");
-    s->btnRate = MakeButton(e, card, "btnRate", {0, -290}, {540, 70}, "RATE THE GAME", look::kSecondary, 27);
-    Label(e, card, "StatsHeading", {0, -350}, {500, 40}, "STATISTICS", 26, look::kCardText, true);
-    s->txtStats = Label(e, card, "txtStats", {0, -455}, {540, 170}, "", 26, look::kCardMuted);
-    face->canvasSettings = panel;
+    SectionHeading(e, card, "AboutHeading", y -= 64, "ABOUT");
+    s->btnRate = MakeButton(e, card, "btnRate", {0, y -= 56}, {540, 70}, "RATE THE GAME", look::kSecondary, 27);
+    Label(e, card, "StatsHeading", {0, y -= 60}, {500, 40}, "STATISTICS", 26, look::kCardText, true);
+    s->txtStats = Label(e, card, "txtStats", {0, y - 105}, {540, 170}, "", 26, look::kCardMuted);
+    return s;
 }
 
 void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) {
@@ -276,9 +300,12 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
     face->txtCoins = CoinBalance(e, hud, -165);
-    Requests* requests = BuildRequests(e, hud, face);
-    BuildSettings(e, hud, face, catalog.types);
-    if (face->canvasSettings) face->canvasSettings->Get<Settings>()->levelFiles = &catalog.levels;
+    Requests* requests = BuildRequests(e, hud);
+    face->canvasRequests = requests->gameObject;
+    Settings* settings = BuildSettings(e, hud, catalog.types, true);
+    settings->dialog = requests;
+    settings->levelFiles = &catalog.levels;
+    face->canvasSettings = settings->gameObject;
     BuildSuccess(e, hud, face, catalog.types.size());
 
     // The puzzle itself.
@@ -342,7 +369,7 @@ void RegisterGameScenes(Engine& e, const GameCatalog& catalog, SceneHooks hooks)
     daily::SetPlaying(false);  // a new game opens the stored type's level
     e.SetLaunchSetup(BuildPersistentObjects);
     e.RegisterScene(kTitleSceneName, BuildTitle);
-    e.RegisterScene("HomeScene", [&catalog](Engine& eng) { BuildHome(eng, catalog.types); });
+    e.RegisterScene("HomeScene", [&catalog](Engine& eng) { BuildHome(eng, catalog); });
     e.RegisterScene("GameScene", [&catalog, hooks](Engine& eng) { BuildGame(eng, catalog, hooks); });
     // A watched video pays through the puzzle screen while one is up.
     AdRouting::SetRewardHandler([] {

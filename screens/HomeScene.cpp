@@ -6,6 +6,7 @@
 #include "core/Progress.h"
 #include "engine/engine.h"
 #include "screens/AudioPlay.h"
+#include "screens/Settings.h"
 #include "screens/StartScene.h"
 
 namespace pt {
@@ -27,6 +28,11 @@ void HomeScene::Start() {
         btnDaily->AddListener([this] {
             ClickSound();
             SelectDaily();
+        });
+    if (btnSettings)
+        btnSettings->AddListener([this] {
+            ClickSound();
+            if (Settings* s = canvasSettings ? canvasSettings->Get<Settings>() : nullptr) s->ShowCanvas();
         });
     ShowProgress();
     listener_ = Progress::AddListener([this](const std::string&) { ShowProgress(); });
@@ -92,6 +98,9 @@ void HomeScene::Fields(FieldVisitor& v) {
     for (size_t i = 0; i < progressFields_.size(); ++i) v.TextField(progressFields_[i].c_str(), typeProgress[i]);
     v.TextField("txtDaily", txtDaily);
     v.TextField("txtCoins", txtCoins);
+    if (btnSettings) v.Object("btnSettings", btnSettings->gameObject);
+    v.Object("canvasSettings", canvasSettings);
+    v.Object("canvasRequests", canvasRequests);
 }
 
 void HomeScene::SelectGameType(std::int32_t type) {

@@ -20,6 +20,10 @@ public:
     Button* btnDaily = nullptr;
     Text* txtDaily = nullptr;
     Text* txtCoins = nullptr;
+    // The settings and statistics, as the puzzle screen's menu has them (less the level's).
+    Button* btnSettings = nullptr;
+    GameObject* canvasSettings = nullptr;
+    GameObject* canvasRequests = nullptr;  // the settings' messages (a copied code)
 
     void Awake() override;
     void Start() override;

@@ -11,6 +11,8 @@
 
 namespace pt {
 
+class Requests;
+
 class Settings final : public Behaviour {
 public:
     Text* txtTotalCoin = nullptr;
@@ -27,6 +29,8 @@ public:
     Button* btnPasteProgress = nullptr;
     // The game types whose progress a code carries, and that the statistics name.
     const GameTypeTable* gameTypes = nullptr;
+    // Where the panel's messages and questions show (copy and paste).
+    Requests* dialog = nullptr;
     // The level files, so a pasted code cannot point past the lists this program plays.
     const std::vector<TextAsset>* levelFiles = nullptr;
     // Toggles, labelled with their state.

@@ -13,11 +13,6 @@ namespace pt {
 
 namespace {
 
-Requests* Dialog() {
-    GameFace* face = GameFace::Inst;
-    return face && face->canvasRequests ? face->canvasRequests->Get<Requests>() : nullptr;
-}
-
 // The code in lines of four groups, so the dialog wraps it between groups.
 std::string CodeInLines(const std::string& code) {
     std::string out;
@@ -60,7 +55,7 @@ void Settings::OnCopyProgressButton() {
     e.platform().SetClipboardText(code);
     e.log().Info("progress copied: " + code);
     gameObject->SetActive(false);
-    if (Requests* r = Dialog())
+    if (Requests* r = dialog)
         r->ShowChoice("PROGRESS COPIED", "PASTE IT ON YOUR OTHER DEVICE WITH PASTE CODE:\n" + CodeInLines(code),
                       nullptr);
 }
@@ -77,7 +72,7 @@ void Settings::OnPasteProgressButton() {
 void Settings::OfferPaste(const std::string& text) {
     if (!gameTypes) return;
     const ProgressPaste paste = CheckProgressCode(text, Engine::Get().store(), *gameTypes, ListLengths(*gameTypes, levelFiles));
-    Requests* r = Dialog();
+    Requests* r = dialog;
     if (!r) return;
     gameObject->SetActive(false);
     if (!paste.decoded.ok())

@@ -385,9 +385,9 @@ std::string ScriptDriver::Dump() {
         if (focused && focus.is_null())
             for (auto& [name, obj] : c.objects)
                 if (obj == focused) focus = name;
-        if (std::string(b.ClassName()) == "GameFace")
+        if (std::string(b.ClassName()) == "GameFace" || std::string(b.ClassName()) == "HomeScene")
             for (auto& [name, obj] : c.objects)
-                if (name.rfind("GameFace.canvas", 0) == 0 && obj->activeInHierarchy()) shown.push_back(name);
+                if (name.find(".canvas") != std::string::npos && obj->activeInHierarchy()) shown.push_back(name);
     });
     if (ads::Network().BannerOnScreen()) shown.push_back("banner");
     const std::string adShowing = ads::Network().AdShowing();
