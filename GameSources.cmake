@@ -7,7 +7,7 @@ set(PT_GAME_SOURCES
   engine/engine.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
   engine/notice.cpp engine/tween.cpp engine/day_clock.cpp
   core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
-  core/StoreLink.cpp
+  core/StoreLink.cpp core/Pack.cpp
   ui/Widgets.cpp
   puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp
   screens/GameScene.cpp screens/Feedback.cpp screens/Lesson.cpp screens/BtnSetup.cpp

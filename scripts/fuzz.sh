@@ -17,7 +17,7 @@ cd "$root"
 secs=${1:-30}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(level_reader store_reader script_line cell_name)
+[ ${#targets[@]} -gt 0 ] || targets=(level_reader store_reader script_line cell_name pack_decoder)
 jobs=${FUZZ_JOBS:-1}
 
 bdir=$root/build/fuzz
