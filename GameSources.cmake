@@ -9,7 +9,7 @@ set(PT_GAME_SOURCES
   core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
   core/StoreLink.cpp core/Pack.cpp
   ui/Widgets.cpp
-  puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp
+  puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp puzzle/PackPlay.cpp
   screens/GameScene.cpp screens/Feedback.cpp screens/Lesson.cpp screens/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
   screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp

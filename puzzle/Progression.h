@@ -21,6 +21,7 @@ struct LevelPlan {
     std::int32_t level = 0;       // 0-based index in the type's list
     std::int32_t levelCount = 0;  // the type's count, or the file's length where shorter
     bool daily = false;           // today's pair rather than the type's current level
+    bool pack = false;            // a level of the pack that plays (PackPlay)
     LocalDate date;               // the day whose pair this is
     bool explainFirst = false;    // a type's first level: its definition before the first trace
     std::string warning;          // a stored type outside the table, said once in the log

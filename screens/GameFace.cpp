@@ -60,6 +60,12 @@ void GameFace::ShowDailyTitle(const GameType& type) {
     if (txtGType) txtGType->SetText("DAILY PAIR \u00b7 " + type.name);
 }
 
+void GameFace::ShowPackTitle(const std::string& title, std::int32_t level, std::int32_t count) {
+    gameType_ = nullptr;  // a pack has no definition of its own to show
+    if (txtGType)
+        txtGType->SetText(title + " " + std::to_string(static_cast<long long>(level) + 1) + "/" + std::to_string(count));
+}
+
 void GameFace::ShowDef() {
     Progress::SetRequest(DEF);
     if (!gameType_) return;

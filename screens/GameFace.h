@@ -29,6 +29,8 @@ public:
     void ShowLevelTitle(const GameType& type, std::int32_t level);
     // "DAILY 2027-01-01 - ANTONYMS" for the day's pair.
     void ShowDailyTitle(const GameType& type);
+    // "Opposites, week 3 3/10": a pack's title and where the player is in it.
+    void ShowPackTitle(const std::string& title, std::int32_t level, std::int32_t count);
     // The definition of the level's game type, in the request dialog.
     void ShowDef();
     // Asked by HOW TO PLAY: the puzzle shows its lesson once the definition closes.

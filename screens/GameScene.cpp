@@ -71,7 +71,20 @@ void GameScene::ShowUnplayable(const std::string& fileName, long long lineNumber
 }
 
 void GameScene::Start() {
+    const std::optional<LevelLine> line = OpenLevel();
+    if (!line) return;
+    ShowLevel(*line);
+    if (!BuildBoard(*line)) return;
+    AdRouting::CreateAds();
+    AdRouting::CheckRewards();
+    CheckBannerSpaceAfter(kBannerCheckDelay);
+}
+
+std::optional<LevelLine> GameScene::OpenLevel() {
     Engine& e = Engine::Get();
+    startedAt_ = e.time();
+    hintsUsed_ = 0;
+    if (const OpenPack* p = PackPlay::Playing()) return OpenPackLevel(*p);
     static const GameTypeTable kNoTypes;
     const GameTypeTable& types = gameTypes ? *gameTypes : kNoTypes;
     // The type's file decides where a short list ends, so it is read before the plan.
@@ -85,42 +98,64 @@ void GameScene::Start() {
     const LevelLines lines(readable ? std::string_view(asset->text) : std::string_view());
     plan_ = Progression::Plan(types, readable ? std::optional<size_t>(lines.size()) : std::nullopt, daily, today);
     if (!plan_.warning.empty()) e.log().Warning(plan_.warning);
-    if (types.empty()) return;
+    if (types.empty()) return std::nullopt;
     const std::int32_t type = plan_.type;
-    const std::int32_t level = plan_.level;
     type_ = &types[static_cast<size_t>(type)];
     if (face) {
         if (plan_.daily)
             face->ShowDailyTitle(*type_);
         else
-            face->ShowLevelTitle(*type_, level);
+            face->ShowLevelTitle(*type_, plan_.level);
     }
     if (meaningsWanted && meaningAssets && static_cast<size_t>(type) < meaningAssets->size() &&
         (*meaningAssets)[static_cast<size_t>(type)].text.empty())
         meaningsWanted(type);
-    startedAt_ = e.time();
-    hintsUsed_ = 0;
     SetUpSegmentPool();
 
     // Lines the board cannot hold are reported instead of crashing or reloading forever.
     const std::string fileName = asset ? asset->name : std::string("level file");
     if (!readable) {
         ShowUnplayable(fileName, 0, asset ? "cannot be read: " + asset->error : "no level file for this type");
-        return;
+        return std::nullopt;
     }
-    const LevelLine line = ParseLevel(lines, level);
+    LevelLine line = ParseLevel(lines, plan_.level);
     if (!line.error.empty()) {
-        ShowUnplayable(fileName, static_cast<long long>(level) + 1, line.error);
-        return;
+        ShowUnplayable(fileName, static_cast<long long>(plan_.level) + 1, line.error);
+        return std::nullopt;
     }
+    if (alsoAssets && static_cast<size_t>(type) < alsoAssets->size())
+        also_ = AcceptedAnswers((*alsoAssets)[static_cast<size_t>(type)].text, line.source, line.answer);
+    return line;
+}
+
+std::optional<LevelLine> GameScene::OpenPackLevel(const OpenPack& p) {
+    plan_ = LevelPlan{};
+    plan_.pack = true;
+    plan_.level = PackPlay::CurrentLevel(p);
+    plan_.levelCount = static_cast<std::int32_t>(p.pack.levels.size());
+    // The pack plays as a type of its own: its title, its kind's word, its count.
+    packType_ = GameType{"pack", p.pack.title, PackPlay::ShortName(p.pack.kind), plan_.levelCount, "", "", ""};
+    type_ = &packType_;
+    if (face) face->ShowPackTitle(p.pack.title, plan_.level, plan_.levelCount);
+    SetUpSegmentPool();
+    const PackLevel& lv = p.pack.levels[static_cast<size_t>(plan_.level)];
+    also_ = lv.also;
+    packMeaning_ = lv.meaning;
+    return LevelLine{lv.source, lv.answer, ""};
+}
+
+void GameScene::ShowLevel(const LevelLine& line) {
     const std::string source = ToUpper(line.source);
     if (txtSrc) txtSrc->SetText(source);
     promptText_ = "Find the " + type_->shortName + " of '" + source + "'";
     if (txtSliding) txtSliding->SetText(promptText_);
     Announce("Find the " + ToLower(type_->shortName) + " of " + source);
     source_ = line.source;
-    e.log().Info(line.source + " - " + line.answer);
+    Engine::Get().log().Info(line.source + " - " + line.answer);
+}
 
+bool GameScene::BuildBoard(const LevelLine& line) {
+    Engine& e = Engine::Get();
     // A walk that runs into a corner is drawn again; past the bound the screen loads
     // itself afresh rather than show a short path.
     const int length = static_cast<int>(CharCount(line.answer));
@@ -130,7 +165,7 @@ void GameScene::Start() {
         path = Board::GenerateAnswerPath(length, e.random());
         if (++rerolls >= kRerollLimit) {
             e.LoadScene("GameScene");
-            return;
+            return false;
         }
     }
     // The first level of a type explains the type before the first trace; a player's
@@ -141,14 +176,10 @@ void GameScene::Start() {
         if (face) face->ShowDef();
     }
     board_.emplace(line.answer, std::move(path), e.random());
-    if (alsoAssets && static_cast<size_t>(type) < alsoAssets->size())
-        board_->Accept(AcceptedAnswers((*alsoAssets)[static_cast<size_t>(type)].text, line.source, line.answer));
+    board_->Accept(also_);
     BuildCells();
     if (lessonQueued_ && !plan_.explainFirst) StartLesson();
-
-    AdRouting::CreateAds();
-    AdRouting::CheckRewards();
-    CheckBannerSpaceAfter(kBannerCheckDelay);
+    return true;
 }
 
 void GameScene::SetUpSegmentPool() {
@@ -429,6 +460,7 @@ void GameScene::FocusCell(CellIndex c) {
 void GameScene::CompleteLevelAfter(float delay) {
     Engine::Get().StartTask(gameObject, delay, [this] {
         AdRouting::HideBanner();
+        if (plan_.pack) return CompletePackLevel();
         const SolveOutcome solve = Progression::Solve(plan_);
         // Solved by another right answer: the panel names the traced word and the listed pair.
         std::string text = source_ + " vs. " + board_->answer();
@@ -439,15 +471,39 @@ void GameScene::CompleteLevelAfter(float delay) {
         if (plan_.daily) ShowDailyLines(solve);
         std::string reward = "LEVEL " + std::to_string(plan_.level + 1LL) + " OF " + std::to_string(type_->levelCount) + " DONE";
         if (solve.coinsPaid > 0 && !plan_.daily) reward = "+" + std::to_string(solve.coinsPaid) + " COINS \u00b7 " + reward;
-        if (face && face->canvasSuccess)
-            if (Success* panel = face->canvasSuccess->Get<Success>())
-            {
-                if (!plan_.daily) panel->SetReward(reward);
-                panel->ShowCanvas(plan_.daily ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
-            }
+        if (Success* panel = SuccessPanel()) {
+            if (!plan_.daily) panel->SetReward(reward);
+            panel->ShowCanvas(plan_.daily ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
+        }
         if (solve.interstitialDue)
             Engine::Get().StartTask(gameObject, kInterstitialDelay, [] { AdRouting::ShowAds(); });
     });
+}
+
+void GameScene::CompletePackLevel() {
+    const OpenPack* p = PackPlay::Playing();
+    if (!p) return;
+    // A pack pays no coins and counts toward no interstitial: its progress is its own.
+    if (Progress::GetInt(Progress::KEY_LESSON_DONE) == 0) Progress::SetInt(Progress::KEY_LESSON_DONE, 1);
+    const bool finished = PackPlay::Solve(*p, solvedAt_ - startedAt_, hintsUsed_);
+    std::string text = source_ + " vs. " + board_->solvedBy();
+    if (board_->solvedBy() != ToLower(board_->answer())) text += " (listed: " + source_ + " vs. " + board_->answer() + ")";
+    Success* panel = SuccessPanel();
+    if (!panel) return;
+    const std::string done = "LEVEL " + std::to_string(plan_.level + 1LL) + " OF " + std::to_string(plan_.levelCount) + " DONE";
+    if (finished) {
+        // The pack's end: a summary the student can share back in place of NEXT.
+        const std::string summary = PackPlay::Summary(*p);
+        panel->SetSummary(summary.substr(summary.find('\n') + 1), summary);
+        text += ". THE PACK IS DONE.";
+    } else {
+        panel->SetReward(done);
+    }
+    panel->ShowCanvas(p->pack.title, text, MeaningsOfLevel());
+}
+
+Success* GameScene::SuccessPanel() const {
+    return face && face->canvasSuccess ? face->canvasSuccess->Get<Success>() : nullptr;
 }
 
 void GameScene::ShowDailyLines(const SolveOutcome& solve) {
@@ -461,6 +517,7 @@ void GameScene::ShowDailyLines(const SolveOutcome& solve) {
 }
 
 std::string GameScene::MeaningsOfLevel() const {
+    if (plan_.pack) return packMeaning_.empty() || !board_ ? "" : ToUpper(board_->answer()) + ": " + packMeaning_;
     if (!meaningAssets || static_cast<size_t>(plan_.type) >= meaningAssets->size() || !board_) return "";
     const TextAsset& file = (*meaningAssets)[static_cast<size_t>(plan_.type)];
     std::string error;

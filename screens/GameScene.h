@@ -16,6 +16,8 @@
 #include "engine/object.h"
 #include "engine/platform.h"
 #include "puzzle/Board.h"
+#include "puzzle/Level.h"
+#include "puzzle/PackPlay.h"
 #include "puzzle/Progression.h"
 
 namespace pt {
@@ -112,6 +114,12 @@ private:
     enum class Skin { Normal, Traced, Revealed, Solved };
 
     void ShowUnplayable(const std::string& fileName, long long lineNumber, const std::string& why);
+    // Start-up: the plan and the HUD's title, then the level's words on screen, then its
+    // board. A level that cannot be played is said on screen and gets no board.
+    std::optional<LevelLine> OpenLevel();
+    std::optional<LevelLine> OpenPackLevel(const OpenPack& p);
+    void ShowLevel(const LevelLine& line);
+    bool BuildBoard(const LevelLine& line);
     void SetUpSegmentPool();
     void BuildCells();
     // Brings the cells, the segments and the prompt line in step with the board.
@@ -129,6 +137,8 @@ private:
     void FlipCell(CellIndex cell);
     void PaintCell(CellIndex cell, Color tile, Color letter);
     void RestoreCell(CellIndex cell, Vec2 scale = {1, 1}, Vec2 nudge = {0, 0});
+    void CompletePackLevel();
+    class Success* SuccessPanel() const;
     // The daily pair's lines on the level-complete panel.
     void ShowDailyLines(const SolveOutcome& solve);
     std::string MeaningsOfLevel() const;
@@ -142,6 +152,9 @@ private:
     std::optional<Board> board_;
     LevelPlan plan_;
     const GameType* type_ = nullptr;
+    GameType packType_;                // a pack's title and count, as a type's
+    std::vector<std::string> also_;    // the level's other right answers
+    std::string packMeaning_;          // a pack level's own meaning
     std::string source_;  // the level's word, as the file spells it
     std::string promptText_;
     double startedAt_ = 0;  // the level's clock: from its start to the right release

@@ -7,6 +7,7 @@
 #include "core/StoreLink.h"
 #include "engine/engine.h"
 #include "engine/tween.h"
+#include "puzzle/PackPlay.h"
 #include "screens/AudioPlay.h"
 
 namespace pt {
@@ -17,8 +18,8 @@ void Success::ShowCanvas(const std::string& typeName, const std::string& text, c
     if (txtMeaning) txtMeaning->SetText(meanings);
     if (txtDaily) txtDaily->gameObject->SetActive(daily_);
     if (txtReward) txtReward->gameObject->SetActive(!daily_);
-    if (txtNext) txtNext->gameObject->SetActive(daily_);
-    if (daily_) ShowNextPair();
+    if (txtNext) txtNext->gameObject->SetActive(countdown_);
+    if (countdown_) ShowNextPair();
     if (btnShare) btnShare->gameObject->SetActive(daily_);
     if (btnNext) btnNext->gameObject->SetActive(!daily_);
     gameObject->SetActive(true);
@@ -29,8 +30,14 @@ void Success::ShowCanvas(const std::string& typeName, const std::string& text, c
                      [rt](float p) { rt->Move({0, -220 * (1 - EaseOut(p))}, {1, 1}); });
 }
 
+void Success::SetSummary(const std::string& stats, const std::string& shareText) {
+    SetDaily(stats, shareText);
+    countdown_ = false;
+}
+
 void Success::SetDaily(const std::string& stats, const std::string& shareText) {
     daily_ = true;
+    countdown_ = true;
     shareText_ = shareText;
     if (txtDaily) txtDaily->SetText(stats);
 }
@@ -70,7 +77,10 @@ void Success::Fields(FieldVisitor& v) {
 
 void Success::OnNextButton() {
     ClickSound();
-    Engine::Get().LoadScene(Progress::GetDoneAll(Progress::GameTypeIndex(typeCount)) ? "HomeScene" : "GameScene");
+    // A pack goes on with its next level; a built-in type until it is finished.
+    const OpenPack* pack = PackPlay::Playing();
+    const bool done = pack ? PackPlay::Finished(*pack) : Progress::GetDoneAll(Progress::GameTypeIndex(typeCount));
+    Engine::Get().LoadScene(done ? "HomeScene" : "GameScene");
 }
 
 void Success::OnHomeButton() {

@@ -27,6 +27,8 @@ public:
     // Before ShowCanvas on the day's pair: its lines and what share copies. The day's
     // panel has no NEXT: share takes its place.
     void SetDaily(const std::string& stats, const std::string& shareText);
+    // The same for the end of a pack: its summary line and what share sends, no countdown.
+    void SetSummary(const std::string& stats, const std::string& shareText);
     // Before ShowCanvas on a level of a list: "+5 COINS · LEVEL 3 OF 344 DONE".
     void SetReward(const std::string& line);
 
@@ -46,7 +48,8 @@ private:
     void ShowNextPair();
 
     std::string shareText_;
-    bool daily_ = false;
+    bool daily_ = false;      // the panel shares instead of going on
+    bool countdown_ = false;  // and counts down to the next pair
 };
 
 }  // namespace pt
