@@ -1,0 +1,2 @@
+// One front-end reaching into another.
+#include "platform/web/page.h"
