@@ -12,8 +12,9 @@ set(PT_GAME_SOURCES
   puzzle/Board.cpp puzzle/Level.cpp puzzle/GameScene.cpp puzzle/Feedback.cpp puzzle/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
   screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
-  ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp
-  ads/OffNetwork.cpp ads/TestNetwork.cpp ads/TestAd.cpp
+  ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp ads/Network.cpp
+  ads/standin/OffNetwork.cpp ads/standin/TestNetwork.cpp ads/standin/TestCore.cpp ads/standin/TestFirst.cpp
+  ads/standin/TestSecond.cpp ads/standin/TestAd.cpp
   scenes/Scenes.cpp)
 list(TRANSFORM PT_GAME_SOURCES PREPEND ${PT_ROOT}/)
 

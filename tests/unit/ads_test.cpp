@@ -13,7 +13,7 @@
 #include "ads/AdmobRewardAds.h"
 #include "ads/InterAdsDouble.h"
 #include "ads/RewardAds.h"
-#include "ads/TestAd.h"
+#include "ads/standin/TestAd.h"
 #include "ads/sdk.h"
 #include "ads/AdRouting.h"
 #include "core/Progress.h"
