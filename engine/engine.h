@@ -192,6 +192,10 @@ private:
     // with their caps. Empty when it draws nothing.
     Rect VisualBounds(GameObject* obj);
     void DrawObject(GameObject* obj, float ppu);
+    void RenderAll(const std::vector<GameObject*>& order);
+    // Only where something changed, for a front-end that keeps its frame.
+    void RenderChanged(const std::vector<GameObject*>& order);
+    std::vector<Rect> ChangedAreas(const std::vector<GameObject*>& order);
 
     Platform* platform_;
     Log log_;
