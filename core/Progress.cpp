@@ -39,7 +39,7 @@ void Progress::SetInt(const std::string& key, std::int32_t value) {
     s.Save();
     // A copy: a listener may remove itself.
     const auto list = Listeners();
-    for (auto& [id, l] : list) l(key);
+    for (const auto& [id, l] : list) l(key);
 }
 
 int Progress::AddListener(Listener l) {

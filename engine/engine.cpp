@@ -104,7 +104,7 @@ void Engine::MarkDestroyed(GameObject* o) {
 void Engine::DropTasksOfDestroyed() {
     // One pass after a whole subtree is marked, not one per object.
     tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
-                                [](const Task& t) { return t.owner && t.owner->destroyed; }),
+                                [](const Task& t) { return t.owner != nullptr && t.owner->destroyed; }),
                  tasks_.end());
 }
 
@@ -211,7 +211,7 @@ bool Engine::hasPosts() {
 
 double Engine::NextDueTime() const {
     double best = -1;
-    for (auto& t : tasks_)
+    for (const auto& t : tasks_)
         if (best < 0 || t.due < best) best = t.due;
     return best;
 }

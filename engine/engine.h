@@ -62,7 +62,7 @@ public:
     // Scenes.
     using SceneBuilder = std::function<void(Engine&)>;
     void RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
-    bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    bool HasScene(const std::string& name) const { return scenes_.contains(name); }
     // The persistent objects, built once before the first scene.
     void SetLaunchSetup(SceneBuilder b) { launch_ = std::move(b); }
     void EnsureLaunched();

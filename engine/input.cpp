@@ -10,7 +10,7 @@ namespace {
 bool IsRaycastTarget(const GameObject& o) {
     if (o.Get<Button>() || o.Get<PointerHandler>()) return true;
     const Image* img = o.Get<Image>();
-    return img && img->raycastTarget;
+    return img != nullptr && img->raycastTarget;
 }
 
 bool InChain(const GameObject* node, const GameObject* ancestor) {
@@ -62,7 +62,7 @@ bool Engine::ReachableIn(const std::vector<GameObject*>& order, const GameObject
     if (!rt || rt->rect.w <= 0 || rt->rect.h <= 0) return false;
     const Vec2 c = rt->rect.Centre();
     GameObject* hit = HitTestIn(order, c.x, c.y);
-    return hit && InChain(hit, obj);
+    return hit != nullptr && InChain(hit, obj);
 }
 
 std::vector<GameObject*> Engine::FocusOrder() {

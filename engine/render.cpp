@@ -40,7 +40,7 @@ void Engine::MarkSubtreeDirty(const GameObject* obj) {
         return;
     }
     MarkDirty(obj);
-    for (auto& ch : obj->children) MarkSubtreeDirty(ch.get());
+    for (const auto& ch : obj->children) MarkSubtreeDirty(ch.get());
 }
 
 Rect Engine::DrawnBounds(const GameObject* obj) const {
@@ -202,7 +202,7 @@ std::vector<Rect> Engine::ChangedAreas(const std::vector<GameObject*>& order) {
     for (GameObject* o : order) {
         shown.insert(o);
         auto it = drawn_.find(o);
-        if (it == drawn_.end() || dirtyObjects_.count(o)) {
+        if (it == drawn_.end() || dirtyObjects_.contains(o)) {
             const Rect now = VisualBounds(o);
             areas.push_back(now);
             drawn_[o] = now;
@@ -210,7 +210,7 @@ std::vector<Rect> Engine::ChangedAreas(const std::vector<GameObject*>& order) {
     }
     // Changed objects no longer shown leave only the area they drew.
     for (const GameObject* o : dirtyObjects_)
-        if (!shown.count(o)) drawn_.erase(o);
+        if (!shown.contains(o)) drawn_.erase(o);
     dirtyObjects_.clear();
     return areas;
 }
