@@ -232,8 +232,7 @@ void Engine::Tick(double now) {
         auto best = tasks_.end();
         for (auto it = tasks_.begin(); it != tasks_.end(); ++it) {
             if (it->seq >= seqLimit || it->due > time_ + kEps) continue;
-            if (best == tasks_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq))
-                best = it;
+            if (best == tasks_.end() || it->due < best->due || (it->due == best->due && it->seq < best->seq)) best = it;
         }
         if (best == tasks_.end()) break;
         auto fn = std::move(best->fn);

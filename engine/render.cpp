@@ -184,7 +184,9 @@ void Engine::RenderAll(const std::vector<GameObject*>& order) {
     dirtyObjects_.clear();
     drawn_.clear();
     for (GameObject* o : order) drawn_[o] = VisualBounds(o);
-    lastRedraw_ = {true, {0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)}, 1,
+    lastRedraw_ = {true,
+                   {0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)},
+                   1,
                    static_cast<int>(order.size())};
     const float ppu = PixelsPerUnit(camera_, screen_);
     platform_->BeginFrame(clearColor);

@@ -108,9 +108,7 @@ bool Store::TakeLock() {
     if (locked_ || lockedOut_) return locked_;
     std::string error;
     switch (backend_->Lock(error)) {
-        case StoreBackend::LockResult::Held:
-            locked_ = true;
-            return true;
+        case StoreBackend::LockResult::Held: locked_ = true; return true;
         case StoreBackend::LockResult::Elsewhere:
             lockedOut_ = true;
             log_->Error("store: " + backend_->Describe() +
@@ -130,9 +128,7 @@ void Store::Load() {
     TakeLock();
     std::string bytes, error;
     switch (backend_->Read(bytes, error)) {
-        case StoreBackend::ReadResult::Missing:
-            values_.clear();
-            return;
+        case StoreBackend::ReadResult::Missing: values_.clear(); return;
         case StoreBackend::ReadResult::Error: {
             // Unreadable: do not write over it later either.
             writeBlocked_ = true;
@@ -160,8 +156,8 @@ void Store::Load() {
                     "; starting from the " + std::to_string(values_.size()) + " values that could be read");
     } else {
         writeBlocked_ = true;
-        log_->Error("store: " + backend_->Describe() + " is damaged (" + p.problem +
-                    ") and could not be kept aside (" + err + "); progress will not be saved this run");
+        log_->Error("store: " + backend_->Describe() + " is damaged (" + p.problem + ") and could not be kept aside (" +
+                    err + "); progress will not be saved this run");
     }
 }
 

@@ -47,7 +47,8 @@ bool TestNetwork::Core::Open(const std::string& kind, const std::string& unit, c
         std::function<void()> f = std::move(isClose ? c->onClose : c->onSkip);
         if (f) f();
     };
-    ad = MakeTestAd(Engine::Get(), heading, detail, closable, skippable, [tap] { tap(true); }, [tap] { tap(false); });
+    ad = MakeTestAd(
+        Engine::Get(), heading, detail, closable, skippable, [tap] { tap(true); }, [tap] { tap(false); });
     ad->onDestroy = [weak] {
         if (auto c = weak.lock()) {
             c->ad = nullptr;
@@ -128,10 +129,14 @@ void TestNetwork::Core::DropScreenObjects() {
 namespace {
 
 bool ParseNets(const std::string& s, std::vector<Net>& out) {
-    if (s == "first") out = {standin::kFirst};
-    else if (s == "second") out = {standin::kSecond};
-    else if (s == "all") out = {standin::kFirst, standin::kSecond};
-    else return false;
+    if (s == "first")
+        out = {standin::kFirst};
+    else if (s == "second")
+        out = {standin::kSecond};
+    else if (s == "all")
+        out = {standin::kFirst, standin::kSecond};
+    else
+        return false;
     return true;
 }
 
@@ -150,8 +155,7 @@ bool TestNetwork::Core::Command(const std::vector<std::string>& w, std::string& 
     double value = 0;
     if (what == "fill" || what == "latency") {
         const bool fill = what == "fill";
-        if (w.size() != 4 || !ParseNets(w[2], nets) ||
-            !ParseNumber(w[3], 0, fill ? 100 : 3600, value)) {
+        if (w.size() != 4 || !ParseNets(w[2], nets) || !ParseNumber(w[3], 0, fill ? 100 : 3600, value)) {
             error = fill ? "ads fill takes first, second or all and a percentage from 0 to 100"
                          : "ads latency takes first, second or all and seconds from 0 to 3600";
             return false;
@@ -168,9 +172,12 @@ bool TestNetwork::Core::Command(const std::vector<std::string>& w, std::string& 
         return true;
     }
     if (what == "result") {
-        if (w.size() == 3 && w[2] == "Finished") nextResult = ShowResult::Finished;
-        else if (w.size() == 3 && w[2] == "Skipped") nextResult = ShowResult::Skipped;
-        else if (w.size() == 3 && w[2] == "Failed") nextResult = ShowResult::Failed;
+        if (w.size() == 3 && w[2] == "Finished")
+            nextResult = ShowResult::Finished;
+        else if (w.size() == 3 && w[2] == "Skipped")
+            nextResult = ShowResult::Skipped;
+        else if (w.size() == 3 && w[2] == "Failed")
+            nextResult = ShowResult::Failed;
         else {
             error = "ads result takes Finished, Skipped or Failed";
             return false;

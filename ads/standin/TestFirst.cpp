@@ -74,8 +74,8 @@ public:
                 core->Raise([self] { self->OnAdClosed.Raise(); });
             }
         };
-        if (!c->Open("first-interstitial", unit, "Interstitial", "A full-screen ad between levels.", true, false,
-                     close, nullptr))
+        if (!c->Open("first-interstitial", unit, "Interstitial", "A full-screen ad between levels.", true, false, close,
+                     nullptr))
             return;
         c->Raise([self] { self->OnAdOpening.Raise(); });
     }
@@ -107,9 +107,8 @@ public:
     void Initialize(std::function<void(InitializationStatus)> onComplete) override {
         auto c = core_.lock();
         if (!c || c->stopped) return;
-        c->After(c->cfg[kFirst].latency, nullptr, [cb = std::move(onComplete)](Core& core) {
-            core.Raise([cb] { cb(InitializationStatus{true}); });
-        });
+        c->After(c->cfg[kFirst].latency, nullptr,
+                 [cb = std::move(onComplete)](Core& core) { core.Raise([cb] { cb(InitializationStatus{true}); }); });
     }
     // Called from the worker too: posting is the engine's one thread-safe entry.
     void RunOnMainThread(std::function<void()> action) override { Engine::Get().Post(std::move(action)); }
@@ -139,6 +138,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FirstSdk> MakeTestFirst(std::weak_ptr<Core> core) { return std::make_unique<TestFirst>(std::move(core)); }
+std::unique_ptr<FirstSdk> MakeTestFirst(std::weak_ptr<Core> core) {
+    return std::make_unique<TestFirst>(std::move(core));
+}
 
 }  // namespace pt::ads::standin

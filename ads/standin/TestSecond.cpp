@@ -64,9 +64,7 @@ public:
         }
         const ShowResult result = c->nextResult;
         c->nextResult = ShowResult::Finished;
-        auto finish = [p = placementId](ShowResult r) {
-            return [p, r](SecondListener& l) { l.OnFinish(p, r); };
-        };
+        auto finish = [p = placementId](ShowResult r) { return [p, r](SecondListener& l) { l.OnFinish(p, r); }; };
         std::weak_ptr<Core> weak = core_;
         auto skip = [weak, finish] {
             if (auto core = weak.lock(); core && !core->stopped) {
