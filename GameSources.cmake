@@ -4,7 +4,7 @@ set(PT_ROOT ${CMAKE_CURRENT_LIST_DIR})
 
 # The engine layer and the game code: everything but the front-ends.
 set(PT_GAME_SOURCES
-  engine/engine.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
+  engine/engine.cpp engine/input.cpp engine/layout.cpp engine/render.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
   engine/notice.cpp engine/tween.cpp engine/day_clock.cpp
   core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
   core/StoreLink.cpp core/Pack.cpp
@@ -13,8 +13,9 @@ set(PT_GAME_SOURCES
   screens/GameScene.cpp screens/Feedback.cpp screens/Lesson.cpp screens/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
   screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
-  ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp
-  ads/OffNetwork.cpp ads/TestNetwork.cpp ads/TestAd.cpp
+  ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp ads/Network.cpp
+  ads/standin/OffNetwork.cpp ads/standin/TestNetwork.cpp ads/standin/TestCore.cpp ads/standin/TestFirst.cpp
+  ads/standin/TestSecond.cpp ads/standin/TestAd.cpp
   scenes/Scenes.cpp)
 list(TRANSFORM PT_GAME_SOURCES PREPEND ${PT_ROOT}/)
 

@@ -21,8 +21,8 @@ void AdRouting::SetRewardHandler(std::function<bool()> handler) { RewardHandler(
 void AdRouting::CallReward() {
     RewardAds* second = RewardAds::Inst;
     AdmobRewardAds* first = AdmobRewardAds::Inst;
-    auto firstReady = [&] { return first && first->rewardedAd && first->rewardedAd->IsLoaded(); };
-    auto secondReady = [&] { return second && second->IsRewardAvailable(); };
+    auto firstReady = [&] { return first != nullptr && first->rewardedAd && first->rewardedAd->IsLoaded(); };
+    auto secondReady = [&] { return second != nullptr && second->IsRewardAvailable(); };
     if (secondReady() && firstReady()) {
         if (Engine::Get().random().Range(0, 2) == 0)
             second->WatchReward();

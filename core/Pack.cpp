@@ -197,67 +197,78 @@ std::optional<PackKind> PackKindFrom(const std::string& name) {
     return std::nullopt;
 }
 
-PackRead ReadPackText(const std::string& text) {
+namespace {
+
+// The reader's state between lines: the pack so far and what is still to come.
+struct PackReader {
     PackRead out;
     Pack pack;
     bool haveTitle = false, haveKind = false;
     std::set<std::pair<std::string, std::string>> seen;
-    long lineNo = 0;
     size_t levels = 0;
-    for (const std::string& raw : Split(text, '\n')) {
-        ++lineNo;
-        const std::string line = Trim(raw);
-        if (line.empty() || line[0] == '#') continue;
-        auto problem = [&](const std::string& why) { out.problems.push_back({lineNo, why}); };
-        if (!haveTitle || !haveKind) {
-            // The two heading lines, in either order, before the first pair.
-            const size_t colon = line.find(':');
-            const std::string key = colon == std::string::npos ? "" : ToLower(Trim(line.substr(0, colon)));
-            const std::string value = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
-            if (key == "title" && !haveTitle) {
-                haveTitle = true;
-                if (value.empty()) problem("the title is empty");
-                else if (!Printable(value)) problem("the title has a character that cannot be shown");
-                else if (CharCount(value) > kPackTitleMax)
-                    problem("the title has " + std::to_string(CharCount(value)) + " characters; at most " +
-                            std::to_string(kPackTitleMax));
-                else pack.title = value;
-                continue;
-            }
-            if (key == "kind" && !haveKind) {
-                haveKind = true;
-                if (auto k = PackKindFrom(value)) pack.kind = *k;
-                else problem("the kind is antonyms, homophones, synonyms or pairs, not '" + (Printable(value) ? value : "?") + "'");
-                continue;
-            }
-            problem(!haveTitle ? "the pack starts with 'title: ...'" : "the title is followed by 'kind: ...'");
-            haveTitle = haveKind = true;  // one report is enough; the lines after are read as pairs
-            continue;
+
+    void Problem(long line, const std::string& why) { out.problems.push_back({line, why}); }
+
+    // The two heading lines, in either order, before the first pair.
+    void Heading(long lineNo, const std::string& line) {
+        const size_t colon = line.find(':');
+        const std::string key = colon == std::string::npos ? "" : ToLower(Trim(line.substr(0, colon)));
+        const std::string value = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
+        if (key == "title" && !haveTitle) {
+            haveTitle = true;
+            if (value.empty()) Problem(lineNo, "the title is empty");
+            else if (!Printable(value)) Problem(lineNo, "the title has a character that cannot be shown");
+            else if (CharCount(value) > kPackTitleMax)
+                Problem(lineNo, "the title has " + std::to_string(CharCount(value)) + " characters; at most " +
+                                    std::to_string(kPackTitleMax));
+            else pack.title = value;
+            return;
         }
+        if (key == "kind" && !haveKind) {
+            haveKind = true;
+            if (auto k = PackKindFrom(value)) pack.kind = *k;
+            else
+                Problem(lineNo, "the kind is antonyms, homophones, synonyms or pairs, not '" +
+                                    (Printable(value) ? value : "?") + "'");
+            return;
+        }
+        Problem(lineNo, !haveTitle ? "the pack starts with 'title: ...'" : "the title is followed by 'kind: ...'");
+        haveTitle = haveKind = true;  // one report is enough; the lines after are read as pairs
+    }
+
+    void Level(long lineNo, const std::string& line) {
         if (++levels > kPackLevelsMax) {
-            if (levels == kPackLevelsMax + 1)
-                problem("a pack holds at most " + std::to_string(kPackLevelsMax) + " pairs");
-            continue;
+            if (levels == kPackLevelsMax + 1) Problem(lineNo, "a pack holds at most " + std::to_string(kPackLevelsMax) + " pairs");
+            return;
         }
         std::string why;
         auto lv = ReadLevel(line, why);
-        if (!lv) {
-            problem(why);
-            continue;
-        }
-        if (!seen.insert({lv->source, lv->answer}).second) {
-            problem("the pair " + lv->source + "-" + lv->answer + " is there already");
-            continue;
-        }
+        if (!lv) return Problem(lineNo, why);
+        if (!seen.insert({lv->source, lv->answer}).second)
+            return Problem(lineNo, "the pair " + lv->source + "-" + lv->answer + " is there already");
         for (const std::string* w : {&lv->source, &lv->answer})
             if (Unsafe(*w)) out.warnings.push_back({lineNo, "'" + *w + "' is a word a family game would not show"});
         pack.levels.push_back(std::move(*lv));
     }
-    if (!haveTitle) out.problems.push_back({0, "the pack has no 'title: ...' line"});
-    else if (!haveKind) out.problems.push_back({0, "the pack has no 'kind: ...' line"});
-    if (out.problems.empty() && pack.levels.empty()) out.problems.push_back({0, "the pack has no pairs"});
-    if (out.problems.empty()) out.pack = std::move(pack);
-    return out;
+};
+
+}  // namespace
+
+PackRead ReadPackText(const std::string& text) {
+    PackReader r;
+    long lineNo = 0;
+    for (const std::string& raw : Split(text, '\n')) {
+        ++lineNo;
+        const std::string line = Trim(raw);
+        if (line.empty() || line[0] == '#') continue;
+        if (!r.haveTitle || !r.haveKind) r.Heading(lineNo, line);
+        else r.Level(lineNo, line);
+    }
+    if (!r.haveTitle) r.Problem(0, "the pack has no 'title: ...' line");
+    else if (!r.haveKind) r.Problem(0, "the pack has no 'kind: ...' line");
+    if (r.out.problems.empty() && r.pack.levels.empty()) r.Problem(0, "the pack has no pairs");
+    if (r.out.problems.empty()) r.out.pack = std::move(r.pack);
+    return std::move(r.out);
 }
 
 std::string PackText(const Pack& pack) {

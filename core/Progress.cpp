@@ -44,7 +44,7 @@ void Progress::SetInt(const std::string& key, std::int32_t value) {
 void Progress::Notify(const std::string& key) {
     // A copy: a listener may remove itself.
     const auto list = Listeners();
-    for (auto& [id, l] : list) l(key);
+    for (const auto& [id, l] : list) l(key);
 }
 
 int Progress::AddListener(Listener l) {

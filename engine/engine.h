@@ -62,7 +62,7 @@ public:
     // Scenes.
     using SceneBuilder = std::function<void(Engine&)>;
     void RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
-    bool HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+    bool HasScene(const std::string& name) const { return scenes_.contains(name); }
     // The persistent objects, built once before the first scene.
     void SetLaunchSetup(SceneBuilder b) { launch_ = std::move(b); }
     void EnsureLaunched();
@@ -195,6 +195,10 @@ private:
     // with their caps. Empty when it draws nothing.
     Rect VisualBounds(GameObject* obj);
     void DrawObject(GameObject* obj, float ppu);
+    void RenderAll(const std::vector<GameObject*>& order);
+    // Only where something changed, for a front-end that keeps its frame.
+    void RenderChanged(const std::vector<GameObject*>& order);
+    std::vector<Rect> ChangedAreas(const std::vector<GameObject*>& order);
 
     Platform* platform_;
     Log log_;

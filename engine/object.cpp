@@ -104,7 +104,7 @@ bool GameObject::activeInHierarchy() const {
 }
 
 GameObject* GameObject::FindChild(const std::string& n) const {
-    for (auto& c : children) {
+    for (const auto& c : children) {
         if (c->name == n && !c->destroyed) return c.get();
         if (auto* f = c->FindChild(n)) return f;
     }

@@ -223,7 +223,7 @@ public:
     }
     template <class T>
     T* Get() const {
-        for (auto& c : components)
+        for (const auto& c : components)
             if (auto* t = c->template As<T>()) return t;
         return nullptr;
     }
@@ -231,7 +231,7 @@ public:
     template <class T>
     T* GetInChildren() const {
         if (auto* t = Get<T>()) return t;
-        for (auto& ch : children)
+        for (const auto& ch : children)
             if (auto* t = ch->GetInChildren<T>()) return t;
         return nullptr;
     }

@@ -1,6 +1,8 @@
 #include "engine/store.h"
 
-#include <charconv>
+#include <algorithm>
+
+#include "engine/text_util.h"
 
 namespace pt {
 
@@ -14,18 +16,41 @@ int NewerVersion(const std::string& line) {
     const std::string prefix = kHeaderPrefix;
     if (line.compare(0, prefix.size(), prefix) != 0) return 0;
     int v = 0;
-    const char* b = line.data() + prefix.size();
-    const char* e = line.data() + line.size();
-    auto [ptr, ec] = std::from_chars(b, e, v);
-    return ec == std::errc() && ptr == e && b != e && *b != '-' && *b != '+' && v > 1 ? v : 0;
+    return ParseWhole(line.substr(prefix.size()), v) && v > 1 ? v : 0;
+}
+
+// The first line: false, with the problem in `out`, when the rest is not ours to read.
+bool ReadHeader(const std::string& line, StoreParse& out) {
+    if (const int v = NewerVersion(line)) {
+        out.newerVersion = v;
+        out.problem = "written by a newer version of pairtrace (store version " + std::to_string(v) + ")";
+        return false;
+    }
+    if (line != kHeader) {
+        out.problem = "not a pairtrace store (bad first line)";
+        return false;
+    }
+    return true;
+}
+
+// A KEY=VALUE line into `values`: what is wrong with it, or empty. A key seen before
+// takes the later value.
+std::string ReadValueLine(const std::string& line, std::map<std::string, std::int32_t>& values) {
+    const size_t eq = line.find('=');
+    if (eq == std::string::npos) return "no '='";
+    std::string key = line.substr(0, eq);
+    if (!IsValidStoreKey(key)) return "bad key";
+    std::int32_t v = 0;
+    if (!ParseWhole(line.substr(eq + 1), v)) return "bad value for " + key;
+    const bool twice = values.contains(key);
+    values[key] = v;
+    return twice ? "key " + key + " twice" : "";
 }
 }  // namespace
 
 bool IsValidStoreKey(const std::string& key) {
     if (key.empty() || key.size() > 200) return false;
-    for (unsigned char c : key)
-        if (c <= ' ' || c >= 127 || c == '=') return false;
-    return true;
+    return std::none_of(key.begin(), key.end(), [](unsigned char c) { return c <= ' ' || c >= 127 || c == '='; });
 }
 
 StoreParse ParseStore(const std::string& bytes) {
@@ -38,7 +63,7 @@ StoreParse ParseStore(const std::string& bytes) {
     int lineNo = 0;
     bool sawEnd = false;
     auto fail = [&](const std::string& why) {
-        if (out.problem.empty()) out.problem = "line " + std::to_string(lineNo) + ": " + why;
+        if (out.problem.empty() && !why.empty()) out.problem = "line " + std::to_string(lineNo) + ": " + why;
     };
     while (pos < bytes.size()) {
         size_t nl = bytes.find('\n', pos);
@@ -51,44 +76,15 @@ StoreParse ParseStore(const std::string& bytes) {
         if (terminated && !line.empty() && line.back() == '\r') line.pop_back();
         if (!terminated) fail("unterminated last line (truncated file?)");
         if (lineNo == 1) {
-            if (const int v = NewerVersion(line)) {
-                out.newerVersion = v;
-                out.problem = "written by a newer version of pairtrace (store version " + std::to_string(v) + ")";
-                return out;
-            }
-            if (line != kHeader) {
-                out.problem = "not a pairtrace store (bad first line)";
-                return out;
-            }
-            continue;
-        }
-        if (sawEnd) {
+            if (!ReadHeader(line, out)) return out;
+        } else if (sawEnd) {
             fail("text after the end line");
             break;
-        }
-        if (line == kEnd) {
+        } else if (line == kEnd) {
             sawEnd = true;
-            continue;
+        } else {
+            fail(ReadValueLine(line, out.values));
         }
-        const size_t eq = line.find('=');
-        if (eq == std::string::npos) {
-            fail("no '='");
-            continue;
-        }
-        std::string key = line.substr(0, eq);
-        std::string val = line.substr(eq + 1);
-        if (!IsValidStoreKey(key)) {
-            fail("bad key");
-            continue;
-        }
-        std::int32_t v = 0;
-        auto [ptr, ec] = std::from_chars(val.data(), val.data() + val.size(), v);
-        if (ec != std::errc() || ptr != val.data() + val.size() || val.empty()) {
-            fail("bad value for " + key);
-            continue;
-        }
-        if (out.values.count(key)) fail("key " + key + " twice");
-        out.values[key] = v;
     }
     if (!sawEnd) fail("no end line (truncated file?)");
     return out;
@@ -97,7 +93,7 @@ StoreParse ParseStore(const std::string& bytes) {
 std::string FormatStore(const std::map<std::string, std::int32_t>& values) {
     std::string s = kHeader;
     s += '\n';
-    for (auto& [k, v] : values) {
+    for (const auto& [k, v] : values) {
         s += k;
         s += '=';
         s += std::to_string(v);
@@ -112,9 +108,7 @@ bool Store::TakeLock() {
     if (locked_ || lockedOut_) return locked_;
     std::string error;
     switch (backend_->Lock(error)) {
-        case StoreBackend::LockResult::Held:
-            locked_ = true;
-            return true;
+        case StoreBackend::LockResult::Held: locked_ = true; return true;
         case StoreBackend::LockResult::Elsewhere:
             lockedOut_ = true;
             log_->Error("store: " + backend_->Describe() +
@@ -134,9 +128,7 @@ void Store::Load() {
     TakeLock();
     std::string bytes, error;
     switch (backend_->Read(bytes, error)) {
-        case StoreBackend::ReadResult::Missing:
-            values_.clear();
-            return;
+        case StoreBackend::ReadResult::Missing: values_.clear(); return;
         case StoreBackend::ReadResult::Error: {
             // Unreadable: do not write over it later either.
             writeBlocked_ = true;
@@ -164,8 +156,8 @@ void Store::Load() {
                     "; starting from the " + std::to_string(values_.size()) + " values that could be read");
     } else {
         writeBlocked_ = true;
-        log_->Error("store: " + backend_->Describe() + " is damaged (" + p.problem +
-                    ") and could not be kept aside (" + err + "); progress will not be saved this run");
+        log_->Error("store: " + backend_->Describe() + " is damaged (" + p.problem + ") and could not be kept aside (" +
+                    err + "); progress will not be saved this run");
     }
 }
 

@@ -32,7 +32,6 @@ public:
     // Claims the backend, then reads it. A damaged file is kept aside and reported in one
     // error line; a file in use by another copy of the game is read but never written.
     void Load();
-    bool HasKey(const std::string& key) const { return values_.count(key) != 0; }
     std::int32_t GetInt(const std::string& key) const;
     void SetInt(const std::string& key, std::int32_t value);
     // Writes every value; false (and one error line) when it cannot. While saves are

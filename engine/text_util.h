@@ -2,8 +2,10 @@
 // that is not valid UTF-8 counts as one character of its own).
 #pragma once
 
+#include <charconv>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace pt {
@@ -20,6 +22,18 @@ std::string ToLower(const std::string& s);  // A-Z only
 std::vector<std::string> Split(const std::string& s, char sep);
 // The standard CRC-32 (as zlib and PNG compute it) of the bytes.
 std::uint32_t Crc32(const std::string& bytes);
+
+// A whole number in decimal filling all of `s` ("12", "-3"), within T's range; never an
+// empty string, a plus sign, blanks or anything after the digits. `out` is untouched
+// when it is not one.
+template <class T>
+bool ParseWhole(const std::string& s, T& out) {
+    T v{};
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return false;
+    out = v;
+    return true;
+}
 
 // Numbers as text without printf, which the browser's program would otherwise carry.
 // `v` in decimal with at least `width` digits, zeros in front ("%0*lld").

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const fs::path p = argv[i];
         if (fs::is_directory(p)) {
-            for (auto& e : fs::recursive_directory_iterator(p))
+            for (const auto& e : fs::recursive_directory_iterator(p))
                 if (e.is_regular_file()) files.push_back(e.path());
         } else if (fs::exists(p)) {
             files.push_back(p);

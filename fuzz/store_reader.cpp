@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const pt::StoreParse q = pt::ParseStore(again);
     FUZZ_CHECK(q.problem.empty(), "formatted values parse clean");
     FUZZ_CHECK(q.values == p.values, "values survive a round trip");
-    for (auto& [k, v] : p.values) FUZZ_CHECK(pt::IsValidStoreKey(k), "only valid keys are kept");
+    for (const auto& [k, v] : p.values) FUZZ_CHECK(pt::IsValidStoreKey(k), "only valid keys are kept");
 
     Preloaded b(in);
     pt::Log log;

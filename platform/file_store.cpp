@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/read_file.h"
+
 namespace pt {
 
 namespace {
@@ -120,41 +122,22 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 StoreBackend::ReadResult FileStoreBackend::Read(std::string& bytes, std::string& error) {
     readCut_ = false;
-    // Non-blocking, so a FIFO in the store's place is refused rather than waited on.
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadResult::Missing;
-        error = Errno();
-        return ReadResult::Error;
-    }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = S_ISDIR(st.st_mode) ? "it is a folder" : "not a regular file";
-        ::close(fd);
-        return ReadResult::Error;
-    }
-    bytes.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = Errno();
-            ::close(fd);
-            return ReadResult::Error;
-        }
-        if (n == 0) break;
-        if (bytes.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxBytes)) {
+    std::string why;
+    switch (ReadBoundedFile(path_, kMaxBytes, bytes, why)) {
+        case ReadStatus::Ok:
+            return ReadResult::Ok;
+        case ReadStatus::Missing:
+            return ReadResult::Missing;
+        case ReadStatus::TooLarge:
             // Keep what was read so it can be kept aside; the parser reports it as damaged.
-            bytes.append(buf, static_cast<size_t>(n));
             bytes += "\n<too large>";
             readCut_ = true;
+            return ReadResult::Ok;
+        case ReadStatus::Error:
             break;
-        }
-        bytes.append(buf, static_cast<size_t>(n));
     }
-    ::close(fd);
-    return ReadResult::Ok;
+    error = why;
+    return ReadResult::Error;
 }
 
 FileStoreBackend::~FileStoreBackend() {

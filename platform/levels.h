@@ -16,7 +16,5 @@ GameCatalog BuiltInCatalog();
 // that cannot be read carries its reason in `error`. Meanings files (DIR/antonyms.meanings)
 // are read where present.
 GameCatalog CatalogFromDir(const std::string& dir);
-// Reads one file with the size cap; false and a reason when it cannot.
-bool ReadSmallFile(const std::string& path, long maxBytes, std::string& out, std::string& error);
 
 }  // namespace pt

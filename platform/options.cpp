@@ -1,22 +1,13 @@
 #include "platform/options.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
 
 #include "core/Daily.h"
+#include "engine/text_util.h"
 
 namespace pt {
-
-namespace {
-template <class T>
-bool ParseWhole(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-}  // namespace
 
 bool ParseDecimal(const std::string& s, double& out) {
     if (s.empty() || s.size() > 64) return false;

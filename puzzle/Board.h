@@ -31,6 +31,8 @@ public:
     static std::vector<CellIndex> Neighbours(CellIndex c);
     static bool Adjacent(CellIndex a, CellIndex b);
     static bool OnBoard(CellIndex c) { return c.row >= 0 && c.row < kRows && c.col >= 0 && c.col < kCols; }
+    // A cell's place in reading order, 0 to kCells - 1 (for a cell on the board).
+    static size_t IndexOf(CellIndex c) { return static_cast<size_t>(c.row) * kCols + static_cast<size_t>(c.col); }
 
     // A board for `answer` (1 to 25 characters) along `path` (one cell per character),
     // the other cells filled in reading order from `rnd`.
@@ -99,7 +101,7 @@ public:
     bool Reveal(CellIndex c);
 
 private:
-    static size_t Index(CellIndex c) { return static_cast<size_t>(c.row * kCols + c.col); }
+    static size_t Index(CellIndex c) { return IndexOf(c); }
 
     std::string answer_;
     std::vector<std::string> accepted_;

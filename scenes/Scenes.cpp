@@ -285,10 +285,9 @@ void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) 
     face->canvasSuccess = panel;
 }
 
-void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
-    static const Prefab kCell = CellPrefab();
-
-    // The HUD and its panels.
+// The HUD and its panels: MENU, HINT, the title and the coins; the request dialog, the
+// settings and the level-complete panel.
+GameFace* BuildHud(Engine& e, const GameCatalog& catalog, Requests** requests) {
     GameObject* hud = Stretched(e, nullptr, "HUD");
     hud->layer = kLayerHud;
     GameFace* face = hud->Add<GameFace>();
@@ -300,24 +299,18 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
     face->txtCoins = CoinBalance(e, hud, -165);
-    Requests* requests = BuildRequests(e, hud);
-    face->canvasRequests = requests->gameObject;
+    *requests = BuildRequests(e, hud);
+    face->canvasRequests = (*requests)->gameObject;
     Settings* settings = BuildSettings(e, hud, catalog.types, true);
-    settings->dialog = requests;
+    settings->dialog = *requests;
     settings->levelFiles = &catalog.levels;
     face->canvasSettings = settings->gameObject;
     BuildSuccess(e, hud, face, catalog.types.size());
+    return face;
+}
 
-    // The puzzle itself.
-    GameObject* puzzle = Stretched(e, nullptr, "Puzzle");
-    GameScene* gs = puzzle->Add<GameScene>();
-    gs->face = face;
-    gs->gameTypes = &catalog.types;
-    gs->texAssets = &catalog.levels;
-    gs->meaningAssets = &catalog.meanings;
-    gs->alsoAssets = &catalog.also;
-    gs->meaningsWanted = hooks.meaningsWanted;
-    requests->onHint = [gs] { gs->Hint(); };
+// The word, the prompt and the notes over and under the board.
+void BuildWords(Engine& e, GameObject* puzzle, GameScene* gs) {
     gs->txtSrc = Label(e, puzzle, "txtSrc", {0, 410}, {700, 130}, "", 88, look::kTextLight, true);
     gs->txtSliding = Label(e, puzzle, "txtSliding", {0, 290}, {700, 90}, "", 42, look::kTextMuted);
     gs->txtSliding->wrap = false;
@@ -328,8 +321,11 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     gs->txtWrong->wrap = false;
     note->SetActive(false);
     gs->txtLesson = Label(e, puzzle, "txtLesson", {0, -505}, {660, 100}, "", 34, look::kTextLight, true);
-    face->onHowToPlay = [gs] { gs->QueueLesson(); };
-    requests->onClosed = [gs] { gs->DialogClosed(); };
+}
+
+// The board's frame and grid, the trace's segments and the cells' skins.
+void BuildBoard(Engine& e, GameObject* puzzle, GameScene* gs) {
+    static const Prefab kCell = CellPrefab();
     GameObject* frame = Placed(e, puzzle, "frFill", {0, -99}, {696, 696});
     frame->Add<Image>()->SetSprite(Tile("frame", Color{34, 42, 74, 255}, 40));
     frame->layer = kLayerBoard;
@@ -353,7 +349,24 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
     gs->btnSkinHintPrefab = Skin(e, skins, BorderedTile("tile-hint", look::kTileHint, look::kTileHintBorder));
     gs->btnSkinSolvedPrefab = Skin(e, skins, BorderedTile("tile-solved", look::kTileSolved, look::kTileSolvedBorder));
     gs->btnAsBoardChildPrefab = &kCell;
+}
 
+void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
+    Requests* requests = nullptr;
+    GameFace* face = BuildHud(e, catalog, &requests);
+    GameObject* puzzle = Stretched(e, nullptr, "Puzzle");
+    GameScene* gs = puzzle->Add<GameScene>();
+    gs->face = face;
+    gs->gameTypes = &catalog.types;
+    gs->texAssets = &catalog.levels;
+    gs->meaningAssets = &catalog.meanings;
+    gs->alsoAssets = &catalog.also;
+    gs->meaningsWanted = hooks.meaningsWanted;
+    BuildWords(e, puzzle, gs);
+    BuildBoard(e, puzzle, gs);
+    requests->onHint = [gs] { gs->Hint(); };
+    requests->onClosed = [gs] { gs->DialogClosed(); };
+    face->onHowToPlay = [gs] { gs->QueueLesson(); };
     // Keys: the board's first, then Escape opens the settings as MENU does.
     e.SetKeyHandler([gs, face](const KeyEvent& k) {
         if (gs->OnKey(k)) return true;

@@ -34,7 +34,7 @@ void GameScene::RestoreCell(CellIndex cell, Vec2 scale, Vec2 nudge) {
     if (!obj) return;
     if (RectTransform* rt = obj->rect()) rt->Move(nudge, scale);
     // Forget the skin so Redraw paints it afresh over the motion's colours.
-    skins_[static_cast<size_t>(cell.row * Board::kCols + cell.col)] = static_cast<Skin>(-1);
+    skins_[Board::IndexOf(cell)] = static_cast<Skin>(-1);
 }
 
 void GameScene::FlashWrong(const std::vector<CellIndex>& cells) {

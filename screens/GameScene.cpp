@@ -94,7 +94,7 @@ std::optional<LevelLine> GameScene::OpenLevel() {
     const TextAsset* asset = texAssets && static_cast<size_t>(pickedType) < texAssets->size()
                                  ? &(*texAssets)[static_cast<size_t>(pickedType)]
                                  : nullptr;
-    const bool readable = asset && asset->error.empty();
+    const bool readable = asset != nullptr && asset->error.empty();
     const LevelLines lines(readable ? std::string_view(asset->text) : std::string_view());
     plan_ = Progression::Plan(types, readable ? std::optional<size_t>(lines.size()) : std::nullopt, daily, today);
     if (!plan_.warning.empty()) e.log().Warning(plan_.warning);
@@ -212,14 +212,14 @@ void GameScene::BuildCells() {
                 input->cell = {r, c};
             }
             if (Text* t = obj->GetInChildren<Text>()) t->SetText(ToUpper(board_->Letter({r, c})));
-            cells_[static_cast<size_t>(r * Board::kCols + c)] = obj;
+            cells_[Board::IndexOf({r, c})] = obj;
         }
     skins_.fill(Skin::Normal);
 }
 
 GameObject* GameScene::CellObject(CellIndex c) const {
     if (!board_ || !Board::OnBoard(c)) return nullptr;
-    return cells_[static_cast<size_t>(c.row * Board::kCols + c.col)];
+    return cells_[Board::IndexOf(c)];
 }
 
 // ---- drawing the board ----
@@ -247,7 +247,7 @@ void GameScene::Redraw() {
             const CellIndex cell{r, c};
             const bool revealed = b.Revealed(cell) || (flipping_ && *flipping_ == cell);
             const Skin traced = b.solved() ? Skin::Solved : Skin::Traced;
-            ApplySkin(static_cast<size_t>(r * Board::kCols + c),
+            ApplySkin(Board::IndexOf(cell),
                       b.InTrace(cell) ? traced : revealed ? Skin::Revealed : Skin::Normal);
         }
 

@@ -107,7 +107,7 @@ void Settings::Fields(FieldVisitor& v) {
                                                        {"btnPasteProgress", btnPasteProgress},
                                                        {"btnSound", btnSound},       {"btnVibration", btnVibration},
                                                        {"btnMotion", btnMotion}};
-    for (auto& [name, b] : buttons)
+    for (const auto& [name, b] : buttons)
         if (b) v.Object(name, b->gameObject);
 }
 

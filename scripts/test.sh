@@ -18,6 +18,7 @@ run() {  # preset, extra ctest arguments
     cmake --build --preset "$preset" -j"$jobs"
     ctest --preset "$preset" -j"$jobs" "$@" || status=1
 }
+# The debug build includes the benchmarks (bench/): built, not run, so they keep up with the code.
 run debug
 run asan
 run tsan -R 'ads|Engine|scenario|soak'

@@ -35,10 +35,17 @@ dist=$build/dist
 stage=$build/dist.new
 rm -rf "$stage"
 mkdir -p "$stage"
+# The page's own scripts go out as emcc leaves pairtrace.js: comments and blanks taken out
+# by Emscripten's own minifier (the sources stay readable; the bytes stay few).
+emroot=$(em-config EMSCRIPTEN_ROOT)
+minify() {  # SOURCE DEST
+  node "$emroot/tools/acorn-optimizer.js" "$1" minifyWhitespace > "$2"
+}
 # What a player downloads; the service worker keeps exactly these.
 game_files=(index.html boot.js manifest.webmanifest pairtrace.js pairtrace.wasm
             icon-192.png icon-512.png icon-maskable-512.png)
-cp "$src/index.html" "$src/boot.js" "$src/manifest.webmanifest" "$stage/"
+cp "$src/index.html" "$src/manifest.webmanifest" "$stage/"
+minify "$src/boot.js" "$stage/boot.js"
 cp "$build/pairtrace.js" "$build/pairtrace.wasm" "$stage/"
 cp "$icons"/icon-192.png "$icons"/icon-512.png "$icons"/icon-maskable-512.png "$stage/"
 # Each type's meanings: fetched when a level of the type first opens, then kept by the
@@ -49,7 +56,7 @@ for f in "$root"/data/levels/*.meanings; do
   meaning_files+=("$(basename "$f")")
 done
 # The web ad adapter: fetched only on pages with a publisher id, and useless offline.
-cp "$src/h5ads.js" "$stage/"
+minify "$src/h5ads.js" "$stage/h5ads.js"
 # The scripted driver page's program: served alongside, never cached for offline play.
 cp "$build/pairtrace-driver.js" "$build/pairtrace-driver.wasm" "$stage/"
 
@@ -60,7 +67,8 @@ for f in "${game_files[@]}"; do
   files_json+=", \"$f\""
 done
 files_json+="]"
-sed -e "s/@BUILD@/$hash/" -e "s|@FILES@|$files_json|" "$src/sw.js" > "$stage/sw.js"
+sed -e "s/@BUILD@/$hash/" -e "s|@FILES@|$files_json|" "$src/sw.js" > "$build/sw.js"
+minify "$build/sw.js" "$stage/sw.js"
 echo "$hash" > "$stage/build-id.txt"
 
 rm -rf "$dist"

@@ -85,7 +85,7 @@ bool Check(const json& last, const std::string& expr, std::string& why) {
     } else if (op == "contains" || op == "lacks") {
         bool found = false;
         if (actual.is_array())
-            for (auto& el : actual) found = found || el == want;
+            for (const auto& el : actual) found = found || el == want;
         else if (actual.is_string() && want.is_string())
             found = actual.get<std::string>().find(want.get<std::string>()) != std::string::npos;
         ok = op == "contains" ? found : !found;

@@ -1,7 +1,6 @@
 #include "platform/script/driver.h"
 
 #include <array>
-#include <charconv>
 #include <functional>
 #include <optional>
 #include <cmath>
@@ -24,13 +23,6 @@ namespace pt {
 using json = nlohmann::ordered_json;
 
 namespace {
-
-template <class T>
-bool ParseInt(const std::string& s, T& out) {
-    if (s.empty()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
 
 bool ParseNumber(const std::string& s, double& out) { return ParseDecimal(s, out); }
 
@@ -103,7 +95,7 @@ bool ParseCellName(const std::string& name, CellIndex& cell) {
     const size_t sep = name.find('_', 4);
     if (sep == std::string::npos) return false;
     CellIndex c;
-    if (!ParseInt(name.substr(4, sep - 4), c.row) || !ParseInt(name.substr(sep + 1), c.col) || !Board::OnBoard(c))
+    if (!ParseWhole(name.substr(4, sep - 4), c.row) || !ParseWhole(name.substr(sep + 1), c.col) || !Board::OnBoard(c))
         return false;
     // One spelling per cell, as the objects are named.
     if (CellName(c) != name) return false;
@@ -221,13 +213,13 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
     bool ok = true;
     if (cmd == "seed") {
         std::uint64_t s = 0;
-        if ((ok = args(1)) && !(ok = ParseInt(w[1], s))) error = "seed needs a whole number";
+        if ((ok = args(1)) && !(ok = ParseWhole(w[1], s))) error = "seed needs a whole number";
         if (ok) e_.random().Seed(s);
     } else if (cmd == "screen") {
         int W = 0, H = 0;
         double dpi = 0;
         if ((ok = args(3))) {
-            ok = ParseInt(w[1], W) && ParseInt(w[2], H) && ParseNumber(w[3], dpi) && W > 0 && H > 0 && W <= 16384 &&
+            ok = ParseWhole(w[1], W) && ParseWhole(w[2], H) && ParseNumber(w[3], dpi) && W > 0 && H > 0 && W <= 16384 &&
                  H <= 16384 && dpi >= 0 && dpi <= 10000;
             if (!ok) error = "screen needs a width and height from 1 to 16384 and a density from 0 to 10000";
         }
@@ -238,7 +230,7 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
             if (!IsValidStoreKey(w[1])) {
                 ok = false;
                 error = "bad key " + w[1];
-            } else if (!ParseInt(w[2], v)) {
+            } else if (!ParseWhole(w[2], v)) {
                 ok = false;
                 error = "set needs a 32-bit whole number";
             }

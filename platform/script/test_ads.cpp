@@ -1,6 +1,6 @@
 #include "platform/script/test_ads.h"
 
-#include "ads/TestNetwork.h"
+#include "ads/standin/TestNetwork.h"
 
 namespace pt {
 

@@ -1,4 +1,4 @@
-// The functions canvas.js gives the program (linked with --js-library).
+// The functions the seam's JavaScript (seam/*.js, linked with --js-library) gives the program.
 #pragma once
 
 #include <cstddef>

@@ -1,69 +1,58 @@
 // The game's end of the web ad adapter, linked in with --js-library. It reads the page's
 // ad settings and, only when a publisher id is set, fetches h5ads.js and hands it the
 // game's calls. While a full-screen ad is open the canvas takes no input and the click is
-// silent (canvas.js reads PT.adOpen).
+// silent (the seam's parts read PT.adOpen). Library entries stay function expressions,
+// as seam/draw.js says.
 mergeInto(LibraryManager.library, {
   // Calls made before h5ads.js arrived, or the reason it never will.
-  $PTH5__deps: ['malloc'],
+  $PTH5__deps: ['$PT'],
   $PTH5: {
     queue: null,
     failed: '',
     // An answer to the game: pt_h5_event takes the text (malloc'ed) and frees it.
-    emit: function (handle, kind, text) {
-      var p = 0;
-      if (text) {
-        var n = lengthBytesUTF8(text) + 1;
-        p = _malloc(n);
-        stringToUTF8(text, p, n);
-      }
-      _pt_h5_event(handle, kind, p);
-    }
+    emit: (handle, kind, text) => _pt_h5_event(handle, kind, text ? PT.toC(text) : 0)
   },
 
-  ptjs_h5_setting__deps: ['malloc'],
+  ptjs_h5_setting__deps: ['$PT'],
   ptjs_h5_setting: function (namePtr) {
-    var m = document.querySelector('meta[name="pairtrace-ad-' + UTF8ToString(namePtr) + '"]');
-    var v = m ? (m.getAttribute('content') || '').trim() : '';
-    if (!v) return 0;
-    var n = lengthBytesUTF8(v) + 1;
-    var p = _malloc(n);
-    stringToUTF8(v, p, n);
-    return p;
+    const m = document.querySelector(`meta[name="pairtrace-ad-${UTF8ToString(namePtr)}"]`);
+    const v = m ? (m.getAttribute('content') || '').trim() : '';
+    return v ? PT.toC(v) : 0;
   },
 
   ptjs_h5_start__deps: ['$PT', '$PTH5', 'ptjs_h5_call'],
   ptjs_h5_start: function (clientPtr, slotPtr, test) {
-    var settings = { client: UTF8ToString(clientPtr), slot: UTF8ToString(slotPtr), test: !!test };
-    var page = {
+    const settings = { client: UTF8ToString(clientPtr), slot: UTF8ToString(slotPtr), test: !!test };
+    const page = {
       emit: PTH5.emit,
       // beforeAd: synchronously, as the API asks. A finger already down is let go
       // off-screen, so nothing under the ad is pressed.
-      pause: function () {
+      pause: () => {
         PT.adOpen = true;
         if (PT.pointerId !== -1) {
           PT.pointerId = -1;
           _pt_pointer(2, -1, -1);
         }
       },
-      resume: function () {
+      resume: () => {
         PT.adOpen = false;
       }
     };
     PTH5.queue = [];
-    var s = document.createElement('script');
+    const s = document.createElement('script');
     s.src = 'h5ads.js';
-    s.onload = function () {
-      var q = PTH5.queue;
+    s.onload = () => {
+      const q = PTH5.queue;
       PTH5.queue = null;
       window.pairtraceH5.start(settings, page);
-      q.forEach(function (c) { window.pairtraceH5.call(c[0], c[1]); });
+      q.forEach((c) => window.pairtraceH5.call(c[0], c[1]));
     };
-    s.onerror = function () {
-      var q = PTH5.queue;
+    s.onerror = () => {
+      const q = PTH5.queue;
       PTH5.queue = null;
       PTH5.failed = 'the ad adapter (h5ads.js) could not be loaded';
       PTH5.emit(0, 8, PTH5.failed);
-      q.forEach(function (c) { _ptjs_h5_call(c[0], c[1]); });
+      q.forEach((c) => _ptjs_h5_call(c[0], c[1]));
     };
     document.head.appendChild(s);
   },

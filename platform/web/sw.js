@@ -2,38 +2,36 @@
 // The build writes its hash into the cache name: a new build fills a new cache and drops
 // the old one.
 'use strict';
-var CACHE = 'pairtrace-@BUILD@';
-var FILES = @FILES@;
+const CACHE = 'pairtrace-@BUILD@';
+const FILES = @FILES@;
 
-self.addEventListener('install', function (event) {
-  event.waitUntil(caches.open(CACHE).then(function (cache) {
+self.addEventListener('install', (event) => {
+  event.waitUntil(caches.open(CACHE)
     // Revalidated, not refetched: what the first visit just downloaded costs a 304.
-    return cache.addAll(FILES.map(function (f) { return new Request(f, { cache: 'no-cache' }); }));
-  }).then(function () { return self.skipWaiting(); }));
+    .then((cache) => cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' }))))
+    .then(() => self.skipWaiting()));
 });
 
-self.addEventListener('activate', function (event) {
-  event.waitUntil(caches.keys().then(function (keys) {
-    return Promise.all(keys.filter(function (k) {
-      return k.indexOf('pairtrace-') === 0 && k !== CACHE;
-    }).map(function (k) { return caches.delete(k); }));
-  }).then(function () { return self.clients.claim(); }));
+self.addEventListener('activate', (event) => {
+  event.waitUntil(caches.keys()
+    .then((keys) => Promise.all(keys.filter((k) => k.startsWith('pairtrace-') && k !== CACHE).map((k) => caches.delete(k))))
+    .then(() => self.clients.claim()));
 });
 
-self.addEventListener('fetch', function (event) {
-  var req = event.request;
+self.addEventListener('fetch', (event) => {
+  const req = event.request;
   if (req.method !== 'GET') return;
-  var url = new URL(req.url);
+  const url = new URL(req.url);
   if (url.origin !== self.location.origin) return;
   // The driver page and its program are for tests; they always come from the network.
-  if (url.searchParams.has('driver') || url.pathname.indexOf('pairtrace-driver') >= 0) return;
-  event.respondWith(caches.open(CACHE).then(function (cache) {
-    var key = req.mode === 'navigate' ? './' : req;
-    return cache.match(key, { ignoreSearch: req.mode === 'navigate' }).then(function (hit) {
+  if (url.searchParams.has('driver') || url.pathname.includes('pairtrace-driver')) return;
+  event.respondWith(caches.open(CACHE).then((cache) => {
+    const key = req.mode === 'navigate' ? './' : req;
+    return cache.match(key, { ignoreSearch: req.mode === 'navigate' }).then((hit) => {
       if (hit) return hit;
       // The meanings come after the first visit, when the game first asks: kept as they pass.
       if (/\.meanings$/.test(url.pathname)) {
-        return fetch(req).then(function (res) {
+        return fetch(req).then((res) => {
           if (res.ok) cache.put(req, res.clone());
           return res;
         });

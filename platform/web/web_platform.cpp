@@ -13,7 +13,7 @@ std::uint32_t Pack(Color c) {
     return (std::uint32_t{c.r} << 24) | (std::uint32_t{c.g} << 16) | (std::uint32_t{c.b} << 8) | c.a;
 }
 
-// Takes a string malloc'ed by canvas.js.
+// Takes a string malloc'ed by the seam's JavaScript.
 std::string Adopt(char* p, std::size_t len) {
     if (!p) return {};
     std::string s(p, len);

@@ -1,4 +1,4 @@
-// The seam in a browser: a 2D canvas drawn through canvas.js, Web Audio for the click,
+// The seam in a browser: a 2D canvas drawn through seam/draw.js, Web Audio for the click,
 // localStorage for the store. The page's events reach the engine through web_main.cpp.
 #pragma once
 

@@ -331,7 +331,7 @@ int main(int argc, char** argv) {
         if (wrote > 1) ++bothWrote;
 
         // Only the store, its lock file and, at most, temporary files may be in the folder.
-        for (auto& e : fs::directory_iterator(dir)) {
+        for (const auto& e : fs::directory_iterator(dir)) {
             const std::string name = e.path().filename().string();
             if (name.rfind(base + ".tmp", 0) == 0) {
                 ++t.tmpLeft;
@@ -388,7 +388,7 @@ int main(int argc, char** argv) {
                 fs::remove(path);
                 writers[0].lastAck = 0;
             }
-        } else if (!two && parsed.values.count("TOTAL_COIN") && value("TOTAL_COIN") != value(kCounter) * 5) {
+        } else if (!two && parsed.values.contains("TOTAL_COIN") && value("TOTAL_COIN") != value(kCounter) * 5) {
             std::fprintf(stderr, "iteration %ld: a save mixed two states\n", it);
             ++t.failures;
         }

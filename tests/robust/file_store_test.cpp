@@ -156,7 +156,7 @@ TEST_F(StoreFolder, OnlyTheNewestDamagedCopiesStayAndSavingGoesOn) {
     ASSERT_TRUE(s.Save());
     EXPECT_EQ(Slurp(path + ".damaged.1000"), "garbage");
     int left = 0;
-    for (auto& e : fs::directory_iterator(dir)) left += e.path().filename().string().rfind("p.store.damaged", 0) == 0;
+    for (const auto& e : fs::directory_iterator(dir)) left += e.path().filename().string().rfind("p.store.damaged", 0) == 0;
     EXPECT_EQ(left, FileStoreBackend::kKeepDamaged);
     for (int i = 1000 - FileStoreBackend::kKeepDamaged + 1; i <= 1000; ++i)
         EXPECT_TRUE(fs::exists(path + ".damaged." + std::to_string(i))) << i;

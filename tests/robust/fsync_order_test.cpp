@@ -19,10 +19,11 @@ std::vector<std::string> calls;
 bool failFsync = false;
 }  // namespace
 
-extern "C" int __real_fsync(int fd);
-extern "C" int __real_rename(const char* from, const char* to);
+// The names the linker's --wrap option gives the real functions and their stand-ins.
+extern "C" int __real_fsync(int fd);                            // NOLINT(bugprone-reserved-identifier)
+extern "C" int __real_rename(const char* from, const char* to);  // NOLINT(bugprone-reserved-identifier)
 
-extern "C" int __wrap_fsync(int fd) {
+extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)
     calls.push_back("fsync");
     if (failFsync) {
         errno = EIO;
@@ -31,7 +32,7 @@ extern "C" int __wrap_fsync(int fd) {
     return __real_fsync(fd);
 }
 
-extern "C" int __wrap_rename(const char* from, const char* to) {
+extern "C" int __wrap_rename(const char* from, const char* to) {  // NOLINT(bugprone-reserved-identifier)
     calls.push_back("rename");
     return __real_rename(from, to);
 }

@@ -9,6 +9,7 @@
 // with every level played, each DONE_ALL flag is set; and no error line was logged.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -100,9 +101,8 @@ public:
         if (Shown(d, "GameFace.canvasRequests")) Do(Chance(50) ? "click Requests.btnClose" : "click Requests.btnOK");
     }
     static bool Shown(const json& d, const std::string& what) {
-        for (auto& s : d["shown"])
-            if (s == what) return true;
-        return false;
+        const json& shown = d["shown"];
+        return std::any_of(shown.begin(), shown.end(), [&](const json& s) { return s == what; });
     }
 
     pt::GameScene& Scene() { return *pt::GameScene::Inst; }

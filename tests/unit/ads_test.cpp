@@ -13,7 +13,7 @@
 #include "ads/AdmobRewardAds.h"
 #include "ads/InterAdsDouble.h"
 #include "ads/RewardAds.h"
-#include "ads/TestAd.h"
+#include "ads/standin/TestAd.h"
 #include "ads/sdk.h"
 #include "ads/AdRouting.h"
 #include "core/Progress.h"
@@ -228,7 +228,7 @@ TEST(adsHolders, GameCodeRunsOnTheMainLoopAFrameAfterTheSdkEvent) {
     };
     for (const auto& c : cases) {
         AdRun r;
-        for (auto& l : c.lines) r.Line(l);
+        for (const auto& l : c.lines) r.Line(l);
         r.Line("set CURRENT_LEVEL_0 1");
         r.Line("set TOTAL_COIN 0");
         r.Line("load GameScene");

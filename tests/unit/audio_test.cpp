@@ -28,7 +28,7 @@ TEST(ClickSound, OnePlayerSurvivesLoadsAndLaterCopiesRemoveThemselves) {
     e.EndFrame();
     EXPECT_EQ(AudioPlay::Inst, first);
     int players = 0;
-    for (auto& r : e.roots()) players += r->Get<AudioPlay>() != nullptr;
+    for (const auto& r : e.roots()) players += r->Get<AudioPlay>() != nullptr;
     EXPECT_EQ(players, 1);
     ClickSound();
     ClickSound();  // two quick clicks: two plays, overlapping is the front-end's job

@@ -46,7 +46,7 @@ TEST(BoardBuild, AnswerOnItsPathAndDistinctFillersElsewhere) {
             std::set<char> fillers;
             for (int r = 0; r < 5; ++r)
                 for (int col = 0; col < 5; ++col) {
-                    if (onPath.count({r, col})) continue;
+                    if (onPath.contains({r, col})) continue;
                     const char ch = board[static_cast<size_t>(r)].get<std::string>()[static_cast<size_t>(col)];
                     EXPECT_TRUE(ch >= 'A' && ch <= 'Z') << ch;
                     EXPECT_EQ(c.answer.find(ch), std::string::npos) << "filler " << ch << " is in " << c.answer;

@@ -149,7 +149,7 @@ TEST(Engine, HitsFollowTheInheritedLayerThenTreeOrder) {
     cover(c, "C1", 0);
     const std::vector<std::pair<GameObject*, const char*>> steps = {
         {nullptr, "C"}, {c, "A1"}, {a1, "A"}, {a, "B"}};
-    for (auto& [hide, top] : steps) {
+    for (const auto& [hide, top] : steps) {
         if (hide) hide->SetActive(false);
         GameObject* hit = e.HitTest(375, 667);
         ASSERT_NE(hit, nullptr);

@@ -111,7 +111,7 @@ TEST(GameTypes, AFourthRowIsOnTheHomeScreenAndPlays) {
     std::vector<Rect> rects;
     for (const char* name : {"btnAnto", "btnHomo", "btnSyno", "btnRhyme"}) {
         GameObject* o = nullptr;
-        for (auto& r : e.roots())
+        for (const auto& r : e.roots())
             if (!o) o = r->FindChild(name);
         ASSERT_NE(o, nullptr) << name;
         rects.push_back(o->rect()->rect);

@@ -33,7 +33,7 @@ TEST(Random, RangeStaysInBoundsAndCoversEveryValueEvenly) {
         ++counts[x];
     }
     ASSERT_EQ(counts.size(), 8u);
-    for (auto& [v, c] : counts) EXPECT_NEAR(c, n / 8, n / 8 * 0.1) << v;
+    for (const auto& [v, c] : counts) EXPECT_NEAR(c, n / 8.0, n / 8.0 * 0.1) << v;
 }
 
 TEST(Random, EmptyRangeGivesMinAndQueuedResultsComeFirst) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -50,6 +51,29 @@ TEST(Text, SplitKeepsEmptyPieces) {
     EXPECT_EQ(Split("a-b-c", '-'), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(Split("-", '-'), (std::vector<std::string>{"", ""}));
     EXPECT_EQ(Split("abc", '-'), (std::vector<std::string>{"abc"}));
+}
+
+// The options' and the driver's whole numbers: all of the text, in range, or refused with
+// the target untouched.
+TEST(Text, WholeNumbersFillTheTextAndTheirType) {
+    struct Case {
+        const char* text;
+        bool ok;
+        long long want;
+    };
+    for (const Case& c : {Case{"0", true, 0}, {"42", true, 42}, {"-7", true, -7}, {"007", true, 7},
+                          {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483648LL},
+                          {"2147483648", false, 0}, {"", false, 0}, {"+1", false, 0}, {" 1", false, 0},
+                          {"1 ", false, 0}, {"1x", false, 0}, {"0x10", false, 0}, {"1.5", false, 0}, {"-", false, 0}}) {
+        std::int32_t v = 99;
+        EXPECT_EQ(ParseWhole(c.text, v), c.ok) << '"' << c.text << '"';
+        EXPECT_EQ(v, c.ok ? c.want : 99) << '"' << c.text << '"';
+    }
+    std::uint64_t u = 0;
+    EXPECT_TRUE(ParseWhole("18446744073709551615", u));
+    EXPECT_EQ(u, std::numeric_limits<std::uint64_t>::max());
+    EXPECT_FALSE(ParseWhole("18446744073709551616", u));
+    EXPECT_FALSE(ParseWhole("-1", u));
 }
 
 // printf is the reference: the helpers stand in for it where the browser's program has none.

@@ -13,7 +13,7 @@ const CURSOR = [255, 255, 255];  // the board's cursor
 
 // The buzz lengths, read from the game so the checks follow it.
 function buzzLengths() {
-  const text = fs.readFileSync(path.join(ROOT, 'puzzle/GameScene.cpp'), 'utf8');
+  const text = fs.readFileSync(path.join(ROOT, 'screens/GameScene.cpp'), 'utf8');
   const get = (k) => Number(new RegExp(`constexpr int ${k} = (\\d+);`).exec(text)[1]);
   return { trace: get('kTraceBuzzMs'), solve: get('kSolveBuzzMs') };
 }

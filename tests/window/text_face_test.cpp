@@ -56,7 +56,7 @@ TEST_P(TextFaceTest, CapitalsSitOnTheBaselineAndReachTheCapHeight) {
         int top = -1, bottom = -1;
         for (int y = 0; y < c.h; ++y)
             for (int x = 0; x < c.w; ++x)
-                if (c.alpha[static_cast<size_t>(y * c.w + x)] > 0) {
+                if (c.alpha[static_cast<size_t>(y) * static_cast<size_t>(c.w) + static_cast<size_t>(x)] > 0) {
                     if (top < 0) top = y;
                     bottom = y;
                 }

@@ -1,4 +1,4 @@
-#include "ads/TestAd.h"
+#include "ads/standin/TestAd.h"
 
 #include <cmath>
 #include <utility>

@@ -1,7 +1,6 @@
 // The network that never fills: loads fail after a short round trip, nothing is ever shown.
 #include <memory>
 
-#include "ads/TestNetwork.h"
 #include "ads/sdk.h"
 #include "engine/engine.h"
 
@@ -89,27 +88,10 @@ private:
     OffSecond second_;
 };
 
-std::unique_ptr<AdNetwork> gNetwork;
 }  // namespace
-
-AdNetwork& Network() {
-    if (!gNetwork) gNetwork = MakeOffNetwork();
-    return *gNetwork;
-}
-
-void SetNetwork(std::unique_ptr<AdNetwork> network) {
-    if (gNetwork) gNetwork->Shutdown();
-    gNetwork = std::move(network);
-}
 
 std::unique_ptr<AdNetwork> MakeOffNetwork() { return std::make_unique<OffNetwork>(); }
 
 std::unique_ptr<SecondSdk> MakeOffSecondSdk() { return std::make_unique<OffSecond>(); }
-
-std::unique_ptr<AdNetwork> MakeNetwork(const std::string& mode) {
-    if (mode == "off") return MakeOffNetwork();
-    if (mode == "test") return MakeTestNetwork();
-    return nullptr;
-}
 
 }  // namespace pt::ads

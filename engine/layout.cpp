@@ -1,0 +1,152 @@
+// Layout: rectangles placed from their anchors on the reference canvas scaled to the
+// screen, the grid of cells, and the lines of a text in its box.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.h"
+
+namespace pt {
+
+void Engine::RunLayout() {
+    layoutDirty_ = false;
+    const float W = static_cast<float>(screen_.width), H = static_cast<float>(screen_.height);
+    // Match width and height halfway (the geometric mean of the two ratios), but never
+    // wider or taller than the screen: narrow phones keep a margin round the board.
+    const float rw = W / kRefWidth, rh = H / kRefHeight;
+    scale_ = std::min({std::sqrt(rw * rh), rw, rh});
+    if (!(scale_ > 0)) scale_ = 1;
+    const Rect screenRect{0, 0, W, H};
+    for (auto& r : roots_) {
+        if (r->destroyed) continue;
+        if (auto* rt = r->rect()) {
+            rt->placedByParent = false;
+        }
+        // Roots are laid out against the screen.
+        GameObject* o = r.get();
+        if (auto* rt = o->rect()) {
+            rt->rect = {screenRect.x + rt->anchorMin.x * W + rt->offsetMin.x * scale_,
+                        screenRect.y + rt->anchorMin.y * H + rt->offsetMin.y * scale_, 0, 0};
+            const float x2 = rt->anchorMax.x * W + rt->offsetMax.x * scale_;
+            const float y2 = rt->anchorMax.y * H + rt->offsetMax.y * scale_;
+            rt->rect.w = x2 - rt->rect.x;
+            rt->rect.h = y2 - rt->rect.y;
+        }
+        LayoutChildren(o);
+    }
+}
+
+void Engine::ApplyMotion(RectTransform& rt) const {
+    if (rt.nudge.x == 0 && rt.nudge.y == 0 && rt.scale.x == 1 && rt.scale.y == 1) return;
+    Rect& r = rt.rect;
+    const Vec2 c = r.Centre();
+    r.w *= rt.scale.x;
+    r.h *= rt.scale.y;
+    r.x = c.x - r.w * 0.5f + rt.nudge.x * scale_;
+    r.y = c.y - r.h * 0.5f + rt.nudge.y * scale_;
+}
+
+void Engine::LayoutChildren(GameObject* o) {
+    Rect pr{0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
+    for (GameObject* p = o; p; p = p->parent)
+        if (auto* rt = p->rect()) {
+            pr = rt->rect;
+            break;
+        }
+    for (auto& ch : o->children) {
+        if (ch->destroyed) continue;
+        if (auto* rt = ch->rect()) {
+            rt->placedByParent = false;
+            rt->rect.x = pr.x + rt->anchorMin.x * pr.w + rt->offsetMin.x * scale_;
+            rt->rect.y = pr.y + rt->anchorMin.y * pr.h + rt->offsetMin.y * scale_;
+            rt->rect.w = pr.x + rt->anchorMax.x * pr.w + rt->offsetMax.x * scale_ - rt->rect.x;
+            rt->rect.h = pr.y + rt->anchorMax.y * pr.h + rt->offsetMax.y * scale_ - rt->rect.y;
+            ApplyMotion(*rt);
+        }
+    }
+    if (auto* grid = o->Get<GridLayout>()) {
+        std::vector<GameObject*> cells;
+        for (auto& ch : o->children)
+            if (!ch->destroyed && ch->activeSelf() && ch->rect()) cells.push_back(ch.get());
+        const int cols = std::max(1, grid->columns);
+        const int rows = (static_cast<int>(cells.size()) + cols - 1) / cols;
+        const float cw = grid->cellSize.x * scale_, chh = grid->cellSize.y * scale_;
+        const float sx = grid->spacing.x * scale_, sy = grid->spacing.y * scale_;
+        const float totalW = cols * cw + (cols - 1) * sx;
+        const float totalH = rows * chh + (rows > 0 ? rows - 1 : 0) * sy;
+        const float left = pr.x + (pr.w - totalW) * 0.5f;
+        const float top = pr.y + pr.h - (pr.h - totalH) * 0.5f;
+        for (size_t i = 0; i < cells.size(); ++i) {
+            const int r = static_cast<int>(i) / cols, c = static_cast<int>(i) % cols;
+            auto* rt = cells[i]->rect();
+            rt->placedByParent = true;
+            rt->rect = {left + c * (cw + sx), top - (r + 1) * chh - r * sy, cw, chh};
+            ApplyMotion(*rt);
+        }
+    }
+    for (auto& ch : o->children)
+        if (!ch->destroyed) LayoutChildren(ch.get());
+}
+
+Engine::TextLayout Engine::LayOutText(const Text& t, const Rect& box) {
+    TextLayout out;
+    const float base = t.fontSize * scale_;
+    float size = base;
+    auto measure = [&](const std::string& s) { return platform_->MeasureText(s, size, t.bold); };
+    for (int attempt = 0; attempt < 12; ++attempt) {
+        out.lines.clear();
+        out.size = size;
+        if (!t.wrap) {
+            out.lines.push_back(t.text());
+        } else {
+            // Greedy word wrap; explicit line feeds start new lines.
+            std::string para;
+            size_t start = 0;
+            const std::string& s = t.text();
+            while (start <= s.size()) {
+                size_t nl = s.find('\n', start);
+                if (nl == std::string::npos) nl = s.size();
+                para = s.substr(start, nl - start);
+                start = nl + 1;
+                std::string line;
+                size_t i = 0;
+                while (i <= para.size()) {
+                    size_t sp = para.find(' ', i);
+                    if (sp == std::string::npos) sp = para.size();
+                    std::string word = para.substr(i, sp - i);
+                    i = sp + 1;
+                    std::string cand = line.empty() ? word : line + " " + word;
+                    if (!line.empty() && measure(cand) > box.w) {
+                        out.lines.push_back(line);
+                        line = word;
+                    } else {
+                        line = cand;
+                    }
+                }
+                out.lines.push_back(line);
+            }
+        }
+        float widest = 0;
+        for (auto& l : out.lines) widest = std::max(widest, measure(l));
+        const float height = static_cast<float>(out.lines.size()) * size * 1.25f;
+        if ((widest <= box.w && height <= box.h) || size < base * 0.35f) break;
+        size *= 0.88f;
+    }
+    return out;
+}
+
+void Engine::PlaceText(const Text& t, const Rect& box, TextLayout& tl, std::vector<PlacedLine>& out) {
+    out.clear();
+    tl = LayOutText(t, box);
+    const float lineH = tl.size * 1.25f;
+    const float total = lineH * static_cast<float>(tl.lines.size());
+    float cy = box.y + box.h * 0.5f + total * 0.5f - lineH * 0.5f;
+    for (auto& line : tl.lines) {
+        const float w = platform_->MeasureText(line, tl.size, t.bold);
+        float cx = box.x + box.w * 0.5f;
+        if (t.align == TextAlign::Left) cx = box.x + w * 0.5f;
+        out.push_back({{cx, cy}, &line, w});
+        cy -= lineH;
+    }
+}
+
+}  // namespace pt
