@@ -153,7 +153,7 @@ function register(test, { browser, url, answerOf }) {
     expect(seen.cells === 25, `${seen.cells} gridcells on the board`);
     // A panel over the board: only its buttons; the board and the HUD leave the mirror.
     await m.press('MENU');
-    await m.waitButton('SOUND ON');
+    await m.waitButton('Sound: on');
     seen = await compare('the settings panel');
     expect(seen.cells === 0 && (await g.page.getByRole('grid').count()) === 0, 'the grid stays under the settings panel');
     expect(!seen.mirrored.some((b) => b.name === 'MENU' || b.name === 'HINT'), 'the HUD stays under the panel: ' + seen.mirrored.map((b) => b.name));
@@ -217,7 +217,7 @@ function register(test, { browser, url, answerOf }) {
     await g.page.keyboard.press('Tab');
     expect((await m.focused()).startsWith('row 1, column 2: '), 'Tab from MENU did not come back to the cursor\'s cell');
     await g.page.keyboard.press('Escape');
-    await m.waitButton('SOUND ON');
+    await m.waitButton('Sound: on');
     const s = await g.waitState('the ring in the panel', (x) => x.focus && x.focus.includes('canvasSettings'), 3000);
     const panel = s.buttons.filter((b) => b.path.includes('canvasSettings'));
     const visited = [{ name: await m.focused(), ring: s.focus }];
@@ -301,8 +301,8 @@ function register(test, { browser, url, answerOf }) {
     await g.page.getByRole('grid').waitFor({ state: 'attached', timeout: 5000 });
     await g.page.keyboard.press('Escape');
     const before = await tones();
-    await m.press('SOUND ON');
-    await m.waitButton('SOUND OFF');
+    await m.press('Sound: on');
+    await m.waitButton('Sound: off');
     await m.press('Close');
     await g.page.getByRole('grid').waitFor({ state: 'attached', timeout: 5000 });
     // A letter the board lacks gives the "no" cue when sound is on; now nothing.
@@ -325,8 +325,8 @@ function register(test, { browser, url, answerOf }) {
     expect((await tones()) === 0, `${await tones()} audio nodes after the reload with the sound off`);
     // On again: the toggle's own click sounds.
     await g.page.keyboard.press('Escape');
-    await m.press('SOUND OFF');
-    await m.waitButton('SOUND ON');
+    await m.press('Sound: off');
+    await m.waitButton('Sound: on');
     await waitFor('the click as the sound comes on', async () => (await tones()) > 0, 3000);
   }));
 
@@ -346,8 +346,8 @@ function register(test, { browser, url, answerOf }) {
     await g.page.getByRole('grid').waitFor({ state: 'attached', timeout: 8000 });
     await m.activate('MENU');
     const before = (await m.record('__buzz')).length;
-    await m.activate('VIBRATION ON');
-    await m.waitButton('VIBRATION OFF');
+    await m.activate('Vibration: on');
+    await m.waitButton('Vibration: off');
     await m.activate('Close');
     await g.page.getByRole('grid').waitFor({ state: 'attached', timeout: 5000 });
     chain = findChain(await m.cells(), answerOf('antonyms', 2));

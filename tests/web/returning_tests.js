@@ -48,7 +48,7 @@ function register(test, { browser, url }) {
       await g.tapButton('btnPlay');
       let s = await g.waitState('the home screen', (x) => x.scene === 'HomeScene');
       let img = await g.shot('11-home-progress');
-      for (const t of ['LEVEL 1 / 344', 'LEVEL 1 / 465', 'LEVEL 1 / 301', 'COINS 0', '2027-01-01'])
+      for (const t of ['LEVEL 1 / 344', 'LEVEL 1 / 465', 'LEVEL 1 / 301', 'COINS 0', 'Fri 1 Jan'])
         expect(s.texts.includes(t), `the home screen lacks "${t}": ${s.texts.join(' | ')}`);
       const daily = await g.button('btnDaily');
       expectColour(img, daily.x + daily.w * 0.04, H - (daily.y + daily.h / 2), C.kDaily, TOL, 'the daily button');
@@ -95,7 +95,7 @@ function register(test, { browser, url }) {
       await g.tapButton('btnHome');
       await g.waitState('home again', (x) => x.scene === 'HomeScene' && x.texts.includes('LEVEL 2 / 344'));
       await g.tapButton('btnDaily');
-      s = await g.waitState('the daily level', (x) => x.scene === 'GameScene' && x.texts.some((t) => t.startsWith('DAILY 2027-01-01')));
+      s = await g.waitState('the daily level', (x) => x.scene === 'GameScene' && x.texts.some((t) => t.startsWith('DAILY PAIR')));
       const prompt = s.texts.find((t) => /^Find the SYNONYM of '[A-Z]+'$/.test(t));
       expect(prompt, 'the day\'s pair is not a synonym: ' + s.texts.join(' | '));
       const source = /'([A-Z]+)'/.exec(prompt)[1];
@@ -115,7 +115,7 @@ function register(test, { browser, url }) {
         const t = await g.page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
         return t || null;
       });
-      expect(/^pairtrace daily 2027-01-01\nSYNONYMS in \d+:\d\d, 0 hints\nstreak 1$/.test(copied), 'shared: ' + JSON.stringify(copied));
+      expect(/^pairtrace daily Fri 1 Jan 2027\nSYNONYMS in \d+:\d\d, 0 hints\nstreak 1(\n.*)?$/.test(copied), 'shared: ' + JSON.stringify(copied));
       expect(!copied.toUpperCase().includes(source), 'the shared text gives the word away');
       expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
     } finally {
