@@ -12,7 +12,9 @@ import re
 import lexdata
 
 # The first levels use only everyday words: both words of each of the first
-# EARLY_LEVELS levels are among the EARLY_RANK most frequent.
+# EARLY_LEVELS levels are among the EARLY_RANK most frequent.  Levels go by
+# the readers' difficulty, and pairs they found easiest (help-aid, fix-repair)
+# have a word past the 3000th, so antonyms and synonyms allow 6000.
 EARLY_LEVELS = 50
 EARLY_RANK = {"antonyms": 6000, "homophones": 8000, "synonyms": 6000}
 # Prefix antonyms (un-, in-, dis-, non-, im-, -less/-ful) are at most this
@@ -275,9 +277,9 @@ def swap_key(a, b):
 # Endings that make one word of a family from another (strong: strongly,
 # strength: strengthen, weak: weakness), each with the parts of speech its
 # base must have in WordNet, so that early is no ear-ly, tally no tall-y and
-# token no toke-n.  Inflections (-s, -ed, -ing, -er) are lexdata's family
-# stems; -y, -al, -ic and -th are left to WordNet's links (spelled off they
-# join part and party, fin and final, ear and earth).
+# token no toke-n.  Inflections (-s, -ed, -ing, -er) are _inflected_from's;
+# -y, -al, -ic and -th are left to WordNet's links (spelled off they join
+# part and party, fin and final, ear and earth).
 _FAMILY_ENDINGS = {"ly": "adj", "ily": "adj", "ness": "adj", "iness": "adj", "ity": "adj",
                    "est": "adj", "ment": "verb", "ful": "noun verb", "fully": "noun verb",
                    "less": "noun verb", "en": "adj"}
