@@ -12,31 +12,37 @@ import re
 import lexdata
 
 # The first levels use only everyday words: both words of each of the first
-# EARLY_LEVELS levels are among the EARLY_RANK most frequent.
+# EARLY_LEVELS levels are among the EARLY_RANK most frequent.  Levels go by
+# the readers' difficulty, and pairs they found easiest (help-aid, fix-repair)
+# have a word past the 3000th, so antonyms and synonyms allow 6000.
 EARLY_LEVELS = 50
-EARLY_RANK = {"antonyms": 3000, "homophones": 8000, "synonyms": 3000}
-# Trivial antonyms (un-, dis-, -ful/-less) are at most this share of the list
-# and come only in its first half.
-AFFIX_SHARE = 0.05
+EARLY_RANK = {"antonyms": 6000, "homophones": 8000, "synonyms": 6000}
+# Prefix antonyms (un-, in-, dis-, non-, im-, -less/-ful) are at most this
+# share of the list and none comes in its first AFFIX_FROM levels.
+AFFIX_SHARE = 0.03
+AFFIX_FROM = 100
 # A partner rarer than this is no second answer: no player would trace it.
 COMMON_RANK = 40000
-# Inflected homophone pairs (rains-reins from rain-rein): at most 10% of the
-# list and never a pair with its inflection (nor two inflections of one
-# pair), relaxed to 15% where the list falls short.  Stages as (share,
-# levels one pair and its inflections may give).  The clean pairs end far
-# short of 465 even with every frequency, so the list is filled from
-# waivers.txt: levels kept past these rules, each named there, counted and
-# shown on every full check.
-INFLECTION_STAGES = [(0.10, 1), (0.15, 1)]
-INFLECTION_SHARE = INFLECTION_STAGES[-1][0]
-INFLECTION_FAMILY_MAX = INFLECTION_STAGES[-1][1]
-# A waived level still keeps one pair and its inflections to this many
-# levels, FAMILY_GAP apart.
-WAIVED_FAMILY_MAX = 4
+# Homophones: a level whose pair is an inflection of another homophone pair
+# (rains-reins of rain-rein) is inflected.  Inflected levels are at most
+# INFLECTION_SHARE of the list and none is among the first INFLECTION_FROM.
+# A family (a set of homophones with its inflections) gives at most
+# FAMILY_LEVELS levels, the second an inflected one, FAMILY_GAP levels or
+# more after the first.  Every other list gives a family one level.
+INFLECTION_SHARE = 0.20
+INFLECTION_FROM = 100
+FAMILY_LEVELS = 2
+FAMILY_GAP = 80
+# A family may give this many levels with the ones waivers.txt keeps past
+# the rules, each still FAMILY_GAP after the one before.
+WAIVED_FAMILY_LEVELS = {"antonyms": 2, "homophones": 4, "synonyms": 2}
+# Weak lines fill a list only from this share of it on (and each after the
+# good lines of its difficulty).
+FILL_FROM = 1 / 3
 
-# One family of antonyms (up/down: upstairs-downstairs, upward-downward) at
-# most this many levels.
-FAMILY_MAX = 2
+# One swapped part of antonyms (up/down: upstairs-downstairs,
+# upward-downward) at most this many levels.
+SWAP_MAX = 2
 
 # A derivation, not a clipping: what is left of the long word is a chain of
 # endings (rain-fall is a compound, joy-fulness a derivation, ad-vertisement
@@ -252,7 +258,7 @@ def affix_pair(a, b):
     return None
 
 
-def family_key(a, b):
+def swap_key(a, b):
     """What tells the two words apart once their common beginning and end
     are taken off: up/down for upstairs-downstairs and for up-down itself.
     None when one word is the other plus an affix (affix_pair covers those)."""
@@ -266,6 +272,107 @@ def family_key(a, b):
     if not x or not y:
         return None
     return "/".join(sorted((x, y)))
+
+
+# Endings that make one word of a family from another (strong: strongly,
+# strength: strengthen, weak: weakness), each with the parts of speech its
+# base must have in WordNet, so that early is no ear-ly, tally no tall-y and
+# token no toke-n.  Inflections (-s, -ed, -ing, -er) are _inflected_from's;
+# -y, -al, -ic and -th are left to WordNet's links (spelled off they join
+# part and party, fin and final, ear and earth).
+_FAMILY_ENDINGS = {"ly": "adj", "ily": "adj", "ness": "adj", "iness": "adj", "ity": "adj",
+                   "est": "adj", "ment": "verb", "ful": "noun verb", "fully": "noun verb",
+                   "less": "noun verb", "en": "adj"}
+
+
+def _ending_bases(word, wn):
+    """The WordNet words `word` is made from by one of _FAMILY_ENDINGS: the
+    bare stem, the stem with e (wide: widen), y for i (happy: happiness) and
+    an undoubled consonant (sad: sadness).  -en also follows a -th noun
+    (length: lengthen)."""
+    out = set()
+    for e, pos in _FAMILY_ENDINGS.items():
+        if not word.endswith(e) or len(word) - len(e) < 3:
+            continue
+        stem = word[:-len(e)]
+        cands = {stem} if e == "ment" else {stem, stem + "e"}   # comment is no come-ment
+        if stem.endswith("i"):
+            cands.add(stem[:-1] + "y")
+        if len(stem) > 3 and stem[-1] == stem[-2]:
+            cands.add(stem[:-1])
+        for c in cands:
+            kinds = {key.split(":")[0] for key, _, _ in wn.senses.get(c, ()) if key not in wn.proper}
+            if c != word and len(c) >= 3 and (kinds & set(pos.split())
+                                             or e == "en" and c.endswith("th") and kinds):
+                out.add(c)
+    return out
+
+
+def _spelled_bases(word):
+    """The words `word` may be a regular -s, -ed, -ing, -er or -est form of,
+    by spelling alone (rains: rain, wrapping: wrap)."""
+    cands = set(lexdata.base_forms(word)) | {b for b, _ in lexdata._inflection_bases(word)}
+    for suffix in ("er", "est"):
+        if word.endswith(suffix):
+            stem = word[:-len(suffix)]
+            cands |= {stem, stem + "e", stem[:-1], stem[:-1] + "y"}
+    return {b for b in cands if b != word and len(b) >= 3 and word in regular_forms(b)}
+
+
+def word_roots(word, lex):
+    """The words `word` comes from, itself included: two words are of one
+    family when their roots meet (strong, strength, strengthen and strongly
+    all reach strong): the bases it is a regular form of (_inflected_from:
+    wrapping: wrap), the bases of _FAMILY_ENDINGS, and every shorter word
+    WordNet relates it to by form that begins as it does (strength: strong;
+    not size for big)."""
+    cache = lex.__dict__.setdefault("_roots", {})
+    if word in cache:
+        return cache[word]
+    wn = lex.wn
+    out, todo = set(), [word]
+    while todo:
+        w = todo.pop()
+        if w in out:
+            continue
+        out.add(w)
+        linked = wn.derived.get(w, set())
+        todo.extend(_inflected_from(w, wn, linked))
+        todo.extend(_ending_bases(w, wn))
+        todo.extend(n for n in linked if n.isalpha() and len(n) <= len(w) and n[:3] == w[:3])
+    cache[word] = frozenset(out)
+    return cache[word]
+
+
+def _inflected_from(word, wn, linked):
+    """The WordNet words `word` is a regular -s, -ed, -ing, -er or -est form
+    of (rains: rain, wrapping: wrap, blessed: bless).  A word WordNet lists
+    as a noun counts as a form only where WordNet links the two, so seed is
+    no see + d, nor evening even + ing, while boarder is board's."""
+    noun = any(key.startswith("noun:") for key, _, _ in wn.senses.get(word, ()))
+    return {b for b in _spelled_bases(word) if wn.senses.get(b) and (not noun or b in linked)}
+
+
+def family_keys(kind, src, ans, lex=None):
+    """What ties a level to others of its family: its words' roots and, for
+    homophones, the sounds of the pair and of the pair it inflects (rains-
+    reins is one family with rain-reign and reins-rains).  Without the
+    lexical data, by spelling alone: its words, and the pairs of words both
+    of its words are regular forms of (stronger-weaker of strong-weak)."""
+    if lex is None:
+        keys = {src, ans, "+".join(sorted((src, ans)))}
+        for a in _spelled_bases(src) | {src}:
+            for b in _spelled_bases(ans) | {ans}:
+                if a != b:
+                    keys.add("+".join(sorted((a, b))))
+        return keys
+    keys = set(word_roots(src, lex)) | set(word_roots(ans, lex))
+    if kind == "homophones" and lex is not None:
+        for a, b in ((src, ans), inflection_base(src, ans, lex) or (src, ans)):
+            sound = lexdata.homophone_key(a, b, lex.cmu, lex.stress)
+            if sound:
+                keys.add(" ".join(sound))
+    return keys
 
 
 _INFLECTIONS = (("s", ("s", "es")), ("ed", ("ed", "d")), ("ing", ("ing",)))
@@ -339,23 +446,31 @@ def _sound_index(lex):
     return index
 
 
-def second_answer(kind, source, answer, lex, hand):
-    """A second word a player could trace for `source` and be told it is
-    wrong, or None.  Any partner the data gives the source that lies inside
-    the answer (to in too: the path of the answer spells it) counts, however
-    rare; for homophones so does any other spelling among the COMMON_RANK
-    most frequent words that is not a name.  Words the hand lists exclude as no
-    word a player knows (bi, aux) do not count; unsafe ones do."""
+def second_answers(kind, source, answer, lex, hand):
+    """The other words a player could rightly trace for `source`, sorted:
+    any partner the data gives the source that lies inside the answer (to
+    in too: the path of the answer spells it), however rare, and for
+    homophones any other spelling among the COMMON_RANK most frequent words
+    that is not a name.  Words the hand lists exclude as no word a player
+    knows (bi, aux) do not count; unsafe ones do.  A level must accept each
+    (KIND.also) or it refuses a right answer."""
+    out = []
     for other in sorted(partners(kind, source, lex, hand) - {answer}):
         if len(other) < lexdata.ANSWER_MIN or other in hand.exclude_words:
             continue  # no word a player knows (letter names, foreign, archaic)
         if other in answer:
-            return other
-        if kind == "homophones" and not lexdata.proper_only(other, lex.forms, lex.wn) \
+            out.append(other)
+        elif kind == "homophones" and not lexdata.proper_only(other, lex.forms, lex.wn) \
                 and (lex.ranks.get(other, float("inf")) <= COMMON_RANK
                      or _common_set(source, other, lex)):
-            return other
-    return None
+            out.append(other)
+    return out
+
+
+def second_answer(kind, source, answer, lex, hand):
+    """The first of second_answers, or None."""
+    found = second_answers(kind, source, answer, lex, hand)
+    return found[0] if found else None
 
 
 def _regular_bases(word):

@@ -1,40 +1,43 @@
 #!/usr/bin/env python3
-"""Build data/levels/{antonyms,homophones,synonyms}.txt from the lexical data
-and the hand lists beside this file.
+"""Build data/levels/{antonyms,homophones,synonyms}.txt and .also from the
+editors' reads (reads/, see grades.py) under the editor's rules.
 
-    generate.py [--data DIR] [--out DIR]   write the three level files
+    generate.py [--data DIR] [--out DIR]   write the three level files and their .also
     generate.py --check                    exit 1 if the committed files differ
-    generate.py --list KIND                every proposal, best first, for curating
+    generate.py --list KIND                every pair the data proposes, easiest
+                                           first: lines to pool for a next read
+    generate.py --waivers KIND             the waivers.txt lines that would fill a
+                                           list the rules leave short
 
 How a list is built:
-1. Candidates come from the data: WordNet `!` pointers (antonyms), shared
-   synsets within each word's two most common senses (synonyms), equal CMU
-   pronunciations that pass the accent rules in lexdata.py (homophones;
-   an inflection CMU lacks is said as its base plus the regular ending,
-   and --list marks such pairs DERIVED).
-   Words must be within the SUBTLEX rank limit, a-z only, words a player
-   knows, not names, clipped forms or spelled differently in the US and the
-   UK (editorial.py), not in exclude-words.txt or unsafe-words.txt (nor a
-   regular form of a word there); pairs in exclude-pairs.txt and spelling
-   variants go (two-words.txt keeps pairs WordNet wrongly files as one
-   word), and so do synonyms where one word holds the other.
-2. Each word proposes its first partner: the one whose shared sense is most
-   common for both words (WordNet tag counts), then the more frequent
-   partner.  choose.txt overrides a proposal.  Homophones have no first
-   partner: each spelling, most frequent first, takes its most frequent
-   partner not yet paired with it.  A level whose source has a second answer
-   (editorial.second_answer) is not proposed; a homophone pair is shown the
-   other way round when only that way has one answer.
-3. The easiest pairs (log of the rarer word's rank plus a little for length)
-   fill the list under the list-wide limits: affix antonyms at most 5%, one
-   antonym family at most twice, homophone inflections by the stages in
-   editorial.INFLECTION_STAGES, and no source shown in another level.
-4. Levels are ordered easiest first, but the first levels take only
-   everyday words, and a pair that shares a word with one of the last few
-   levels, or repeats the previous prefix or ending, waits a few places.
+1. A pool line may ship when the reads allow it: good (A and B both, or C
+   where they split), or weak (no reader found it wrong or ambiguous) to
+   fill a list the good lines cannot fill.  It is shown as it was read.
+   Each line must pass every check validate.py makes of a level on its
+   own (rank, hand lists, the data's relation, US/UK spelling, clipped and
+   unsafe words, an ambiguous source), and accept every right answer: its
+   other answers (KIND.also) are the ones the readers listed and, for
+   homophones, every ordinary word said like the source.
+2. The first level is fixed.  Good lines come in first, the ones A and B
+   agreed on before those C decided, more frequent words first; weak lines
+   follow, those one reader found good first.  A line comes in when it
+   keeps the list-wide rules: a word in one level only, one level a word
+   family (homophones: a second, inflected level of a family), prefix
+   antonyms within their share, inflected homophones within theirs, an
+   antonym swap (up/down) twice at most.  When that leaves the list short,
+   each group of lines tied by words or families gives the most levels it
+   can, and then the lines waivers.txt names come in past the family rule
+   and the shares, those that break fewest rules first.
+3. Levels are ordered by the readers' mean difficulty, a weak line after
+   the good ones of its difficulty, then by frequency (log of the rarer
+   word's rank, a little for length), each level at the first place the
+   rules allow: everyday words in the first levels, no prefix pair or
+   inflected level in the first hundred, no weak line in the first third,
+   a family's levels FAMILY_GAP apart (its first placed while there is room
+   for the rest), and no run of prefix pairs or of one ending.
 
-Everything is sorted on full keys, so the output depends only on the data
-and the hand lists.
+Everything is sorted on full keys, so the output depends only on the data,
+the reads and the hand lists.
 """
 
 import argparse
@@ -43,16 +46,18 @@ import os
 import sys
 
 import editorial
+import grades
 import lexdata
+import validate
+from grades import ReadsError
 from handlists import HandListError, HandLists
-from lexdata import (FIRST_LEVEL, KINDS, LEVEL_COUNT, MAX_WORD_USES, RANK_LIMIT, REUSE_GAP,
-                     DataError, DataMissing, Lexicon, negative_prefix)
+from lexdata import (FIRST_LEVEL, KINDS, LEVEL_COUNT, RANK_LIMIT, DataError, DataMissing, Lexicon,
+                     negative_prefix)
 
 ROOT = os.path.normpath(os.path.join(lexdata.HERE, "..", ".."))
 OUT = os.path.join(ROOT, "data", "levels")
 
 SYNONYM_SENSES = 2   # a synonym pair must share one of each word's top senses
-LOOKAHEAD = 12       # how far a level may be pulled forward to break a run
 
 
 class GenerateError(Exception):
@@ -75,8 +80,7 @@ def _plain_word(word, lex, hand):
     if word not in cache:
         cache[word] = editorial.known_word(word, lex) and not (
             lexdata.proper_only(word, lex.forms, lex.wn, hand.common_words)
-                           or editorial.clipped_form(word, lex)
-                           or editorial.other_spelling(word, lex.wn))
+            or any(rule in ("us-uk", "clipped") for rule, _ in validate.word_problems(word, lex, hand)))
     return cache[word]
 
 
@@ -271,204 +275,352 @@ def is_prefix(pair):
     return editorial.affix_pair(*pair) is not None
 
 
-def stems(word):
-    return set(lexdata.base_forms(word))
+def shippable(kind, reads, lex, hand):
+    """{pair: other right answers} of the pool lines that may ship, each
+    on its own (rule 1 of the module docstring)."""
+    out = {}
+    for pair in reads.order:
+        line = reads.lines[pair]
+        if line.verdict == grades.OUT or not lexdata.length_ok(*pair):
+            continue
+        also = accepted_answers(kind, pair[0], pair[1], lex, hand, reads)
+        if not validate.pair_problems(kind, pair[0], pair[1], lex, hand, set(also)):
+            out[pair] = also
+    return out
 
 
-def select(kind, pairs, lex, hand):
-    """The easiest pairs under the list-wide limits: affix antonyms capped
-    and no antonym family more than FAMILY_MAX times; for homophones one
-    level for a pair and its inflections, and inflections capped, and when
-    that falls short the pairs waivers.txt keeps past those two rules.  A
-    word (or an inflection of it) is used once while the data allows: pairs
-    that would reuse one only come in when the once-only pass falls short,
-    and never a source shown elsewhere, whose other partner would be a
-    second answer."""
+def preference(line, lex):
+    """Which line comes in first: good before weak; among good lines the
+    ones A and B agreed on, among weak ones those a reader found good;
+    then the more frequent words."""
+    if line.verdict == grades.GOOD:
+        return (0, line.split, difficulty(line.pair, lex))
+    return (1, -line.goods, difficulty(line.pair, lex))
+
+
+class Families:
+    """The families of the levels taken so far, to tell whether another
+    level may join (rule 2)."""
+
+    def __init__(self, kind, lex):
+        self.kind, self.lex = kind, lex
+        self.owner = {}    # family key -> family id
+        self.levels = {}   # family id -> [pair]
+        self.made = 0      # family ids given out
+
+    def keys(self, pair):
+        return editorial.family_keys(self.kind, pair[0], pair[1], self.lex)
+
+    def inflected(self, pair):
+        return self.kind == "homophones" and bool(editorial.inflection_base(*pair, self.lex))
+
+    def joins(self, pair):
+        """The family ids the pair would join."""
+        return sorted({self.owner[k] for k in self.keys(pair) if k in self.owner})
+
+    def allows(self, pair, waived=False):
+        """Whether the pair may join: a family of its own, or (homophones)
+        the second level of one, inflected or beside an inflected level.  A
+        waived level may be one more level of a family than the rule allows."""
+        ids = self.joins(pair)
+        if not ids:
+            return True
+        most = editorial.FAMILY_LEVELS if self.kind == "homophones" else 1
+        if waived:   # it may join two families into one, within the limit
+            return sum(len(self.levels[i]) for i in ids) < editorial.WAIVED_FAMILY_LEVELS[self.kind]
+        if len(ids) > 1:
+            return False
+        mates = self.levels[ids[0]]
+        return self.kind == "homophones" and len(mates) < most and \
+            (self.inflected(pair) or any(self.inflected(m) for m in mates))
+
+    def add(self, pair):
+        ids = self.joins(pair)
+        if ids:
+            fid = ids[0]
+        else:
+            fid, self.made = self.made, self.made + 1
+        self.levels.setdefault(fid, []).append(pair)
+        for other in ids[1:]:   # a waived level that ties two families
+            self.levels[fid] += self.levels.pop(other)
+            for k, f in self.owner.items():
+                if f == other:
+                    self.owner[k] = fid
+        for k in self.keys(pair):
+            self.owner.setdefault(k, fid)
+        return fid
+
+
+class Picker:
+    """The levels taken so far and the list-wide rules they keep (rule 2)."""
+
+    def __init__(self, kind, lex):
+        self.kind, self.lex = kind, lex
+        self.n = LEVEL_COUNT[kind]
+        self.picked, self.used, self.fams = [], set(), Families(kind, lex)
+        self.affixed = self.inflected = 0
+        self.swaps = {}
+
+    def allows(self, pair, waiver=False):
+        if self.used & set(pair):
+            return False
+        swap = editorial.swap_key(*pair) if self.kind == "antonyms" else None
+        if swap and self.swaps.get(swap, 0) >= editorial.SWAP_MAX:
+            return False
+        if is_prefix(pair) and (self.kind != "antonyms" or not waiver
+                                and self.affixed >= int(self.n * editorial.AFFIX_SHARE)):
+            return False
+        if self.fams.inflected(pair) and not waiver \
+                and self.inflected >= int(self.n * editorial.INFLECTION_SHARE):
+            return False
+        return self.fams.allows(pair, waiver)
+
+    def take(self, pair):
+        self.picked.append(pair)
+        self.used.update(pair)
+        self.fams.add(pair)
+        self.affixed += is_prefix(pair)
+        self.inflected += self.fams.inflected(pair)
+        swap = editorial.swap_key(*pair) if self.kind == "antonyms" else None
+        if swap:
+            self.swaps[swap] = self.swaps.get(swap, 0) + 1
+
+
+def _components(kind, pairs, lex):
+    """The pairs in groups that share a word or a family key, each group in
+    the order given."""
+    by_key = {}
+    for p in pairs:
+        for k in editorial.family_keys(kind, p[0], p[1], lex) | set(p):
+            by_key.setdefault(k, []).append(p)
+    seen, out = set(), []
+    for p in pairs:
+        if p in seen:
+            continue
+        group, todo = set(), [p]
+        while todo:
+            q = todo.pop()
+            if q in group:
+                continue
+            group.add(q)
+            for k in editorial.family_keys(kind, q[0], q[1], lex) | set(q):
+                todo.extend(by_key[k])
+        seen |= group
+        out.append([q for q in pairs if q in group])
+    return out
+
+
+def _capped(kind, pair, lex):
+    """Whether the pair counts against its list's share cap: prefix
+    antonyms, inflected homophones."""
+    if kind == "antonyms":
+        return is_prefix(pair)
+    return kind == "homophones" and bool(editorial.inflection_base(*pair, lex))
+
+
+def _options(kind, group, lines, lex, exhaustive=16):
+    """{capped count: (goods, levels, -rank sum, subset)}: the best subset of
+    one group under the rules for each number of capped lines in it.  A
+    group too large to search gives its greedy subset only."""
+    def fresh():
+        pick = Picker(kind, lex)
+        pick.affixed = pick.inflected = -len(group)   # the caps are the caller's
+        return pick
+
+    if len(group) > exhaustive:
+        pick = fresh()
+        for p in group:
+            if pick.allows(p):
+                pick.take(p)
+        subsets = [pick.picked]
+    else:
+        subsets = [[p for i, p in enumerate(group) if mask >> i & 1] for mask in range(1 << len(group))]
+    out = {}
+    for subset in subsets:
+        pick = fresh()
+        if not all(pick.allows(p) and pick.take(p) is None for p in subset):
+            continue
+        c = sum(_capped(kind, p, lex) for p in subset)
+        k = (sum(lines[p].verdict == grades.GOOD for p in subset), len(subset),
+             -sum(group.index(p) for p in subset))
+        if c not in out or k > out[c][:3]:
+            out[c] = k + (subset,)
+    return out
+
+
+def _most_levels(kind, groups, lines, lex, budget):
+    """The union of one subset a group that gives the most levels (good ones
+    first) with at most `budget` capped lines in all."""
+    best = {0: ((0, 0, 0), ())}   # capped lines used -> (score, subsets)
+    for group in groups:
+        opts = _options(kind, group, lines, lex)
+        nxt = {}
+        for used, (score, chosen) in best.items():
+            for c, (g, t, r, subset) in opts.items():
+                if used + c > budget:
+                    continue
+                s = (score[0] + g, score[1] + t, score[2] + r)
+                if used + c not in nxt or s > nxt[used + c][0]:
+                    nxt[used + c] = (s, chosen + (tuple(subset),))
+        best = nxt
+    _, chosen = max(best.values(), key=lambda v: v[0])
+    return {p for subset in chosen for p in subset}
+
+
+def select(kind, lines, lex, hand, propose=False):
+    """The levels of a list (rule 2): [pair], and the waived ones among them.
+    Lines come in by preference; when that leaves the list short, each group
+    of lines tied by words or families gives the most levels it can."""
     n = LEVEL_COUNT[kind]
     first = tuple(FIRST_LEVEL[kind].split("-"))
-    affix_cap = int(n * editorial.AFFIX_SHARE) if kind == "antonyms" else n
-    # homophone inflections come in by stages, each only when the one before
-    # falls short (see editorial.INFLECTION_STAGES)
-    stages = editorial.INFLECTION_STAGES if kind == "homophones" else [(1.0, editorial.FAMILY_MAX)]
-    ranked = sorted(pairs - {first}, key=lambda p: difficulty(p, lex))
-    picked = [first]
-    affixed = int(is_prefix(first))
-    inflected = 0
-    uses, as_source, in_family = {}, {first[0]}, {}
-
-    def family_of(pair):
-        if kind == "homophones":
-            return frozenset(editorial.inflection_base(*pair, lex) or pair)
-        return editorial.family_key(*pair)
-
-    def count(pair):
-        for w in pair:
-            for s in stems(w) if kind != "homophones" else {w}:
-                uses[s] = uses.get(s, 0) + 1
-        f = family_of(pair)
-        if f:
-            in_family[f] = in_family.get(f, 0) + 1
-
-    count(first)
-    passes = [(limit, share, family_max, False) for share, family_max in stages
-              for limit in (1, MAX_WORD_USES)]
-    waived = hand.waivers[kind]
-    if waived:
-        passes.append((MAX_WORD_USES, 1.0, editorial.WAIVED_FAMILY_MAX, True))
-    used_waivers = set()
-    for limit, share, family_max, waivers_only in passes:
-        inflection_cap = int(n * share)
-        for pair in ranked:
-            if len(picked) == n:
-                break
-            if pair in picked or waivers_only and frozenset(pair) not in waived:
-                continue
-            words = pair if kind == "homophones" else [s for w in pair for s in stems(w)]
-            if max(uses.get(s, 0) for s in words) >= limit:
-                continue
-            if uses.get(pair[0]) or pair[1] in as_source:
-                continue
-            f = family_of(pair)
-            if f and in_family.get(f, 0) >= family_max:
-                continue
-            if is_prefix(pair) and (kind != "antonyms" or affixed >= affix_cap):
-                continue
-            infl = kind == "homophones" and editorial.inflection_base(*pair, lex)
-            if infl and inflected >= inflection_cap:
-                continue
-            affixed += int(is_prefix(pair))
-            inflected += int(bool(infl))
-            if waivers_only:
-                used_waivers.add(pair)
-            picked.append(pair)
-            as_source.add(pair[0])
-            count(pair)
-    if len(picked) < n:
-        raise GenerateError("%s: only %d usable pairs, %d needed; relax the "
-                            "exclusions or add choices" % (kind, len(picked), n))
-    return picked, used_waivers
+    if first not in lines:
+        raise GenerateError("%s: the first level %s-%s cannot ship" % ((kind,) + first))
+    ranked = [first] + sorted((p for p in lines if p != first),
+                              key=lambda p: (preference(lines[p], lex), p))
+    pick = Picker(kind, lex)
+    for p in ranked:
+        if len(pick.picked) < n and pick.allows(p):
+            pick.take(p)
+    if len(pick.picked) < n:
+        pick = Picker(kind, lex)
+        pick.take(first)
+        cap = int(n * (editorial.AFFIX_SHARE if kind == "antonyms" else editorial.INFLECTION_SHARE))
+        free = [p for p in ranked[1:] if pick.allows(p)]   # none the first level bars
+        chosen = _most_levels(kind, _components(kind, free, lex), lines, lex,
+                              cap - _capped(kind, first, lex))
+        for p in ranked:
+            if p in chosen and pick.allows(p):
+                pick.take(p)
+        for p in ranked:
+            if len(pick.picked) < n and p not in pick.picked and pick.allows(p):
+                pick.take(p)
+    if propose:
+        return ["%s %s-%s  %s; the list is short" % (kind, p[0], p[1], "; ".join(why))
+                for p, why in waive(kind, pick, ranked, n)]
+    waived = {p for p, _ in waive(kind, pick, ranked, n, hand.waivers[kind])}
+    if len(pick.picked) < n:
+        raise GenerateError("%s: the reads give only %d levels under the rules, %d needed; "
+                            "read more lines, or waive the family rules for some in waivers.txt "
+                            "(generate.py --waivers %s lists the best)"
+                            % (kind, len(pick.picked), n, kind))
+    return pick.picked, waived
 
 
-def shared(pair, prev, sets):
-    """Two levels a player would see as the same answer: a common word or
-    stem, one homophone set or one family (wrap-rap, wrapper-rapper)."""
-    if sets is not None and pair in sets and prev in sets:
-        (key, fam), (pkey, pfam) = sets[pair], sets[prev]
-        if key is not None and key == pkey or fam == pfam:
-            return True
-    a = set().union(*(stems(w) for w in pair))
-    return bool(a & set().union(*(stems(w) for w in prev)))
-
-
-def clashes(pair, recent, sets):
-    if any(shared(pair, prev, sets) for prev in recent[-REUSE_GAP:]):
-        return "far"
-    prev = recent[-1]
-    if is_prefix(pair) and is_prefix(prev):
-        return "near"
-    if len(recent) >= 2 and all(p[1][-3:] == pair[1][-3:] for p in recent[-2:]):
-        return "near"
-    if pair[0][:3] == prev[0][:3]:
-        return "near"
-    return None
-
-
-def order(kind, picked, lex):
-    """Easiest first; a level that repeats a word, a stem or a homophone set
-    of the last REUSE_GAP levels waits until it is far enough on, and one
-    that repeats the previous prefix or ending waits a few places."""
-    sets = homophone_keys(kind, picked, lex)
-    first, rest = picked[0], sorted(picked[1:], key=lambda p: difficulty(p, lex))
-    out = [first]
-    while rest:
-        near = []
-        pick = None
-        early = len(out) < editorial.EARLY_LEVELS
-        for i, pair in enumerate(rest):
-            if early and editorial.early_rank_problem(kind, len(out), pair, lex):
-                continue
-            why = clashes(pair, out, sets)
-            if why is None:
-                pick = i
-                break
-            if why == "near":
-                near.append(i)
-            if len(near) >= LOOKAHEAD:
-                break
-        if pick is None:
-            pick = near[0] if near else 0
-        out.append(rest.pop(pick))
-    return out
-
-
-def settle_directions(kind, picked, lex, hand):
-    """A pair turned round because its source was taken goes back to the
-    rule's direction when the pair that took it did not make the list (and
-    the new source shows in no other level)."""
-    first = tuple(FIRST_LEVEL[kind].split("-"))
-    sources, words = {}, {}
-    for p in picked:
-        sources[p[0]] = sources.get(p[0], 0) + 1
-        for w in p:
-            words[w] = words.get(w, 0) + 1
+def waive(kind, pick, ranked, n, only=None):
+    """Fill the list past the rules: [(pair, the rules it breaks)] taken
+    into pick, those that break fewest first, then by preference; with
+    `only`, just the pairs waivers.txt names."""
     out = []
-    for p in picked:
-        want = orient(kind, p[0], p[1], lex)
-        if p != first and hand.choose[kind].get(p[0]) != p[1] and want != p \
-                and not sources.get(want[0]) and words[want[0]] == 1 \
-                and (kind != "homophones"
-                     or not editorial.second_answer(kind, want[0], want[1], lex, hand)):
-            sources[p[0]] -= 1
-            sources[want[0]] = 1
-            p = want
-        out.append(p)
+    while len(pick.picked) < n:
+        best = None
+        for rank, p in enumerate(ranked):
+            if p in pick.picked or only is not None and frozenset(p) not in only \
+                    or not pick.allows(p, waiver=True):
+                continue
+            why, extra = [], 0
+            ids = pick.fams.joins(p)
+            if ids:
+                mates = [m for i in ids for m in pick.fams.levels[i]]
+                most = editorial.FAMILY_LEVELS if kind == "homophones" else 1
+                extra = max(len(mates) + 1 - most, 1) - 1   # a fourth level breaks the rule twice
+                why.append("level %d of the family of %s"
+                           % (len(mates) + 1, ", ".join("-".join(m) for m in mates)))
+            if pick.fams.inflected(p) and pick.inflected >= int(n * editorial.INFLECTION_SHARE):
+                why.append("an inflected level past the %d%% share" % round(editorial.INFLECTION_SHARE * 100))
+            if is_prefix(p) and pick.affixed >= int(n * editorial.AFFIX_SHARE):
+                why.append("a prefix pair past the %d%% share" % round(editorial.AFFIX_SHARE * 100))
+            if best is None or (len(why) + extra, rank) < best[0]:
+                best = ((len(why) + extra, rank), p, why)
+        if best is None:
+            break
+        _, p, why = best
+        pick.take(p)
+        out.append((p, why))
     return out
 
 
-def spread(kind, levels, lex):
-    """The rarest levels come last, so two of one set may end up there
-    close together: move the earlier one back to a place where nothing near
-    it shares a word, stem or set."""
-    sets = homophone_keys(kind, levels, lex)
-    for _ in range(len(levels)):
-        bad = next(((j, i) for i in range(len(levels)) for j in range(max(0, i - REUSE_GAP + 1), i)
-                    if shared(levels[i], levels[j], sets)), None)
-        if bad is None:
-            # a run of one ending left at the tail: move its last level back
-            run = next((i for i in range(2, len(levels))
-                        if len({p[1][-3:] for p in levels[i - 2:i + 1]}) == 1), None)
-            if run is None:
-                return levels
-            bad = (run, run + REUSE_GAP)
-        j, i = bad
-        moving = levels.pop(j)
-        for k in range(i - REUSE_GAP, 0, -1):
-            near = levels[max(0, k - REUSE_GAP + 1): k + REUSE_GAP - 1]
-            if any(shared(moving, other, sets) for other in near):
-                continue
-            levels.insert(k, moving)
-            if all(clashes(levels[t], levels[:t], sets) != "near"
-                   for t in range(k, min(k + 3, len(levels)))):
-                break
-            levels.pop(k)
-        else:
-            levels.insert(j, moving)
-            return levels
-    return levels
+def order_key(line, lex):
+    """Easier first by the readers; a weak line after the good ones of its
+    difficulty; then the more frequent words."""
+    return (line.difficulty, line.verdict == grades.WEAK, difficulty(line.pair, lex), line.pair)
 
 
-def homophone_keys(kind, levels, lex):
-    if kind != "homophones":
-        return None
-    fam = lexdata.families(levels)
-    return {p: (lexdata.homophone_key(p[0], p[1], lex.cmu, lex.stress), fam[p]) for p in levels}
+def order(kind, picked, lines, lex):
+    """Easiest first by the readers (rule 3).  Each place takes the easiest
+    level the rules allow there; a family's first level is placed while
+    there is still room after it for the second, FAMILY_GAP on."""
+    n = len(picked)
+    first = picked[0]
+    fill_from = math.ceil(LEVEL_COUNT[kind] * editorial.FILL_FROM)
+    fams = Families(kind, lex)
+    for p in picked:
+        fams.add(p)
+    family = {p: fams.joins(p)[0] for p in picked}   # after any merges
+    size = {}
+    for f in family.values():
+        size[f] = size.get(f, 0) + 1
+    placed_at = {}   # family id -> index of its last placed level
+    placed = {}      # family id -> how many of its levels are placed
+    rest = sorted(picked[1:], key=lambda p: order_key(lines[p], lex))
+    out = [first]
+    placed_at[family[first]] = 0
+    placed[family[first]] = 1
+
+    def latest(p):
+        """The last place p may take: a family's level leaves room for the
+        ones of it still to come."""
+        f = family[p]
+        return n - 1 - (size[f] - placed.get(f, 0) - 1) * editorial.FAMILY_GAP
+
+    def fits(p, i, strict):
+        line = lines[p]
+        if i < editorial.EARLY_LEVELS and editorial.early_rank_problem(kind, i, p, lex):
+            return False
+        if line.verdict == grades.WEAK and i < fill_from:
+            return False
+        if i < editorial.AFFIX_FROM and is_prefix(p):
+            return False
+        if i < editorial.INFLECTION_FROM and fams.inflected(p):
+            return False
+        f = family[p]
+        if f in placed_at and i - placed_at[f] < editorial.FAMILY_GAP:
+            return False
+        if strict:
+            prev = out[-1]
+            if is_prefix(p) and is_prefix(prev):
+                return False
+            if len(out) >= 2 and len({q[1][-3:] for q in out[-2:] + [p]}) == 1 \
+                    and all(len(q[1]) > 3 for q in out[-2:] + [p]):
+                return False
+        return True
+
+    while rest:
+        i = len(out)
+        due = sorted((latest(p), k) for k, p in enumerate(rest) if latest(p) < n - 1)
+        # a level whose last place has come goes now (earliest first)
+        urgent = [k for d, k in due if d <= i + sum(1 for e, _ in due if e <= d) - 1]
+        pick = next((k for k in urgent if fits(rest[k], i, False)), None)
+        if pick is None:
+            pick = next((k for k, p in enumerate(rest) if fits(p, i, True)), None)
+        if pick is None:
+            pick = next((k for k, p in enumerate(rest) if fits(p, i, False)), None)
+        if pick is None:
+            raise GenerateError("%s: no level may take place %d under the order rules"
+                                % (kind, i + 1))
+        p = rest.pop(pick)
+        out.append(p)
+        placed_at[family[p]] = i
+        placed[family[p]] = placed.get(family[p], 0) + 1
+    return out
 
 
-def build(kind, lex, hand):
-    pairs, overridden = proposals(kind, lex, hand)
-    picked, waived = select(kind, pairs, lex, hand)
-    picked = settle_directions(kind, picked, lex, hand)
-    return spread(kind, order(kind, picked, lex), lex), overridden, waived
+def build(kind, lex, hand, reads):
+    """(levels, {pair: other answers}, waived levels)."""
+    lines_ok = shippable(kind, reads, lex, hand)
+    lines = {p: reads.lines[p] for p in lines_ok}
+    picked, waived = select(kind, lines, lex, hand)
+    levels = order(kind, picked, lines, lex)
+    return levels, {p: lines_ok[p] for p in levels}, waived
 
 
 def derived_note(pair, lex):
@@ -481,38 +633,36 @@ def render(levels):
     return "".join("%s-%s\n" % p for p in levels)
 
 
-def accepted_answers(kind, source, answer, lex, hand):
-    """The other words a player may rightly trace for `source`, sorted: for
-    homophones every ordinary word said like it by the accent rules (to for
-    two-too, i for aye-eye); for antonyms and synonyms the readers' others
-    (also.txt).  A word the board could not hold, a name, a rare word or one the
-    hand lists exclude is left out."""
-    if kind != "homophones":
-        return sorted(w for w in hand.also[kind].get((source, answer), ()) if w not in (source, answer))
-    out = set()
-    for w in editorial.partners(kind, source, lex, hand) - {answer, source}:
-        if not (w.isalpha() and w.isascii() and w == w.lower()):
-            continue
-        if len(w) == 1 and w not in ("a", "i"):
-            continue  # a letter's name (c for sea) is no word to trace
-        if lex.ranks.get(w, math.inf) > RANK_LIMIT[kind] or not editorial.known_word(w, lex):
-            continue
-        if lexdata.proper_only(w, lex.forms, lex.wn, hand.common_words):
-            continue
-        if editorial.excluded(w, hand.exclude_words, lex) or editorial.excluded(w, hand.unsafe_words, lex):
-            continue
-        out.add(w)
-    return sorted(out)
+def accepted_answers(kind, source, answer, lex, hand, reads=None):
+    """The other words a player may rightly trace for `source`, sorted: the
+    ones the readers listed for the line, those also.txt adds and, for
+    homophones, every ordinary word said like it by the accent rules (to for
+    two-too, i for aye-eye).  A sound-alike the board could not hold, a
+    name, a rare word or one the hand lists exclude is left out."""
+    out = set(hand.also[kind].get((source, answer), ()))
+    line = reads.get((source, answer)) if reads is not None else None
+    if line is not None:
+        out.update(line.others())
+    if kind == "homophones":
+        for w in editorial.partners(kind, source, lex, hand):
+            if not (w.isalpha() and w.isascii() and w == w.lower()):
+                continue
+            if len(w) == 1 and w not in ("a", "i"):
+                continue  # a letter's name (c for sea) is no word to trace
+            if lex.ranks.get(w, math.inf) > RANK_LIMIT[kind] or not editorial.known_word(w, lex):
+                continue
+            if lexdata.proper_only(w, lex.forms, lex.wn, hand.common_words):
+                continue
+            if editorial.excluded(w, hand.exclude_words, lex) or editorial.excluded(w, hand.unsafe_words, lex):
+                continue
+            out.add(w)
+    return sorted(out - {source, answer})
 
 
-def render_also(kind, levels, lex, hand):
+def render_also(levels, also):
     """KIND.also: one line per level with other right answers, "source-answer|a,b"."""
-    lines = []
-    for src, ans in levels:
-        others = accepted_answers(kind, src, ans, lex, hand)
-        if others:
-            lines.append("%s-%s|%s\n" % (src, ans, ",".join(others)))
-    return "".join(lines)
+    return "".join("%s-%s|%s\n" % (src, ans, ",".join(also[(src, ans)]))
+                   for src, ans in levels if also.get((src, ans)))
 
 
 def _write_or_check(path, text, check):
@@ -536,8 +686,11 @@ def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--data", default=lexdata.DEFAULT_DATA, help="npm data folder")
     ap.add_argument("--out", default=OUT, help="where the level files go")
+    ap.add_argument("--reads", default=grades.READS, help="folder of the readers' grades")
     ap.add_argument("--check", action="store_true", help="compare, do not write")
     ap.add_argument("--list", choices=KINDS, help="print every proposal of KIND")
+    ap.add_argument("--waivers", choices=KINDS, metavar="KIND",
+                    help="print the waivers.txt lines that would fill KIND to its count")
     args = ap.parse_args(argv)
     try:
         lex = Lexicon.load(args.data)
@@ -549,28 +702,34 @@ def main(argv=None):
                                                    "\tPREFIX" if is_prefix(p) else "",
                                                    derived_note(p, lex))))
             return 0
+        reads = grades.load_all(args.reads)
+        if args.waivers:
+            kind = args.waivers
+            lines = {p: reads[kind].lines[p] for p in shippable(kind, reads[kind], lex, hand)}
+            for line in select(kind, lines, lex, HandLists.without_waivers(hand), propose=True):
+                print(line)
+            return 0
         status = 0
         for kind in KINDS:
-            levels, overridden, waived = build(kind, lex, hand)
+            levels, also, waived = build(kind, lex, hand, reads[kind])
             path = os.path.join(args.out, kind + ".txt")
-            also = render_also(kind, levels, lex, hand)
+            also_text = render_also(levels, also)
             if not _write_or_check(path, render(levels), args.check):
                 status = 1
-            if not _write_or_check(os.path.join(args.out, kind + ".also"), also, args.check):
+            if not _write_or_check(os.path.join(args.out, kind + ".also"), also_text, args.check):
                 status = 1
             if not args.check:
-                derived = sum(1 for p in levels if derived_note(p, lex)) if kind == "homophones" else 0
-                print("%s: %d levels (%d with other right answers), %d chosen by hand over the first "
-                      "proposal%s%s"
-                      % (os.path.relpath(path), len(levels), also.count("\n"), overridden,
-                         ", %d on a derived pronunciation" % derived if derived else "",
-                         ", %d kept past the inflection rules (waivers.txt)" % len(waived)
+                weak = sum(1 for p in levels if reads[kind].lines[p].verdict == grades.WEAK)
+                print("%s: %d levels, %d good and %d weak fill (%d with other right answers)%s"
+                      % (os.path.relpath(path), len(levels), len(levels) - weak, weak,
+                         also_text.count("\n"),
+                         ", %d kept past the rules (waivers.txt)" % len(waived)
                          if waived else ""))
         return status
     except DataMissing as e:
         print("generate: %s" % e, file=sys.stderr)
         return 77
-    except (DataError, HandListError, GenerateError) as e:
+    except (DataError, HandListError, ReadsError, GenerateError) as e:
         print("generate: %s" % e, file=sys.stderr)
         return 2
 

@@ -13,10 +13,15 @@
     two-words.txt       KIND  A-B  reason...      two words, though WordNet
                         files one as a spelling of the other (chilly/chili)
     waivers.txt         KIND  A-B  reason...      a level kept past the
-                        inflection rules because the clean pairs run out
+                        homophone inflection rules because the list runs short
     also.txt            KIND  SOURCE-ANSWER  WORD,WORD  [reason...]
-                        other right answers of an antonym or synonym level
-                        (homophones take theirs from the pronunciations)
+                        other right answers of a level beyond those the
+                        readers listed and (homophones) the pronunciations give
+    ambiguous-sources.txt  KIND  WORD  reason...  never the source of a level
+                        of this kind: its common sense points elsewhere
+    us-uk-words.txt     WORD  OTHER  reason...    spelled OTHER on the other
+                        side of the Atlantic
+    clipped-words.txt   WORD  FULL  reason...     a clipped form of FULL
 
 '#' starts a comment; blank lines are ignored.  A malformed line is
 reported as FILE:LINE: reason.
@@ -97,12 +102,42 @@ class HandLists:
             if not words or not all(WORD.fullmatch(w) for w in words):
                 _bad(p, n, "expected KIND SOURCE-ANSWER WORD,WORD")
             self.also[kind].setdefault(pair, set()).update(words)
+        self.ambiguous_sources = {k: {} for k in KINDS}
+        p = os.path.join(folder, "ambiguous-sources.txt")
+        for n, f in _lines(p):
+            if len(f) < 2 or f[0] not in KINDS or not WORD.fullmatch(f[1]):
+                _bad(p, n, "expected KIND WORD reason, KIND one of %s" % ", ".join(KINDS))
+            self.ambiguous_sources[f[0]][f[1]] = " ".join(f[2:])
+        self.us_uk_words = self._word_word(os.path.join(folder, "us-uk-words.txt"),
+                                           "WORD OTHER-SPELLING reason")
+        self.clipped_words = self._word_word(os.path.join(folder, "clipped-words.txt"),
+                                             "WORD FULL-FORM reason")
         p = os.path.join(folder, "choose.txt")
         for n, f in _lines(p):
             kind, pair = self._kind_pair(p, n, f)
             if pair[0] in self.choose[kind]:
                 _bad(p, n, "second choice for source %r" % pair[0])
             self.choose[kind][pair[0]] = pair[1]
+
+    @staticmethod
+    def without_waivers(hand):
+        """A copy of hand with no waivers, to see what the rules alone give."""
+        out = HandLists.__new__(HandLists)
+        out.__dict__.update(hand.__dict__)
+        out.waivers = {k: {} for k in KINDS}
+        return out
+
+    @staticmethod
+    def _word_word(path, shape):
+        """{word: (other word, reason)} of a WORD OTHER reason list."""
+        out = {}
+        for n, f in _lines(path):
+            if len(f) < 2 or not WORD.fullmatch(f[0]) or not WORD.fullmatch(f[1]):
+                _bad(path, n, "expected %s in lower-case a-z" % shape)
+            if f[0] in out:
+                _bad(path, n, "%r is listed twice" % f[0])
+            out[f[0]] = (f[1], " ".join(f[2:]))
+        return out
 
     @staticmethod
     def _kind_pair(path, n, f):

@@ -22,22 +22,11 @@ LEVEL_COUNT = {"antonyms": 344, "homophones": 465, "synonyms": 301}
 # words come last, and editorial.known_word keeps out what is no word).
 RANK_LIMIT = {"antonyms": 75000, "homophones": 75000, "synonyms": 20000}
 ANSWER_MIN, ANSWER_MAX, SOURCE_MAX = 2, 8, 12
-# A word may come back once and a homophone set twice, and only this many
-# levels on, so a player does not meet the same answer twice in one sitting.
-MAX_WORD_USES = 2
-REUSE_GAP = 40
-# Format-level limits on spellings joined through shared words (a spelling
-# may come back once, so red-read and reed-read make one set), and on a set
-# with its inflections; the lexical check (editorial.second_answer) is what
-# keeps each level to one answer.
-SET_LEVELS = 3
-FAMILY_LEVELS = 8
-FAMILY_GAP = 30   # levels between two of one family
-
 NEGATIVE_PREFIXES = ("un", "in", "im", "il", "ir", "dis", "non", "ab", "mal", "mis",
                      "anti", "de", "dys", "a")
 
 WN_POS = {"n": "noun", "v": "verb", "a": "adj", "s": "adj", "r": "adv"}
+DERIVATION_POINTERS = ("+", "\\", "<", "=")
 
 
 class DataError(Exception):
@@ -165,6 +154,9 @@ class WordNet:
     synsets: offset key ("pos:offset") -> list of lemmas (lower case)
     senses:  lemma -> list of (synset key, tag count, sense number)
     antonyms: set of frozenset({a, b}) joined by a direct `!` pointer
+    derived: lemma -> lemmas WordNet relates it to by form (derivation `+`,
+             pertainym `\\`, participle `<`, attribute `=`: strongly and
+             strength to strong)
     proper:  synset keys that hold a capitalised lemma (names, places)
     """
 
@@ -173,8 +165,10 @@ class WordNet:
         self.synsets = {}
         self.proper = set()
         self.antonyms = {}
+        self.derived = {}
         self.senses = {}
         self._tags = {}
+        self._pending_derived = []
         for pos in ("noun", "verb", "adj", "adv"):
             self._read_data(pos)
         self._read_sense_index()
@@ -217,6 +211,9 @@ class WordNet:
                 src, dst = int(st[:2], 16), int(st[2:], 16)
                 pending.append((key, lemmas[src - 1] if src else None,
                                 WN_POS[tpos] + ":" + toff, dst))
+            elif sym in DERIVATION_POINTERS:
+                src, dst = int(st[:2], 16), int(st[2:], 16)
+                self._pending_derived.append((key, src, WN_POS[tpos] + ":" + toff, dst))
 
     def _read_sense_index(self):
         for key, src, tkey, dst in self._pending_antonyms:
@@ -227,6 +224,20 @@ class WordNet:
             if len(pair) == 2:
                 self.antonyms.setdefault(pair, set()).add((key, tkey))
         del self._pending_antonyms
+        for key, src, tkey, dst in self._pending_derived:
+            tl = self.synsets.get(tkey)
+            if tl is None:
+                continue
+            # a lexical pointer joins two lemmas; an attribute (0000) joins
+            # the two synsets, so every lemma of one with every lemma of the other
+            left = [self.synsets[key][src - 1]] if src else self.synsets[key]
+            right = [tl[dst - 1]] if dst else tl
+            for a in left:
+                for b in right:
+                    if a != b:
+                        self.derived.setdefault(a, set()).add(b)
+                        self.derived.setdefault(b, set()).add(a)
+        del self._pending_derived
         path = os.path.join(self.dir, "index.sense")
         try:
             f = open(path, encoding="utf-8", errors="replace")

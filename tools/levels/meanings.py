@@ -35,6 +35,7 @@ import re
 import sys
 import unicodedata
 
+import grades
 import lexdata
 from lexdata import KINDS, DataError, DataMissing
 
@@ -363,6 +364,8 @@ def main(argv=None):
     ap.add_argument("--data", default=lexdata.DEFAULT_DATA, help="npm data folder")
     ap.add_argument("--levels", default=LEVELS, help="folder of the level files; output goes beside them")
     ap.add_argument("--edits", default=EDITS, help="hand edits file")
+    ap.add_argument("--reads", default=grades.READS,
+                    help="folder of the readers' pools (an edit for a pooled word is never unused)")
     ap.add_argument("--check", action="store_true", help="compare, do not write")
     ap.add_argument("--notes", action="store_true",
                     help="also list meanings to review: cut mid-clause or naming the partner")
@@ -372,10 +375,11 @@ def main(argv=None):
         edits = read_edits(args.edits)
         lists = {k: read_level_file(os.path.join(args.levels, k + ".txt")) for k in KINDS}
         wn = Glosses(args.data)
+        pools = {k: grades.pool(k, args.reads) for k in KINDS}
     except DataMissing as e:
         print("meanings: %s" % e, file=sys.stderr)
         return 77
-    except (DataError, InputError) as e:
+    except (DataError, InputError, grades.ReadsError) as e:
         print("meanings: %s" % e, file=sys.stderr)
         return 2
     stats, notes = Stats(), []
@@ -402,7 +406,10 @@ def main(argv=None):
         for line in notes:
             print(line)
     if not args.check:
-        unused = sorted((n, k) for k, (_, n) in edits.items() if k not in stats.used)
+        # an edit for a word of a pooled line is kept for the lines a rebuild may ship
+        pooled = {(kind, w) for kind in KINDS for pair in pools.get(kind, ()) for w in pair}
+        unused = sorted((n, k) for k, (_, n) in edits.items()
+                        if k not in stats.used and (k[0], k[1]) not in pooled)
         for n, k in unused:
             print("%s:%d: unused edit %s" % (os.path.basename(args.edits), n, " ".join(w for w in k if w)),
                   file=sys.stderr)

@@ -158,10 +158,12 @@ class EndToEnd(unittest.TestCase):
         code, _, err = self.main("homophones two\tthe number 2\n"
                                  "antonyms hot cold\thaving a high temperature\n"
                                  "antonyms hot\tspicy\n"
-                                 "antonyms cold warm\tunused here\n")
+                                 "antonyms cold warm\tkept: cold is a pooled word\n"
+                                 "antonyms frosty warm\tunused here\n")
         self.assertEqual(code, 1)   # knew has no WordNet lemma and no edit
         self.assertIn("homophones.txt:2: no meaning for 'knew' (pair with 'new')", err)
-        self.assertIn("unused edit antonyms cold warm", err)
+        self.assertIn("unused edit antonyms frosty warm", err)
+        self.assertNotIn("unused edit antonyms cold", err)
         self.assertEqual(self.lines("homophones")[2].split("\t")[1:], ["", "not of long duration"])
         ant = self.lines("antonyms")
         self.assertTrue(ant[0].startswith("# antonyms: ") and "WordNet" in ant[0], ant[0])

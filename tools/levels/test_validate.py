@@ -9,6 +9,7 @@ import contextlib
 import io
 import itertools
 import os
+import re
 import sys
 import tempfile
 import unittest
@@ -19,8 +20,10 @@ sys.path.insert(0, HERE)
 
 import editorial  # noqa: E402
 import generate  # noqa: E402
+import grades  # noqa: E402
 import lexdata  # noqa: E402
 import validate  # noqa: E402
+from handlists import HandLists  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 REAL = {k: os.path.join(ROOT, "data", "levels", k + ".txt") for k in lexdata.KINDS}
@@ -62,8 +65,8 @@ def made_up_words():
 
 
 def prefix_heavy_antonyms():
-    """344 made-up levels, 40 of them affix pairs in the first half (the cap
-    is 17)."""
+    """344 made-up levels, 40 of them prefix pairs among the first 81 (the
+    cap is 10)."""
     left, right = made_up_words()
     out = ["bad-good"]
     for i in range(1, 344):
@@ -96,11 +99,11 @@ FORMAT_CASES = [
     ("source reused", "antonyms", "bad-good\nhot-cold\nup-down\nhot-warm\n", 4,
      "source 'hot' already used on line 2"),
     ("shared word next door", "antonyms", "bad-good\nhot-cold\ncold-warm\n", 3,
-     "shares 'cold' with the level before"),
+     "'cold' is in line 2 already"),
     ("prefix pairs in a row", "antonyms", "bad-good\nkind-unkind\nlegal-illegal\n", 3,
-     "second affix pair in a row"),
+     "second prefix pair in a row"),
     ("-less pairs in a row", "antonyms", "bad-good\ncareful-careless\nwinged-wingless\n", 3,
-     "second affix pair in a row"),
+     "second prefix pair in a row"),
     ("ending run", "synonyms", "last-final\nglad-joyful\nsad-mournful\nkind-helpful\n", 4,
      "3 answers in a row end in -ful"),
     ("answers get shorter", "synonyms",
@@ -120,24 +123,32 @@ def spaced(first, *later, gap=45):
     return "\n".join(out) + "\n"
 
 
-# (name, kind, file contents, line, expected reason): reuse of words and sets
-REUSE_CASES = [
-    ("word back too soon", "antonyms", "bad-good\nhot-cold\nup-down\nevil-good\n", 4,
-     "'good' comes back 3 levels after line 1"),
-    ("word in three levels", "antonyms", spaced("bad-good", "evil-good", "nice-good"), 91,
-     "'good' is in more than 2 levels"),
-    ("set of four gives four levels", "homophones",
-     spaced("two-too", "write-right", "rite-wright", "right-rite", "wright-write"), 181,
-     "homophone set right/rite/wright/write gives more than 3 levels"),
-    ("set with its inflections", "homophones",
-     spaced("two-too", "reign-rain", "rain-rein", "rein-reign", "reins-rains", "rains-reigns",
-            "reigns-reins", "reigned-rained", "rained-reined", "reigning-raining"), 406,
-     "family (one set and its inflections) gives more than 8 levels"),
-    ("family through a doubled consonant", "homophones",
-     spaced("two-too", "rap-wrap", "rapping-wrapping", gap=29), 59,
-     "family comes back 29 levels after line 30 (at least 30 apart)"),
-    ("family back too soon", "homophones", spaced("two-too", "reign-rain", "reins-rains", gap=29),
-     59, "family comes back 29 levels after line 30 (at least 30 apart)"),
+def placed(first, at, n=None):
+    """A list that opens with `first`, holds each of `at` ({line: pair}) on
+    its line and made-up filler levels between, n lines long (or to the
+    last of `at`)."""
+    left, right = made_up_words()
+    n = n or max(at)
+    return "".join((first if i == 1 else at.get(i) or "%s-%s" % (next(left), next(right))) + "\n"
+                   for i in range(1, n + 1))
+
+
+# (name, kind, file contents, line, expected reason): families and words
+# used twice, read from the spelling alone
+FAMILY_CASES = [
+    ("a word in two levels", "antonyms", "bad-good\nhot-cold\nup-down\nevil-good\n", 4,
+     "'good' is in line 1 already [one-use]"),
+    ("an answer twice", "synonyms", "last-final\nbig-large\nhuge-large\n", 3,
+     "'large' is in line 2 already [one-use]"),
+    ("regular forms of a pair", "antonyms", "bad-good\nstrong-weak\nstronger-weaker\n", 3,
+     "one strong+weak family (strong-weak) with line 2 [family]"),
+    ("a homophone family back too soon", "homophones", placed("two-too", {101: "rein-rain", 180: "reins-rains"}),
+     180, "family (rein-rain) comes back 79 levels after line 101 (at least 80 apart) [family]"),
+    ("through a doubled consonant", "homophones", placed("two-too", {101: "rap-wrap", 180: "rapping-wrapping"}),
+     180, "family (rap-wrap) comes back 79 levels after line 101 (at least 80 apart) [family]"),
+    ("three levels of one family", "homophones",
+     placed("two-too", {101: "rein-rain", 181: "reins-rains", 261: "reined-rained"}), 261,
+     "family (rein-rain) gives more than 2 levels (lines 101, 181, 261) [family]"),
 ]
 
 
@@ -152,37 +163,36 @@ class FormatFaults(unittest.TestCase):
                 self.assertTrue(any(reason in h for h in hits),
                                 "expected %r at line %d, got:\n%s" % (reason, line, out))
 
-    def test_each_reuse_fault_is_reported_at_its_line(self):
-        for name, kind, data, line, reason in REUSE_CASES:
+    def test_each_family_fault_is_reported_at_its_line(self):
+        hands = hand_folder(self)   # no waivers
+        for name, kind, data, line, reason in FAMILY_CASES:
             with self.subTest(name):
                 fx = Fixture(self, kind, data)
-                _, out, _ = run(validate.main, "--format-only", fx.path)
+                _, out, _ = run(validate.main, "--format-only", "--hand", hands, fx.path)
                 hits = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, line))]
                 self.assertTrue(any(reason in h for h in hits),
                                 "expected %r at line %d, got:\n%s" % (reason, line, out))
 
-    def test_spaced_reuse_is_allowed(self):
-        for kind, data in [("antonyms", spaced("bad-good", "evil-good")),
-                           ("homophones", spaced("two-too", "to-too")),
-                           ("homophones", spaced("two-too", "too-to", "to-two")),
-                           ("homophones", spaced("two-too", "reign-rain", "reins-rains",
-                                                 "reigned-rained", "reigning-raining")),
-                           ("homophones", spaced("two-too", "reign-rain", "reins-rains", gap=30)),
-                           # wares is no form of war: two families, not one of five
-                           ("homophones", spaced("two-too", "wore-war", "ware-wear", "wear-where",
-                                                 "where-ware", "wares-wears"))]:
+    def test_families_far_enough_apart_pass(self):
+        for kind, data in [("homophones", placed("two-too", {101: "rein-rain", 181: "reins-rains"})),
+                           ("homophones", placed("two-too", {101: "rap-wrap", 181: "rapping-wrapping"})),
+                           # wares is no form of war: two families of two levels, not one of four
+                           ("homophones", placed("two-too", {101: "wore-war", 110: "ware-wear",
+                                                             190: "wares-wears"})),
+                           # a word is no regular form of an unrelated one
+                           ("antonyms", "bad-good\nstrong-weak\nstrength-weakness\n")]:
             with self.subTest(kind=kind):
                 fx = Fixture(self, kind, data)
                 _, out, _ = run(validate.main, "--format-only", fx.path)
-                self.assertNotIn("comes back", out)
-                self.assertNotIn("more than", out)
+                self.assertNotIn("[family]", out)
+                self.assertNotIn("[one-use]", out)
 
     def test_too_many_prefix_antonyms(self):
         fx = Fixture(self, "antonyms", prefix_heavy_antonyms())
         code, out, _ = run(validate.main, "--format-only", fx.path)
         self.assertEqual(code, validate.EXIT_FAIL)
-        capped = [l for l in out.splitlines() if "beyond the 5% cap" in l]
-        self.assertEqual(len(capped), 40 - 17, out)
+        capped = [l for l in out.splitlines() if "beyond the 3% cap" in l]
+        self.assertEqual(len(capped), 40 - 10, out)
 
     def test_one_line_short_is_only_a_count_fault(self):
         fx = Fixture(self, "synonyms", "\n".join(real_lines("synonyms")[:-1]) + "\n")
@@ -254,7 +264,7 @@ class MeaningsFaults(unittest.TestCase):
         mpath, out = self.check(text)
         self.assertNotIn(mpath, out)
 
-    def test_the_real_lists_need_their_meanings(self):
+    def test_the_real_lists_need_their_meanings_and_other_answers(self):
         tmp = tempfile.TemporaryDirectory()
         self.addCleanup(tmp.cleanup)
         os.makedirs(os.path.join(tmp.name, "data", "levels"))
@@ -266,8 +276,8 @@ class MeaningsFaults(unittest.TestCase):
             code, out, _ = run(validate.main, "--format-only")
         self.assertEqual(code, validate.EXIT_FAIL)
         self.assertEqual(sorted(l.split(":", 1)[0] for l in out.splitlines()),
-                         sorted(os.path.relpath(os.path.join(tmp.name, "data", "levels", k + ".meanings"))
-                                for k in lexdata.KINDS), out)
+                         sorted(os.path.relpath(os.path.join(tmp.name, "data", "levels", k + suffix))
+                                for k in lexdata.KINDS for suffix in (".meanings", ".also")), out)
 
 
 class NegativePrefix(unittest.TestCase):
@@ -439,93 +449,130 @@ class LexicalFaults(unittest.TestCase):
                     self.assertTrue(any(reason in h for h in hits),
                                     "expected %r for %s, got %s" % (reason, pair, hits))
 
-    def test_direction(self):
-        # (kind, level 2, fault expected): the more frequent word shows for
-        # antonyms and synonyms, the rarer spelling for homophones, unless
-        # choose.txt names the order
-        cases = [("antonyms", "cold-hot", "expected hot-cold"),
-                 ("antonyms", "weak-strong", "expected strong-weak"),
-                 # good shows on line 1, so good-evil would be a source paired elsewhere
-                 ("antonyms", "evil-good", None),
-                 ("antonyms", "go-come", None),
-                 ("antonyms", "come-go", None),
-                 ("synonyms", "large-big", "expected big-large"),
-                 ("homophones", "board-bored", "expected bored-board"),
-                 ("homophones", "bored-board", None)]
-        for kind, pair, fault in cases:
-            with self.subTest(kind=kind, pair=pair):
-                fx = Fixture(self, kind, "%s\n%s\n" % (lexdata.FIRST_LEVEL[kind], pair))
-                _, out, _ = run(validate.main, fx.path)
-                hits = [l for l in out.splitlines() if ":2: direction" in l]
-                if fault is None:
-                    self.assertEqual(hits, [])
-                else:
-                    self.assertTrue(any(fault in h for h in hits), out)
-
-    def test_a_set_without_a_shared_spelling_is_still_one_set(self):
+    def test_a_set_without_a_shared_spelling_is_still_one_family(self):
         fx = Fixture(self, "homophones", "two-too\nwrite-right\nrite-wright\n")
         _, out, _ = run(validate.main, fx.path)
-        self.assertIn("%s:3: homophone set /R AY T/ comes back 1 levels after line 2" % fx.path, out)
+        self.assertIn("%s:3: the R AY T family (write-right) comes back 1 levels after line 2" % fx.path, out)
 
     def test_good_pairs_raise_no_lexical_fault(self):
-        # after the first 50 levels, where rarer words may come
+        # after the first 100 levels, where rarer words and inflections may come
         for kind, good in GOOD_CASES.items():
             left, right = made_up_words()
-            filler = ["%s-%s" % (next(left), next(right)) for _ in range(editorial.EARLY_LEVELS - 1)]
+            filler = ["%s-%s" % (next(left), next(right)) for _ in range(editorial.INFLECTION_FROM - 1)]
             fx = Fixture(self, kind, "\n".join([lexdata.FIRST_LEVEL[kind]] + filler + good) + "\n")
             code, out, _ = run(validate.main, fx.path)
-            for n, pair in enumerate(good, editorial.EARLY_LEVELS + 1):
+            for n, pair in enumerate(good, editorial.INFLECTION_FROM + 1):
                 with self.subTest(kind=kind, pair=pair):
                     problems = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, n))
                                 and "levels, expected" not in l]
                     self.assertEqual(problems, [])
 
 
-def late_affix_antonyms():
-    """A full antonym list of made-up pairs with one affix pair at line 200,
-    past the first half."""
-    left, right = made_up_words()
-    out = ["bad-good"] + ["%s-%s" % (next(left), next(right)) for _ in range(343)]
-    a = next(left)
-    out[199] = "%s-un%s" % (a, a)
-    return "\n".join(out) + "\n"
-
-
 # (rule id, kind, file contents, line, expected reason): each of the
-# editor's rules in validate.RULES broken once
+# editor's rules in validate.RULES broken once, and some more than once
 RULE_CASES = [
-    ("affix-share", "antonyms", prefix_heavy_antonyms(), 37, "beyond the 5% cap"),
-    ("affix-late", "antonyms", late_affix_antonyms(), 200, "second half"),
-    ("family", "antonyms", "bad-good\nup-down\nupstairs-downstairs\nupward-downward\n", 4,
-     "the down/up family is in more than 2 levels (lines 2, 3, 4)"),
+    ("affix-share", "antonyms", prefix_heavy_antonyms(), 23, "beyond the 3% cap"),
+    ("affix-early", "antonyms", placed("bad-good", {100: "kind-unkind"}), 100, "in the first 100 levels"),
+    ("swap", "antonyms", "bad-good\nup-down\nupstairs-downstairs\nupward-downward\n", 4,
+     "down/up is swapped in more than 2 levels (lines 2, 3, 4)"),
+    # strong, strength, strengthen and strongly are one family
+    ("family", "antonyms", "bad-good\nstrong-weak\nstrengthen-weaken\n", 3, "one strong family (strong-weak)"),
+    ("family", "antonyms", "bad-good\nstrong-weak\nstrength-weakness\n", 3, "one strong family (strong-weak)"),
+    ("family", "antonyms", "bad-good\nstrong-weak\nstrongly-weakly\n", 3, "one strong family (strong-weak)"),
+    ("family", "synonyms", "last-final\nsick-ill\nsickness-illness\n", 3, "family (sick-ill) with line 2"),
+    # a homophone family's second level is an inflected one
+    ("family", "homophones", placed("two-too", {101: "know-no", 181: "nose-knows"}), 181,
+     "the know family (know-no) is back with line 101, and neither level is inflected"),
+    ("family", "homophones", placed("two-too", {101: "wrest-rest", 181: "wrests-rests", 261: "wrested-rested"}),
+     261, "gives more than 2 levels (lines 101, 181, 261)"),
+    ("family", "homophones", placed("two-too", {101: "pore-pour", 150: "poring-pouring"}), 150,
+     "comes back 49 levels after line 101"),
+    ("one-use", "antonyms", "bad-good\nevil-good\n", 2, "'good' is in line 1 already"),
     ("contains", "synonyms", "last-final\ntelephone-phone\n", 2, "one word inside the other"),
-    ("one-answer", "homophones", "two-too\nfour-for\n", 2, "'fore' is a second answer for 'four'"),
-    ("one-answer", "antonyms", "bad-good\ndead-alive\n", 2, "'live' is a second answer for 'dead'"),
-    ("one-answer", "antonyms", "bad-good\ngood-evil\n", 2, "'good' is paired with 'bad' on line 1"),
-    ("one-answer", "synonyms", "last-final\ncompletely-totally\n", 2, "'all' is a second answer"),
-    ("sound", "homophones", "two-too\nincite-insight\n", 2, "stress falls on different syllables"),
-    ("inflection-share", "homophones", "two-too\nrains-reins\nsails-sales\n", 2,
-     "more than 0 inflected pairs (15%)"),
-    ("inflection-family", "homophones", "two-too\nsail-sale\nsails-sales\n", 3,
-     "sail-sale comes back 1 levels after line 2"),
-    # never a pair and its inflection both, however far apart; poring is
-    # pore + ing, not por + ing, so it joins the pore-pour family
-    ("inflection-family", "homophones", spaced("two-too", "wrest-rest", "wrests-rests", gap=31), 63,
-     "rest-wrest and its inflections give more than 1 levels"),
-    ("inflection-family", "homophones", spaced("two-too", "pore-pour", "poring-pouring", gap=31), 63,
-     "pore-pour and its inflections give more than 1 levels"),
-    ("inflection-family", "homophones", spaced("two-too", "wreaks-reeks", "wreaked-reeked", gap=31), 63,
-     "reek-wreak and its inflections give more than 1 levels"),
+    ("ambiguous", "synonyms", "last-final\nkind-sort\n", 2, "source 'kind' points elsewhere first"),
+    ("ambiguous", "synonyms", "last-final\ngrave-tomb\n", 2, "source 'grave' points elsewhere first"),
+    # a right answer the level would refuse: no KIND.also beside these lists
+    ("one-answer", "homophones", "two-too\nfour-for\n", 2, "'fore' is a right answer for 'four'"),
+    ("one-answer", "antonyms", "bad-good\ndead-alive\n", 2, "'live' is a right answer for 'dead'"),
+    ("one-answer", "synonyms", "last-final\ncompletely-totally\n", 2, "'all' is a right answer"),
     # a three-word set split across inflections: palettes is rare in
     # subtitles, but palette is not
-    ("one-answer", "homophones", "two-too\npallets-palates\n", 2,
-     "'palettes' is a second answer for 'pallets'"),
+    ("one-answer", "homophones", "two-too\npallets-palates\n", 2, "'palettes' is a right answer for 'pallets'"),
+    ("sound", "homophones", "two-too\nincite-insight\n", 2, "stress falls on different syllables"),
+    # three levels allow int(3 * 20%) = 0 inflected ones
+    ("inflection-share", "homophones", "two-too\nrains-reins\nsails-sales\n", 2,
+     "more than 0 inflected levels (20%)"),
+    ("inflection-early", "homophones", "two-too\nrains-reins\n", 2, "an inflected level (of rain-rein) in the first 100"),
     ("us-uk", "synonyms", "last-final\nhumor-wit\n", 2, "'humor' is spelled 'humour'"),
+    ("us-uk", "synonyms", "last-final\nutilize-use\n", 2, "'utilize' is spelled 'utilise'"),   # us-uk-words.txt
     ("clipped", "homophones", "two-too\nsax-sacks\n", 2, "'sax' is clipped from 'saxophone'"),
+    ("clipped", "synonyms", "last-final\nmotorcycle-bike\n", 2, "'bike' is clipped from 'bicycle'"),
     ("unsafe", "homophones", "two-too\nboos-booze\n", 2, "'booze' is not for a family game"),
     ("known-word", "homophones", "two-too\nthos-those\n", 2, "'thos' is neither frequent nor in WordNet"),
     ("early-rank", "homophones", "two-too\nwhine-wine\n", 2, "'whine' is too rare for the first 50 levels"),
 ]
+
+def grades_row(pair, a, b, c=None):
+    """One pool line with its grades, each "grade difficulty also"."""
+    return (pair, a, b, c)
+
+
+def reads_folder(test, kind, rows):
+    """A reads/ folder for one kind from grades_row rows: the pool, A's and
+    B's grades, the lines they split on and C's grades of those."""
+    tmp = tempfile.TemporaryDirectory()
+    test.addCleanup(tmp.cleanup)
+
+    def write(name, lines):
+        with open(os.path.join(tmp.name, name % kind), "w") as f:
+            f.write("".join(l + "\n" for l in lines))
+
+    def grade(pair, g):
+        grade, difficulty, also = g.split()
+        return "\t".join((pair, grade, difficulty, also, "-" if grade == "good" else "a note"))
+
+    write("pool-%s.txt", [r[0] for r in rows])
+    write("grades-A-%s.tsv", [grade(r[0], r[1]) for r in rows])
+    write("grades-B-%s.tsv", [grade(r[0], r[2]) for r in rows])
+    split = [r for r in rows if (r[1].split()[0] == "good") != (r[2].split()[0] == "good")]
+    write("third-%s.txt", [r[0] for r in split])
+    write("grades-C-%s.tsv", [grade(r[0], r[3]) for r in split])
+    return tmp.name
+
+
+def made_up_lines(n):
+    left, right = made_up_words()
+    return ["%s-%s" % (next(left), next(right)) for _ in range(n)]
+
+
+def graded(lines, difficulty=lambda i: 1, also=None):
+    """Rows grading every line good by both readers at difficulty(index)."""
+    return [grades_row(l, "good %d %s" % (difficulty(i), (also or {}).get(l, "-")),
+                       "good %d -" % difficulty(i)) for i, l in enumerate(lines)]
+
+
+# (rule id, kind, levels, reads rows, KIND.also text or None, line, reason):
+# the rules that read the readers' grades
+BAD = "bad-good"
+READ_CASES = [
+    ("read", "antonyms", [BAD, "hot-cold"], graded([BAD]), None, 2, "no reader graded hot-cold"),
+    ("read", "antonyms", [BAD, "cold-hot"], graded([BAD, "hot-cold"]), None, 2,
+     "the readers graded hot-cold, the other way round"),
+    ("read", "antonyms", [BAD, "hot-wet"], graded([BAD]) + [grades_row("hot-wet", "wrong 2 -", "weak 2 -")],
+     None, 2, "the readers graded it wrong/weak"),
+    # split on good, C decides: weak, but ambiguous to B, so out
+    ("read", "antonyms", [BAD, "hot-cold"],
+     graded([BAD]) + [grades_row("hot-cold", "good 1 -", "ambiguous 1 -", "weak 1 -")], None, 2,
+     "the readers graded it good/ambiguous/weak"),
+    ("fill-late", "antonyms", [BAD, "hot-cold"], graded([BAD]) + [grades_row("hot-cold", "weak 1 -", "weak 1 -")],
+     None, 2, "a weak fill line (weak/weak) in the first 115 levels"),
+    ("also", "antonyms", [BAD, "hot-cold"], graded([BAD, "hot-cold"], also={"hot-cold": "freezing,icy"}),
+     "hot-cold|icy\n", 2, "freezing, a right answer the readers listed, is not in antonyms.also"),
+    ("difficulty", "synonyms", ["last-final"] + made_up_lines(19),
+     None, None, 11, "mean difficulty 1.00 in levels 11-12, below the 3.00 of the tenth before"),
+]
+READ_CASES = [c if c[3] is not None else c[:3] + (graded(c[2], lambda i: 3 if i < 10 else 1),) + c[4:]
+              for c in READ_CASES]
 
 
 def hand_folder(test, waivers=""):
@@ -543,18 +590,122 @@ def hand_folder(test, waivers=""):
     return tmp.name
 
 
+class Reads(unittest.TestCase):
+    """What the grades decide, and grades files that cannot be read."""
+
+    def test_verdicts(self):
+        # (A, B, C where they split, verdict)
+        for a, b, c, want in [("good", "good", None, "good"),
+                              ("good", "weak", "good", "good"),
+                              ("good", "wrong", "good", "good"),   # C decides a split
+                              ("good", "weak", "weak", "weak"),
+                              ("good", "ambiguous", "weak", "out"),
+                              ("weak", "weak", None, "weak"),
+                              ("weak", "ambiguous", None, "out"),
+                              ("weak", "wrong", None, "out"),
+                              ("wrong", "wrong", None, "out")]:
+            with self.subTest(a=a, b=b, c=c):
+                rows = [grades_row("hot-cold", "%s 1 -" % a, "%s 2 warm" % b, c and "%s 4 -" % c)]
+                line = grades.load("antonyms", reads_folder(self, "antonyms", rows)).get(("hot", "cold"))
+                self.assertEqual(line.verdict, want)
+                self.assertEqual(line.difficulty, (1 + 2 + 4) / 3 if c else 1.5)
+                self.assertEqual(line.others(), ["warm"])
+
+    def test_others_leave_out_the_level_s_own_words(self):
+        rows = [grades_row("big-small", "good 1 little,small", "good 1 tiny,big,little")]
+        line = grades.load("antonyms", reads_folder(self, "antonyms", rows)).get(("big", "small"))
+        self.assertEqual(line.others(), ["little", "tiny"])
+
+    def test_bad_files_name_file_and_line(self):
+        good = [grades_row("hot-cold", "good 1 -", "good 1 -"), grades_row("up-down", "good 1 -", "weak 2 -", "good 1 -")]
+        # (file to spoil, its new text, error expected)
+        for name, text, want in [
+            ("grades-A-%s.tsv", "hot-cold\tgood\t1\t-\nup-down\tgood\t1\t-\t-\n",
+             "grades-A-antonyms.tsv:1: expected pair, grade, difficulty, also, note (5 tab-separated fields), got 4"),
+            ("grades-A-%s.tsv", "up-down\tgood\t1\t-\t-\nhot-cold\tgood\t1\t-\t-\n",
+             "grades-A-antonyms.tsv:1: 'up-down', but the line read is hot-cold"),
+            ("grades-B-%s.tsv", "hot-cold\tfine\t1\t-\t-\nup-down\tweak\t2\t-\tx\n",
+             "grades-B-antonyms.tsv:1: grade 'fine' (one of good, weak, ambiguous, wrong)"),
+            ("grades-B-%s.tsv", "hot-cold\tgood\t6\t-\t-\nup-down\tweak\t2\t-\tx\n",
+             "grades-B-antonyms.tsv:1: difficulty '6' (1 to 5)"),
+            ("grades-B-%s.tsv", "hot-cold\tgood\t1\tch1lly\t-\nup-down\tweak\t2\t-\tx\n",
+             "other answer 'ch1lly' is not a lower-case word"),
+            ("grades-B-%s.tsv", "hot-cold\tgood\t1\t-\t-\n", "grades-B-antonyms.tsv: 1 lines for 2 lines read"),
+            ("grades-B-%s.tsv", "hot-cold\tgood\t1\t-\t-\r\nup-down\tweak\t2\t-\tx\n", ":1: CR LF line end"),
+            ("third-%s.txt", "", "up-down: A and B split on good, but it is not listed"),
+            ("third-%s.txt", "hot-cold\nup-down\n", "hot-cold: A and B agree on it, so it needs no third read"),
+            ("pool-%s.txt", "hot-cold\ncold-hot\n", "pool-antonyms.txt:2: cold-hot is read already on line 1"),
+        ]:
+            with self.subTest(name=name, want=want):
+                folder = reads_folder(self, "antonyms", good)
+                with open(os.path.join(folder, name % "antonyms"), "w", newline="") as f:
+                    f.write(text)
+                with self.assertRaises(grades.ReadsError) as err:
+                    grades.load("antonyms", folder)
+                self.assertIn(want, str(err.exception))
+
+    def test_validate_refuses_unreadable_grades(self):
+        folder = reads_folder(self, "antonyms", [grades_row("bad-good", "good 1 -", "good 1 -")])
+        os.remove(os.path.join(folder, "grades-B-antonyms.tsv"))
+        fx = Fixture(self, "antonyms", "bad-good\n")
+        code, _, err = run(validate.main, "--format-only", "--reads", folder, fx.path)
+        self.assertEqual(code, validate.EXIT_UNREADABLE)
+        self.assertIn("grades-B-antonyms.tsv: not found", err)
+
+    def test_each_read_rule_fails_on_its_case(self):
+        for rule_id, kind, levels, rows, also, line, reason in READ_CASES:
+            with self.subTest(rule=rule_id, reason=reason):
+                fx = Fixture(self, kind, "".join(l + "\n" for l in levels))
+                if also is not None:
+                    with open(fx.path[:-len(".txt")] + ".also", "w") as f:
+                        f.write(also)
+                _, out, _ = run(validate.main, "--format-only", "--reads", reads_folder(self, kind, rows), fx.path)
+                hits = [l for l in out.splitlines() if l.startswith("%s:%d: " % (fx.path, line))
+                        and l.endswith("[%s]" % rule_id)]
+                self.assertTrue(any(reason in h for h in hits),
+                                "expected %r [%s] at line %d, got:\n%s" % (reason, rule_id, line, out))
+
+    def test_a_list_the_reads_bear_out_passes(self):
+        # good lines, a weak one late, other answers all accepted, difficulty rising
+        lines = ["last-final"] + made_up_lines(199)
+        rows = graded(lines, lambda i: 1 + i * 4 // 200, also={lines[5]: "ending"})
+        rows[150] = grades_row(rows[150][0], "weak 4 -", "good 4 -", "weak 4 -")
+        fx = Fixture(self, "synonyms", "".join(l + "\n" for l in lines))
+        with open(fx.path[:-len(".txt")] + ".also", "w") as f:
+            f.write("%s|ending\n" % lines[5])
+        _, out, _ = run(validate.main, "--format-only", "--reads", reads_folder(self, "synonyms", rows), fx.path)
+        self.assertEqual([l for l in out.splitlines() if "levels, expected" not in l], [])
+
+
 @needs_data
 class Waivers(unittest.TestCase):
-    """waivers.txt keeps a named level past the inflection rules, shows how
-    many it keeps, and a waiver for no level is a fault."""
+    """waivers.txt keeps a named level past a family or share rule, shows
+    how many it keeps, never excuses the gap, and a waiver for no level is
+    a fault."""
+
+    THREE = {101: "wrest-rest", 181: "wrests-rests", 261: "wrested-rested"}
 
     def test_a_waived_level_is_kept_and_counted(self):
-        fx = Fixture(self, "homophones", spaced("two-too", "wrest-rest", "wrests-rests", gap=31))
-        hand = hand_folder(self, "homophones wrests-rests  the list is short\n")
+        fx = Fixture(self, "homophones", placed("two-too", self.THREE))
+        hand = hand_folder(self, "homophones wrested-rested  the list is short\n")
         _, out, err = run(validate.main, "--hand", hand, fx.path)
-        self.assertNotIn("[inflection-family]", out)
-        self.assertIn("1 levels kept past the inflection rules by waivers.txt; 1 of 63 levels "
-                      "inflected (1.6%)", err)
+        self.assertNotIn("[family]", out)
+        self.assertIn("1 levels kept past the inflection and family rules by waivers.txt; 2 of 261 levels "
+                      "inflected (0.8%)", err)
+
+    def test_a_waiver_keeps_the_gap(self):
+        fx = Fixture(self, "homophones", placed("two-too", {**self.THREE, 261: None, 200: "wrested-rested"}))
+        hand = hand_folder(self, "homophones wrested-rested  the list is short\n")
+        _, out, _ = run(validate.main, "--hand", hand, fx.path)
+        self.assertIn("%s:200: the rest family (wrest-rest) comes back 19 levels after line 181" % fx.path, out)
+
+    def test_a_waived_prefix_pair_is_past_the_share(self):
+        fx = Fixture(self, "antonyms", prefix_heavy_antonyms())
+        listed = [l for l in prefix_heavy_antonyms().split("\n") if l.startswith(("b", "c", "d", "f", "g", "k"))
+                  and "-un" in l]
+        hand = hand_folder(self, "".join("antonyms %s  the list is short\n" % l for l in listed[10:]))
+        _, out, _ = run(validate.main, "--format-only", "--hand", hand, fx.path)
+        self.assertNotIn("[affix-share]", out)
 
     def test_a_waiver_for_no_level_is_a_fault(self):
         # checked on a full list only: a short test list would name them all
@@ -580,8 +731,81 @@ class EditorialRules(unittest.TestCase):
                 self.assertTrue(any(reason in h for h in hits),
                                 "expected %r [%s] at line %d, got:\n%s" % (reason, rule_id, line, out))
 
+    def test_an_accepted_answer_is_no_refused_one(self):
+        fx = Fixture(self, "homophones", "two-too\nfour-for\n")
+        with open(fx.path[:-len(".txt")] + ".also", "w") as f:
+            f.write("four-for|fore\n")
+        _, out, _ = run(validate.main, "--hand", hand_folder(self), fx.path)
+        self.assertNotIn("[one-answer]", out)
+
     def test_every_rule_has_a_failing_case(self):
-        self.assertEqual(set(validate.RULES), {r for r, *_ in RULE_CASES})
+        self.assertEqual(set(validate.RULES), {c[0] for c in RULE_CASES + READ_CASES})
+
+
+@needs_data
+class Generator(unittest.TestCase):
+    """The list-wide rules as the generator applies them while it picks."""
+
+    def setUp(self):
+        self.lex = lexdata.Lexicon.load()
+
+    def picker(self, kind, taken):
+        pick = generate.Picker(kind, self.lex)
+        for p in taken:
+            pick.take(tuple(p.split("-")))
+        return pick
+
+    def test_what_may_join(self):
+        # (kind, levels taken, candidate, allowed by the rules, allowed waived)
+        for kind, taken, cand, ok, waived in [
+                ("antonyms", ["strong-weak"], "strengthen-weaken", False, True),
+                ("antonyms", ["strong-weak", "strength-weakness"], "strongly-weakly", False, False),
+                ("antonyms", ["strong-weak"], "hot-cold", True, True),
+                ("antonyms", ["bad-good"], "evil-good", False, False),   # a word is used once, waived or not
+                ("homophones", ["rain-rein"], "rains-reins", True, True),
+                ("homophones", ["rain-rein", "rains-reins"], "rained-reined", False, True),
+                ("homophones", ["know-no"], "nose-knows", False, True),   # the second level is no inflection
+                ("synonyms", ["sick-ill"], "sickness-illness", False, True)]:
+            with self.subTest(taken=taken, cand=cand):
+                pick = self.picker(kind, taken)
+                pair = tuple(cand.split("-"))
+                self.assertEqual(pick.allows(pair), ok)
+                self.assertEqual(pick.allows(pair, waiver=True), waived)
+
+    def test_prefix_share(self):
+        pick = self.picker("antonyms", ["bad-good"])
+        pick.affixed = int(lexdata.LEVEL_COUNT["antonyms"] * editorial.AFFIX_SHARE)
+        self.assertFalse(pick.allows(("kind", "unkind")))
+        self.assertTrue(pick.allows(("kind", "unkind"), waiver=True))
+
+    def test_waivers_break_fewest_rules_first(self):
+        pick = self.picker("homophones", ["rain-rein", "rains-reins", "know-no"])
+        n = lexdata.LEVEL_COUNT["homophones"]
+        pick.inflected = int(n * editorial.INFLECTION_SHARE)   # the share is spent
+        # rained-reined is preferred, but breaks two rules (a third level, past the share)
+        ranked = [("rained", "reined"), ("nose", "knows")]
+        taken = generate.waive("homophones", pick, ranked, len(pick.picked) + 1)
+        self.assertEqual(taken, [(("nose", "knows"), ["level 2 of the family of know-no"])])
+
+    def test_other_answers_take_the_readers_and_the_sounds(self):
+        reads = grades.load("homophones")
+        got = generate.accepted_answers("homophones", "rite", "write", self.lex, HandLists(), reads)
+        self.assertIn("right", got)    # said alike
+        self.assertIn("wright", got)   # a reader listed it, though the hand lists leave it out
+        self.assertNotIn("write", got)
+
+
+class Summary(unittest.TestCase):
+    @needs_data
+    def test_each_list_is_good_lines_and_fill(self):
+        code, out, _ = run(validate.main, "--summary")
+        self.assertEqual(code, 0)
+        for kind in lexdata.KINDS:
+            with self.subTest(kind=kind):
+                block = out.split("%s: " % kind, 1)[1]
+                good, weak = re.search(r"shipped: (\d+) good, (\d+) weak fill", block).groups()
+                self.assertEqual(int(good) + int(weak), lexdata.LEVEL_COUNT[kind])
+                self.assertRegex(block, r"reader A: \d+ good, \d+ weak, \d+ ambiguous, \d+ wrong")
 
 
 if __name__ == "__main__":
