@@ -107,6 +107,11 @@ public:
     void PointerMove(float x, float y);
     void PointerUp(float x, float y);
     bool pointerPressed() const { return pressed_; }
+    // Where the pointer was last seen, in screen pixels.
+    Vec2 pointer() const { return pointer_; }
+    // Whether the last input was a key (a tap or a click ends it): a panel that opens
+    // then takes the keyboard's focus on its first button.
+    bool keyboardInUse() const { return keyboardInUse_; }
     // The object that a tap at (x, y) reaches.
     GameObject* HitTest(float x, float y);
     // Whether a tap at the centre of `obj` would reach it (or something inside it): it is
@@ -124,6 +129,9 @@ public:
     GameObject* focused() const { return focus_; }
     // The buttons Tab goes through, in reading order: top row first, left to right.
     std::vector<GameObject*> FocusOrder();
+    // A panel or dialog just opened: while the keyboard is in use, its first button (in
+    // reading order) takes the focus, so Enter acts on it.
+    void FocusFirstIn(GameObject* panel);
     void SetFocus(GameObject* obj);
     Color focusRingColor{255, 211, 64, 255};
     Color focusRingEdgeColor{28, 32, 48, 255};
@@ -246,6 +254,8 @@ private:
     bool ReachableIn(const std::vector<GameObject*>& order, const GameObject* obj);
 
     bool pressed_ = false;
+    bool keyboardInUse_ = false;
+    Vec2 pointer_{};
     GameObject* pressTarget_ = nullptr;
     GameObject* pressButton_ = nullptr;
     bool building_ = false;

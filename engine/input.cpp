@@ -122,7 +122,14 @@ void Engine::KeepFocusReachable() {
     SetFocus(order.empty() ? nullptr : order.front());
 }
 
+void Engine::FocusFirstIn(GameObject* panel) {
+    if (!keyboardInUse_ || !panel) return;
+    for (GameObject* o : FocusOrder())
+        if (InChain(o, panel)) return SetFocus(o);
+}
+
 void Engine::KeyPress(const KeyEvent& key) {
+    keyboardInUse_ = true;
     if (focus_ && !Reachable(focus_)) SetFocus(nullptr);
     switch (key.key) {
         case Key::Tab:
@@ -192,6 +199,8 @@ void Engine::Dispatch(GameObject* target, void (PointerHandler::*fn)()) {
 void Engine::PointerDown(float x, float y) {
     // A tap ends keyboard navigation: the ring goes.
     SetFocus(nullptr);
+    keyboardInUse_ = false;
+    pointer_ = {x, y};
     pressed_ = true;
     GameObject* t = HitTest(x, y);
     hover_ = t;
@@ -201,8 +210,12 @@ void Engine::PointerDown(float x, float y) {
 }
 
 void Engine::PointerMove(float x, float y) {
+    pointer_ = {x, y};
     GameObject* t = HitTest(x, y);
-    if (t == hover_) return;
+    if (t == hover_) {
+        if (pressed_ && t) Dispatch(t, &PointerHandler::OnPointerDrag);
+        return;
+    }
     GameObject* old = hover_;
     hover_ = t;
     // Enter goes to the handlers in the new chain that were not under the pointer before.
@@ -217,6 +230,7 @@ void Engine::PointerMove(float x, float y) {
 
 void Engine::PointerUp(float x, float y) {
     if (!pressed_) return;
+    pointer_ = {x, y};
     pressed_ = false;
     GameObject* pressed = pressTarget_;
     GameObject* button = pressButton_;

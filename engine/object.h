@@ -179,6 +179,9 @@ class PointerHandler : public Behaviour {
 public:
     virtual void OnPointerDown() {}
     virtual void OnPointerEnter() {}
+    // The pointer moved while pressed and stayed over this: what reacts to where inside
+    // it the pointer is (the board's cells) follows it here.
+    virtual void OnPointerDrag() {}
     virtual void OnPointerUp() {}
 };
 

@@ -20,6 +20,7 @@ void Requests::ShowRequest(const std::string& title, const std::string& content)
     choiceOk_ = nullptr;
     unstoredMode_.reset();
     gameObject->SetActive(true);
+    Engine::Get().FocusFirstIn(gameObject);
     Announce(title + ". " + content);
 }
 

@@ -15,6 +15,7 @@ void Settings::ShowCanvas() {
     ShowToggles();
     if (txtStats && gameTypes) txtStats->SetText(StatsText(*gameTypes));
     gameObject->SetActive(true);
+    Engine::Get().FocusFirstIn(gameObject);
     Announce("SETTINGS. COINS: " + std::to_string(Progress::Coins()) + ". Sound: " + (Progress::SoundOn() ? "on" : "off") +
              ", vibration: " + (Progress::VibrationOn() ? "on" : "off"));
 }

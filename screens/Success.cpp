@@ -23,6 +23,7 @@ void Success::ShowCanvas(const std::string& typeName, const std::string& text, c
     if (btnShare) btnShare->gameObject->SetActive(daily_);
     if (btnNext) btnNext->gameObject->SetActive(!daily_);
     gameObject->SetActive(true);
+    Engine::Get().FocusFirstIn(gameObject);
     Announce("WELL DONE! " + typeName + ". " + text);
     // The card rises into place.
     if (RectTransform* rt = card ? card->rect() : nullptr)
