@@ -1,5 +1,6 @@
 #include "platform/script/driver.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <functional>
@@ -21,8 +22,6 @@
 
 namespace pt {
 
-using json = nlohmann::ordered_json;
-
 namespace {
 
 template <class T>
@@ -34,12 +33,18 @@ bool ParseInt(const std::string& s, T& out) {
 
 bool ParseNumber(const std::string& s, double& out) { return ParseDecimal(s, out); }
 
-std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+void Cell(JsonWriter& j, CellIndex c) { j.BeginArray().Int(c.row).Int(c.col).EndArray(); }
 
-json Cells(const std::vector<CellIndex>& list) {
-    json a = json::array();
-    for (auto& c : list) a.push_back({c.row, c.col});
-    return a;
+void Cells(JsonWriter& j, const std::vector<CellIndex>& list) {
+    j.BeginArray();
+    for (const CellIndex& c : list) Cell(j, c);
+    j.EndArray();
+}
+
+void Strings(JsonWriter& j, const std::vector<std::string>& list) {
+    j.BeginArray();
+    for (const std::string& s : list) j.String(s);
+    j.EndArray();
 }
 
 // Collects Class.field names of the live controllers.
@@ -94,6 +99,13 @@ bool ParseKeyName(const std::string& name, KeyEvent& key) {
             return true;
         }
     return false;
+}
+
+std::string ScriptErrorLine(const std::string& error, long lineNo) {
+    std::string out;
+    JsonWriter(out).BeginObject().Key("error").String(error).Key("line").Int(lineNo).EndObject();
+    out += '\n';
+    return out;
 }
 
 std::string CellName(CellIndex cell) { return "btn_" + std::to_string(cell.row) + "_" + std::to_string(cell.col); }
@@ -319,8 +331,7 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
         error = "unknown command " + cmd;
     }
     if (!ok) {
-        out += Dumped(json{{"error", error}, {"line", lineNo}});
-        out += '\n';
+        out += ScriptErrorLine(error, lineNo);
         return false;
     }
     EndCommand();
@@ -333,7 +344,7 @@ bool ScriptDriver::ProgressCommand(const std::vector<std::string>& w, std::strin
         return false;
     }
     if (w.size() == 2 && w[1] == "export") {
-        out += Dumped(json{{"progress", ExportProgressCode(e_.store(), *gameTypes)}});
+        JsonWriter(out).BeginObject().Key("progress").String(ExportProgressCode(e_.store(), *gameTypes)).EndObject();
         out += '\n';
         return true;
     }
@@ -354,89 +365,143 @@ bool ScriptDriver::ProgressCommand(const std::vector<std::string>& w, std::strin
 }
 
 std::string ScriptDriver::Dump() {
-    json j;
-    j["scene"] = e_.currentScene();
-    // The clock as the game sees it: seconds since start or the first load.
-    const long long frames = originFrame_ < 0 ? 0 : frame_ - originFrame_;
-    const double t = static_cast<double>(frames) / kFramesPerSecond;
-    if (frames % kFramesPerSecond == 0)
-        j["time"] = frames / kFramesPerSecond;
+    std::string out;
+    JsonWriter j(out);
+    j.BeginObject().Key("scene").String(e_.currentScene());
+    DumpTime(j);
+    DumpStore(j);
+    j.Key("log").BeginArray();
+    for (const LogLine& l : e_.log().TakeNew()) j.String(std::string(1, LevelLetter(l.level)) + " " + l.text);
+    j.EndArray();
+    std::string focus, adShowing;
+    DumpControllers(j, focus, adShowing);
+    DumpBoard(j);
+    j.Key("clicks").UInt(clicks_ ? clicks_() : 0);
+    j.Key("focus");
+    if (focus.empty())
+        j.Null();
     else
-        j["time"] = t;
-    // Keys come sorted and unique: appended as they are, not looked up one by one (an
-    // ordered object's lookup is linear, which made a dump quadratic in the keys).
-    json store = json::object();
-    auto& entries = store.get_ref<json::object_t&>();
-    entries.reserve(e_.store().values().size());
-    for (auto& [k, v] : e_.store().values()) entries.emplace_back(k, v);
-    j["store"] = std::move(store);
-    json log = json::array();
-    for (auto& l : e_.log().TakeNew()) log.push_back(std::string(1, LevelLetter(l.level)) + " " + l.text);
-    j["log"] = log;
+        j.String(focus);
+    DumpExtras(j, adShowing);
+    j.EndObject();
+    return out;
+}
 
-    json texts = json::object();
-    json shown = json::array();
-    json focus = nullptr;
+// The clock as the game sees it: seconds since start or the first load, whole ones
+// written as integers.
+void ScriptDriver::DumpTime(JsonWriter& j) const {
+    const long long frames = originFrame_ < 0 ? 0 : frame_ - originFrame_;
+    j.Key("time");
+    if (frames % kFramesPerSecond == 0)
+        j.Int(frames / kFramesPerSecond);
+    else
+        j.Number(static_cast<double>(frames) / kFramesPerSecond);
+}
+
+void ScriptDriver::DumpStore(JsonWriter& j) {
+    // The store's keys come sorted and unique.
+    j.Key("store").BeginObject();
+    for (const auto& [k, v] : e_.store().values()) j.Key(k).Int(v);
+    j.EndObject();
+}
+
+// "texts" and "shown"; `focus` gets the focused button's name, if it has one, and
+// `adShowing` the full-screen ad on screen.
+void ScriptDriver::DumpControllers(JsonWriter& j, std::string& focus, std::string& adShowing) {
+    // A name seen twice keeps its first place and takes the later text.
+    std::vector<std::pair<std::string, const std::string*>> texts;
+    std::vector<std::string> shown;
     GameObject* focused = e_.focused();
     e_.ForEachBehaviour([&](Behaviour& b) {
         Collector c(b.ClassName());
         b.Fields(c);
-        for (auto& [name, text] : c.texts) texts[name] = text->text();
-        if (focused && focus.is_null())
+        for (const auto& field : c.texts) {
+            auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == field.first; });
+            if (it != texts.end())
+                it->second = &field.second->text();
+            else
+                texts.emplace_back(field.first, &field.second->text());
+        }
+        if (focused && focus.empty())
             for (auto& [name, obj] : c.objects)
                 if (obj == focused) focus = name;
         if (std::string(b.ClassName()) == "GameFace")
             for (auto& [name, obj] : c.objects)
                 if (name.rfind("GameFace.canvas", 0) == 0 && obj->activeInHierarchy()) shown.push_back(name);
     });
-    if (ads::Network().BannerOnScreen()) shown.push_back("banner");
-    const std::string adShowing = ads::Network().AdShowing();
-    if (!adShowing.empty()) shown.push_back("ad");
-    j["texts"] = texts;
-    j["shown"] = shown;
+    if (ads::Network().BannerOnScreen()) shown.emplace_back("banner");
+    adShowing = ads::Network().AdShowing();
+    if (!adShowing.empty()) shown.emplace_back("ad");
+    j.Key("texts").BeginObject();
+    for (const auto& [name, text] : texts) j.Key(name).String(*text);
+    j.EndObject();
+    j.Key("shown");
+    Strings(j, shown);
+}
 
-    if (GameScene* gs = GameScene::Inst) {
-        j["touchAllowed"] = gs->TouchAllowed();
-        const std::optional<Board>& board = gs->board();
-        if (board) {
-            json rows = json::array();
-            for (int r = 0; r < Board::kRows; ++r) {
-                std::string row;
-                for (int c = 0; c < Board::kCols; ++c) row += ToUpper(board->Letter({r, c}));
-                rows.push_back(row);
-            }
-            j["board"] = rows;
-            j["hinted"] = Cells(board->RevealedCells());
+void ScriptDriver::DumpBoard(JsonWriter& j) {
+    GameScene* gs = GameScene::Inst;
+    if (!gs) return;
+    j.Key("touchAllowed").Bool(gs->TouchAllowed());
+    const std::optional<Board>& board = gs->board();
+    if (board) {
+        j.Key("board").BeginArray();
+        for (int r = 0; r < Board::kRows; ++r) {
+            std::string row;
+            for (int c = 0; c < Board::kCols; ++c) row += ToUpper(board->Letter({r, c}));
+            j.String(row);
         }
-        j["answerPath"] = Cells(board ? board->answerPath() : std::vector<CellIndex>{});
-        j["trace"] = Cells(board ? board->trace() : std::vector<CellIndex>{});
-        j["segments"] = gs->SegmentsShown();
-        j["cursor"] = gs->cursor() ? json{gs->cursor()->row, gs->cursor()->col} : json(nullptr);
+        j.EndArray();
+        j.Key("hinted");
+        Cells(j, board->RevealedCells());
     }
-    j["clicks"] = clicks_ ? clicks_() : 0;
-    j["focus"] = focus;
-    j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
+    j.Key("answerPath");
+    Cells(j, board ? board->answerPath() : std::vector<CellIndex>{});
+    j.Key("trace");
+    Cells(j, board ? board->trace() : std::vector<CellIndex>{});
+    j.Key("segments").Int(gs->SegmentsShown());
+    j.Key("cursor");
+    if (gs->cursor())
+        Cell(j, *gs->cursor());
+    else
+        j.Null();
+}
+
+// What follows "focus": the ad on screen, and what is there only once it has something.
+void ScriptDriver::DumpExtras(JsonWriter& j, const std::string& adShowing) {
+    j.Key("adShowing");
+    if (adShowing.empty())
+        j.Null();
+    else
+        j.String(adShowing);
     if (openedUrls)
-        if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
+        if (const auto urls = openedUrls(); !urls.empty()) Strings(j.Key("opened"), urls);
     if (clipboardText)
-        if (auto text = clipboardText()) j["clipboard"] = *text;
+        if (const auto text = clipboardText()) j.Key("clipboard").String(*text);
     // Motions on screen, in the dump's clock, to the millisecond.
     if (const auto motions = Tween::RunningNow(); !motions.empty()) {
         const double origin = originFrame_ < 0 ? 0 : static_cast<double>(originFrame_) / kFramesPerSecond;
         auto ms = [](double s) { return static_cast<double>(std::llround(s * 1000)) / 1000; };
-        json list = json::array();
+        j.Key("motions").BeginArray();
         for (const Tween::Running& m : motions)
-            list.push_back({{"name", m.name}, {"start", ms(m.start - origin)}, {"length", ms(m.length)}});
-        j["motions"] = list;
+            j.BeginObject()
+                .Key("name").String(m.name)
+                .Key("start").Number(ms(m.start - origin))
+                .Key("length").Number(ms(m.length))
+                .EndObject();
+        j.EndArray();
     }
     if (takeHeard) {
         const Heard h = takeHeard();
-        if (!h.said.empty()) j["said"] = h.said;
-        if (!h.buzzes.empty()) j["buzzes"] = h.buzzes;
-        if (h.noCues > 0) j["noCues"] = h.noCues;
+        if (!h.said.empty()) Strings(j.Key("said"), h.said);
+        if (!h.buzzes.empty()) {
+            j.Key("buzzes").BeginArray();
+            for (int b : h.buzzes) j.Int(b);
+            j.EndArray();
+        }
+        if (h.noCues > 0) j.Key("noCues").UInt(h.noCues);
     }
     if (extendDump) extendDump(j);
-    return Dumped(j);
 }
 
 }  // namespace pt

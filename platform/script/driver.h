@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/GameTypes.h"
 #include "engine/engine.h"
+#include "platform/json.h"
 #include "puzzle/Board.h"
 
 namespace pt {
@@ -23,6 +23,8 @@ std::vector<std::string> ScriptWords(const std::string& line);
 bool ParseCellName(const std::string& name, CellIndex& cell);
 // A cell's target name.
 std::string CellName(CellIndex cell);
+// The line a refused script line prints: {"error": ..., "line": N} and a line feed.
+std::string ScriptErrorLine(const std::string& error, long lineNo);
 // A `key` line's name: a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up,
 // Down, Left, Right (case ignored).
 bool ParseKeyName(const std::string& name, KeyEvent& key);
@@ -41,8 +43,8 @@ public:
     void AdvanceFrames(long long frames);
     // Hook for the ad networks' script lines; returns false with a reason when refused.
     std::function<bool(const std::vector<std::string>& words, std::string& error)> adsCommand;
-    // Extra keys for dump (the ad networks add adShowing).
-    std::function<void(nlohmann::ordered_json&)> extendDump;
+    // Extra keys at the end of a dump (the test ad networks add adUnit).
+    std::function<void(JsonWriter&)> extendDump;
     // Store links opened so far (dump shows them as "opened" once there are any).
     std::function<std::vector<std::string>()> openedUrls;
     // The in-memory clipboard (dump shows it as "clipboard" once something is on it).
@@ -71,6 +73,12 @@ private:
     bool ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error);
     void EndCommand();
     Vec2 CentreOf(GameObject* o);
+    // Parts of a dump, in its order.
+    void DumpTime(JsonWriter& j) const;
+    void DumpStore(JsonWriter& j);
+    void DumpControllers(JsonWriter& j, std::string& focus, std::string& adShowing);
+    void DumpBoard(JsonWriter& j);
+    void DumpExtras(JsonWriter& j, const std::string& adShowing);
 
     Engine& e_;
     std::function<std::uint64_t()> clicks_;

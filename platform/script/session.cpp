@@ -58,7 +58,7 @@ ScriptSession::~ScriptSession() {
 
 bool ScriptSession::RunLine(const std::string& line, long lineNo, std::string& out) {
     if (line.size() > kMaxLineBytes) {
-        out += "{\"error\":\"line longer than 65536 bytes\",\"line\":" + std::to_string(lineNo) + "}\n";
+        out += ScriptErrorLine("line longer than " + std::to_string(kMaxLineBytes) + " bytes", lineNo);
         return false;
     }
     return driver_->RunLine(line, lineNo, out);
