@@ -15,6 +15,7 @@
 #include "engine/notice.h"
 #include "engine/text_util.h"
 #include "engine/tween.h"
+#include "platform/json.h"
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
 #include "puzzle/GameScene.h"
@@ -57,55 +58,31 @@ void Schedule() {
     ptjs_wake_after(due < 0 ? -1 : std::max(0.0, (due - game->platform.Now()) * 1000.0));
 }
 
-void AppendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += "\\u00" + pt::HexByte(c).substr(2);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-void AppendRect(std::string& out, const pt::Rect& r) {
-    out += "\"x\":" + pt::FixedNumber(r.x, 2) + ",\"y\":" + pt::FixedNumber(r.y, 2) + ",\"w\":" +
-           pt::FixedNumber(r.w, 2) + ",\"h\":" + pt::FixedNumber(r.h, 2);
+// "x", "y", "w" and "h" to the hundredth of a pixel.
+void WriteRect(pt::JsonWriter& j, const pt::Rect& r) {
+    const float v[] = {r.x, r.y, r.w, r.h};
+    for (int i = 0; i < 4; ++i) j.Key(std::string_view(&"xywh"[i], 1)).Raw(pt::FixedNumber(v[i], 2));
 }
 
 // What is on screen by name, for the page's debug hook: board cells (row, column) with their
 // letters, buttons by their path from the root with their labels, and the texts shown.
-void Collect(const pt::GameObject& o, const std::string& parentPath, std::string& cells, std::string& buttons,
-             std::string& texts) {
+void Collect(const pt::GameObject& o, const std::string& parentPath, pt::JsonWriter& cells, pt::JsonWriter& buttons,
+             pt::JsonWriter& texts) {
     if (!o.activeInHierarchy()) return;
     const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
     const pt::RectTransform* rt = o.rect();
     const pt::Text* t = o.GetInChildren<pt::Text>();
+    const std::string_view label = t ? std::string_view(t->text()) : std::string_view();
     if (const pt::BtnSetup* cell = o.Get<pt::BtnSetup>(); rt && cell) {
-        if (!cells.empty()) cells += ',';
-        cells += "{\"row\":" + std::to_string(cell->cell.row) + ",\"col\":" + std::to_string(cell->cell.col) + ",";
-        AppendRect(cells, rt->rect);
-        cells += ",\"letter\":";
-        AppendJsonString(cells, t ? t->text() : std::string());
-        cells += '}';
+        cells.BeginObject().Key("row").Int(cell->cell.row).Key("col").Int(cell->cell.col);
+        WriteRect(cells, rt->rect);
+        cells.Key("letter").String(label).EndObject();
     } else if (rt && o.Get<pt::Button>()) {
-        if (!buttons.empty()) buttons += ',';
-        buttons += "{\"path\":";
-        AppendJsonString(buttons, path);
-        buttons += ',';
-        AppendRect(buttons, rt->rect);
-        buttons += ",\"label\":";
-        AppendJsonString(buttons, t ? t->text() : std::string());
-        buttons += '}';
+        buttons.BeginObject().Key("path").String(path);
+        WriteRect(buttons, rt->rect);
+        buttons.Key("label").String(label).EndObject();
     }
-    if (const pt::Text* own = o.Get<pt::Text>(); own && !own->text().empty()) {
-        if (!texts.empty()) texts += ',';
-        AppendJsonString(texts, own->text());
-    }
+    if (const pt::Text* own = o.Get<pt::Text>(); own && !own->text().empty()) texts.String(own->text());
     for (const auto& ch : o.children) Collect(*ch, path, cells, buttons, texts);
 }
 
@@ -177,11 +154,40 @@ void AppendTexts(const pt::GameObject& o, std::string& out) {
 }
 
 // Whole screen pixels: plenty for placing an element, and cheap to write.
-void AppendBox(std::string& out, const char* key, const pt::Rect& r) {
-    out += '"';
-    out += key;
-    out += "\":[" + std::to_string(std::lround(r.x)) + ',' + std::to_string(std::lround(r.y)) + ',' +
-           std::to_string(std::lround(r.w)) + ',' + std::to_string(std::lround(r.h)) + ']';
+void WriteBox(pt::JsonWriter& j, const char* key, const pt::Rect& r) {
+    const float v[] = {r.x, r.y, r.w, r.h};
+    j.Key(key).BeginArray();
+    for (float x : v) j.Int(std::lround(x));
+    j.EndArray();
+}
+
+void WritePath(pt::JsonWriter& j, const pt::GameObject* o) {
+    if (o)
+        j.String(PathOf(o));
+    else
+        j.Null();
+}
+
+// The board while it can be played: its box, the prompt line's, whether a trace is shown,
+// and each cell's box, letter and state.
+void WriteBoard(pt::JsonWriter& j, pt::GameScene& gs, const pt::GameObject& board) {
+    const pt::Board& b = *gs.board();
+    j.BeginObject().Key("t").String("g");
+    WriteBox(j, "r", board.rect()->rect);
+    if (gs.txtSliding && gs.txtSliding->gameObject->rect()) WriteBox(j, "p", gs.txtSliding->gameObject->rect()->rect);
+    j.Key("w").Int(b.trace().empty() ? 0 : 1);
+    j.Key("cells").BeginArray();
+    for (int row = 0; row < pt::Board::kRows; ++row)
+        for (int col = 0; col < pt::Board::kCols; ++col) {
+            const pt::CellIndex c{row, col};
+            const pt::GameObject* cell = gs.CellObject(c);
+            j.BeginObject();
+            WriteBox(j, "r", cell && cell->rect() ? cell->rect()->rect : pt::Rect{});
+            const pt::Text* letter = cell ? cell->GetInChildren<pt::Text>() : nullptr;
+            j.Key("l").String(letter ? letter->text() : b.Letter(c));
+            j.Key("s").Int((b.InTrace(c) ? 1 : 0) + (b.Revealed(c) ? 2 : 0)).EndObject();
+        }
+    j.EndArray().EndObject();
 }
 
 // {"f": focused button, "c": [row, col] of the cursor, "i": items}; an item is a button
@@ -193,54 +199,29 @@ std::string MirrorState(pt::Engine& e) {
     if (gs && gs->board() && gs->frPlayAsBoard && e.Reachable(gs->CellObject({0, 0}))) board = gs->frPlayAsBoard;
     std::vector<pt::GameObject*> items;
     for (const auto& r : e.roots()) MirrorItems(e, *r, board, items);
-    std::string out = "{\"f\":";
-    if (e.focused()) AppendJsonString(out, PathOf(e.focused()));
-    else out += "null";
-    out += ",\"c\":";
-    if (gs && gs->cursor()) out += "[" + std::to_string(gs->cursor()->row) + "," + std::to_string(gs->cursor()->col) + "]";
-    else out += "null";
-    out += ",\"i\":[";
-    bool first = true;
+    std::string out;
+    pt::JsonWriter j(out);
+    j.BeginObject().Key("f");
+    WritePath(j, e.focused());
+    j.Key("c");
+    if (gs && gs->cursor())
+        j.BeginArray().Int(gs->cursor()->row).Int(gs->cursor()->col).EndArray();
+    else
+        j.Null();
+    j.Key("i").BeginArray();
     for (pt::GameObject* o : pt::ReadingOrder(std::move(items))) {
-        if (!first) out += ',';
-        first = false;
         if (o == board) {
-            const pt::Board& b = *gs->board();
-            out += "{\"t\":\"g\",";
-            AppendBox(out, "r", o->rect()->rect);
-            if (gs->txtSliding && gs->txtSliding->gameObject->rect()) {
-                out += ',';
-                AppendBox(out, "p", gs->txtSliding->gameObject->rect()->rect);
-            }
-            out += b.trace().empty() ? ",\"w\":0" : ",\"w\":1";
-            out += ",\"cells\":[";
-            for (int row = 0; row < pt::Board::kRows; ++row)
-                for (int col = 0; col < pt::Board::kCols; ++col) {
-                    const pt::CellIndex c{row, col};
-                    const pt::GameObject* cell = gs->CellObject(c);
-                    if (row || col) out += ',';
-                    out += '{';
-                    AppendBox(out, "r", cell && cell->rect() ? cell->rect()->rect : pt::Rect{});
-                    const pt::Text* letter = cell ? cell->GetInChildren<pt::Text>() : nullptr;
-                    out += ",\"l\":";
-                    AppendJsonString(out, letter ? letter->text() : b.Letter(c));
-                    out += ",\"s\":" + std::to_string((b.InTrace(c) ? 1 : 0) + (b.Revealed(c) ? 2 : 0)) + '}';
-                }
-            out += "]}";
+            WriteBoard(j, *gs, *o);
             continue;
         }
         const pt::Button* button = o->Get<pt::Button>();
-        out += button ? "{\"t\":\"b\",\"id\":" : "{\"t\":\"t\",\"id\":";
-        AppendJsonString(out, PathOf(o));
-        out += ',';
-        AppendBox(out, "r", o->rect()->rect);
+        j.BeginObject().Key("t").String(button ? "b" : "t").Key("id").String(PathOf(o));
+        WriteBox(j, "r", o->rect()->rect);
         std::string label = button ? button->label : o->Get<pt::Text>()->text();
         if (label.empty()) AppendTexts(*o, label);
-        out += ",\"l\":";
-        AppendJsonString(out, label);
-        out += '}';
+        j.Key("l").String(label).EndObject();
     }
-    out += "]}";
+    j.EndArray().EndObject();
     return out;
 }
 
@@ -391,23 +372,24 @@ EMSCRIPTEN_KEEPALIVE void pt_meanings(int type, const char* utf8, int len) {
 // JSON for tests and curious players: scene, frames drawn, pending tasks, what is shown.
 EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     static std::string out;
-    out = "{\"scene\":";
     if (!game) return "{}";
     pt::Engine& e = *game->engine;
-    AppendJsonString(out, e.currentScene());
-    out += ",\"ad\":";
-    AppendJsonString(out, pt::ads::Network().AdShowing());
-    out += std::string(",\"banner\":") + (pt::ads::Network().BannerOnScreen() ? "true" : "false");
-    out += ",\"frames\":" + std::to_string(e.framesDrawn());
-    out += ",\"tasks\":" + std::to_string(e.pendingTasks());
-    out += ",\"motions\":" + std::to_string(pt::Tween::RunningNow().size());
-    out += ",\"focus\":";
-    if (e.focused()) AppendJsonString(out, PathOf(e.focused()));
-    else out += "null";
-    out += ",\"screen\":[" + std::to_string(e.screen().width) + "," + std::to_string(e.screen().height) + "]";
     std::string cells, buttons, texts;
-    for (const auto& r : e.roots()) Collect(*r, "", cells, buttons, texts);
-    out += ",\"cells\":[" + cells + "],\"buttons\":[" + buttons + "],\"texts\":[" + texts + "]}";
+    pt::JsonWriter cj(cells), bj(buttons), tj(texts);
+    for (const auto& r : e.roots()) Collect(*r, "", cj, bj, tj);
+    out.clear();
+    pt::JsonWriter j(out);
+    j.BeginObject().Key("scene").String(e.currentScene());
+    j.Key("ad").String(pt::ads::Network().AdShowing()).Key("banner").Bool(pt::ads::Network().BannerOnScreen());
+    j.Key("frames").Int(static_cast<long long>(e.framesDrawn()));
+    j.Key("tasks").Int(static_cast<long long>(e.pendingTasks()));
+    j.Key("motions").Int(static_cast<long long>(pt::Tween::RunningNow().size())).Key("focus");
+    WritePath(j, e.focused());
+    j.Key("screen").BeginArray().Int(e.screen().width).Int(e.screen().height).EndArray();
+    j.Key("cells").BeginArray().Raw(cells).EndArray();
+    j.Key("buttons").BeginArray().Raw(buttons).EndArray();
+    j.Key("texts").BeginArray().Raw(texts).EndArray();
+    j.EndObject();
     return out.c_str();
 }
 
