@@ -220,115 +220,43 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
     return true;
 }
 
+const ScriptDriver::Command* ScriptDriver::FindCommand(const std::string& name) {
+    static const Command kCommands[] = {
+        {"seed", 1, &ScriptDriver::OnSeed},
+        {"screen", 3, &ScriptDriver::OnScreen},
+        {"set", 2, &ScriptDriver::OnSet},
+        {"start", 0, &ScriptDriver::OnStart},
+        {"load", 1, &ScriptDriver::OnLoad},
+        {"click", 1, &ScriptDriver::OnPointer},
+        {"press", 1, &ScriptDriver::OnPointer},
+        {"slide", 1, &ScriptDriver::OnPointer},
+        {"key", 1, &ScriptDriver::OnKey},
+        {"release", 0, &ScriptDriver::OnRelease},
+        {"trace", 1, &ScriptDriver::OnTrace},
+        {"wait", 1, &ScriptDriver::OnWait},
+        {"date", 1, &ScriptDriver::OnDate},
+        {"ads", -1, &ScriptDriver::OnAds},
+        {"progress", -1, &ScriptDriver::OnProgress},
+        {"clipboard", -1, &ScriptDriver::OnClipboard},
+        {"dump", 0, &ScriptDriver::OnDump},
+    };
+    for (const Command& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
 bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& out) {
-    const std::vector<std::string> w = ScriptWords(line);
+    const Words w = ScriptWords(line);
     if (w.empty()) return true;
     std::string error;
-    const std::string& cmd = w[0];
-    auto args = [&](size_t n) {
-        if (w.size() == n + 1) return true;
-        error = cmd + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
-        return false;
-    };
-    bool ok = true;
-    if (cmd == "seed") {
-        std::uint64_t s = 0;
-        if ((ok = args(1)) && !(ok = ParseInt(w[1], s))) error = "seed needs a whole number";
-        if (ok) e_.random().Seed(s);
-    } else if (cmd == "screen") {
-        int W = 0, H = 0;
-        double dpi = 0;
-        if ((ok = args(3))) {
-            ok = ParseInt(w[1], W) && ParseInt(w[2], H) && ParseNumber(w[3], dpi) && W > 0 && H > 0 && W <= 16384 &&
-                 H <= 16384 && dpi >= 0 && dpi <= 10000;
-            if (!ok) error = "screen needs a width and height from 1 to 16384 and a density from 0 to 10000";
-        }
-        if (ok) e_.SetScreenAtNextLoad({W, H, static_cast<float>(dpi)});
-    } else if (cmd == "set") {
-        std::int32_t v = 0;
-        if ((ok = args(2))) {
-            if (!IsValidStoreKey(w[1])) {
-                ok = false;
-                error = "bad key " + w[1];
-            } else if (!ParseInt(w[2], v)) {
-                ok = false;
-                error = "set needs a 32-bit whole number";
-            }
-        }
-        if (ok) {
-            Progress::SetInt(w[1], v);
-            // Saved at once, as the line promises, not at the frame's end.
-            e_.store().Commit();
-        }
-    } else if (cmd == "start") {
-        if ((ok = args(0))) e_.LoadScene(kTitleSceneName);
-        if (ok && originFrame_ < 0) originFrame_ = frame_;
-    } else if (cmd == "load") {
-        if ((ok = args(1)) && !(ok = e_.HasScene(w[1]))) error = "no scene named " + w[1];
-        if (ok) e_.LoadScene(w[1]);
-        if (ok && originFrame_ < 0) originFrame_ = frame_;
-    } else if (cmd == "click" || cmd == "press" || cmd == "slide") {
-        if ((ok = args(1))) {
-            TargetInfo t = FindTarget(w[1]);
-            if (!t.obj) {
-                ok = false;
-                error = t.error;
-            } else {
-                pointer_ = CentreOf(t.obj);
-                if (cmd == "click") {
-                    e_.PointerDown(pointer_.x, pointer_.y);
-                    e_.PointerUp(pointer_.x, pointer_.y);
-                } else if (cmd == "press") {
-                    e_.PointerDown(pointer_.x, pointer_.y);
-                } else {
-                    e_.PointerMove(pointer_.x, pointer_.y);
-                }
-            }
-        }
-    } else if (cmd == "key") {
-        KeyEvent key;
-        if ((ok = args(1)) && !(ok = ParseKeyName(w[1], key)))
-            error = "key takes a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up, Down, Left or Right";
-        if (ok) e_.KeyPress(key);
-    } else if (cmd == "release") {
-        if ((ok = args(0))) e_.PointerUp(pointer_.x, pointer_.y);
-    } else if (cmd == "trace") {
-        if ((ok = args(1))) ok = Trace(w[1], error);
-    } else if (cmd == "wait") {
-        double s = 0;
-        if ((ok = args(1)) && !(ok = ParseNumber(w[1], s) && s >= 0 && s <= 86400))
-            error = "wait needs seconds from 0 to 86400";
-        if (ok) {
-            e_.EndFrame();
-            AdvanceFrames(std::llround(s * kFramesPerSecond));
-        }
-    } else if (cmd == "date") {
-        std::optional<LocalDate> d;
-        if ((ok = args(1)) && !(ok = (d = daily::ParseDate(w[1])).has_value()))
-            error = "date needs YYYY-MM-DD from 2000 on";
-        if (ok) e_.SetToday(*d);
-    } else if (cmd == "ads") {
-        if (adsCommand) {
-            ok = adsCommand(w, error);
-        } else {
-            ok = false;
-            error = "the ads command needs --ads test";
-        }
-    } else if (cmd == "progress") {
-        ok = ProgressCommand(w, out, error);
-    } else if (cmd == "clipboard") {
-        // Text another program put on the clipboard; the words rejoined with single blanks.
-        std::string text;
-        for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
-        e_.platform().SetClipboardText(text);
-    } else if (cmd == "dump") {
-        if ((ok = args(0))) {
-            out += Dump();
-            out += '\n';
-        }
+    const Command* cmd = FindCommand(w[0]);
+    bool ok = false;
+    if (!cmd) {
+        error = "unknown command " + w[0];
+    } else if (cmd->args >= 0 && w.size() != static_cast<size_t>(cmd->args) + 1) {
+        error = w[0] + " takes " + std::to_string(cmd->args) + (cmd->args == 1 ? " argument" : " arguments");
     } else {
-        ok = false;
-        error = "unknown command " + cmd;
+        ok = (this->*cmd->run)(w, out, error);
     }
     if (!ok) {
         out += ScriptErrorLine(error, lineNo);
@@ -338,7 +266,137 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
     return true;
 }
 
-bool ScriptDriver::ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error) {
+bool ScriptDriver::OnSeed(const Words& w, std::string&, std::string& error) {
+    std::uint64_t s = 0;
+    if (!ParseInt(w[1], s)) {
+        error = "seed needs a whole number";
+        return false;
+    }
+    e_.random().Seed(s);
+    return true;
+}
+
+bool ScriptDriver::OnScreen(const Words& w, std::string&, std::string& error) {
+    int width = 0, height = 0;
+    double dpi = 0;
+    if (!ParseInt(w[1], width) || !ParseInt(w[2], height) || !ParseNumber(w[3], dpi) || width <= 0 || height <= 0 ||
+        width > 16384 || height > 16384 || dpi < 0 || dpi > 10000) {
+        error = "screen needs a width and height from 1 to 16384 and a density from 0 to 10000";
+        return false;
+    }
+    e_.SetScreenAtNextLoad({width, height, static_cast<float>(dpi)});
+    return true;
+}
+
+bool ScriptDriver::OnSet(const Words& w, std::string&, std::string& error) {
+    std::int32_t v = 0;
+    if (!IsValidStoreKey(w[1])) {
+        error = "bad key " + w[1];
+        return false;
+    }
+    if (!ParseInt(w[2], v)) {
+        error = "set needs a 32-bit whole number";
+        return false;
+    }
+    Progress::SetInt(w[1], v);
+    // Saved at once, as the line promises, not at the frame's end.
+    e_.store().Commit();
+    return true;
+}
+
+bool ScriptDriver::OnStart(const Words&, std::string&, std::string&) {
+    e_.LoadScene(kTitleSceneName);
+    if (originFrame_ < 0) originFrame_ = frame_;
+    return true;
+}
+
+bool ScriptDriver::OnLoad(const Words& w, std::string&, std::string& error) {
+    if (!e_.HasScene(w[1])) {
+        error = "no scene named " + w[1];
+        return false;
+    }
+    e_.LoadScene(w[1]);
+    if (originFrame_ < 0) originFrame_ = frame_;
+    return true;
+}
+
+bool ScriptDriver::OnPointer(const Words& w, std::string&, std::string& error) {
+    const TargetInfo t = FindTarget(w[1]);
+    if (!t.obj) {
+        error = t.error;
+        return false;
+    }
+    pointer_ = CentreOf(t.obj);
+    if (w[0] == "slide") {
+        e_.PointerMove(pointer_.x, pointer_.y);
+        return true;
+    }
+    e_.PointerDown(pointer_.x, pointer_.y);
+    if (w[0] == "click") e_.PointerUp(pointer_.x, pointer_.y);
+    return true;
+}
+
+bool ScriptDriver::OnKey(const Words& w, std::string&, std::string& error) {
+    KeyEvent key;
+    if (!ParseKeyName(w[1], key)) {
+        error = "key takes a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up, Down, Left or Right";
+        return false;
+    }
+    e_.KeyPress(key);
+    return true;
+}
+
+bool ScriptDriver::OnRelease(const Words&, std::string&, std::string&) {
+    e_.PointerUp(pointer_.x, pointer_.y);
+    return true;
+}
+
+bool ScriptDriver::OnTrace(const Words& w, std::string&, std::string& error) { return Trace(w[1], error); }
+
+bool ScriptDriver::OnWait(const Words& w, std::string&, std::string& error) {
+    double s = 0;
+    if (!ParseNumber(w[1], s) || s < 0 || s > 86400) {
+        error = "wait needs seconds from 0 to 86400";
+        return false;
+    }
+    e_.EndFrame();
+    AdvanceFrames(std::llround(s * kFramesPerSecond));
+    return true;
+}
+
+bool ScriptDriver::OnDate(const Words& w, std::string&, std::string& error) {
+    const std::optional<LocalDate> d = daily::ParseDate(w[1]);
+    if (!d) {
+        error = "date needs YYYY-MM-DD from 2000 on";
+        return false;
+    }
+    e_.SetToday(*d);
+    return true;
+}
+
+bool ScriptDriver::OnAds(const Words& w, std::string&, std::string& error) {
+    if (!adsCommand) {
+        error = "the ads command needs --ads test";
+        return false;
+    }
+    return adsCommand(w, error);
+}
+
+bool ScriptDriver::OnClipboard(const Words& w, std::string&, std::string&) {
+    // Text another program put on the clipboard; the words rejoined with single blanks.
+    std::string text;
+    for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+    e_.platform().SetClipboardText(text);
+    return true;
+}
+
+bool ScriptDriver::OnDump(const Words&, std::string& out, std::string&) {
+    out += Dump();
+    out += '\n';
+    return true;
+}
+
+bool ScriptDriver::OnProgress(const Words& w, std::string& out, std::string& error) {
     if (!gameTypes) {
         error = "no game types to read progress for";
         return false;

@@ -64,13 +64,39 @@ public:
     static constexpr int kFramesPerSecond = 60;
 
 private:
+    using Words = std::vector<std::string>;
+    // A command's row: its name, how many words follow it (-1: any number, the handler
+    // checks them) and what runs it.
+    using Handler = bool (ScriptDriver::*)(const Words& w, std::string& out, std::string& error);
+    struct Command {
+        const char* name;
+        int args;
+        Handler run;
+    };
+    static const Command* FindCommand(const std::string& name);
+
+    bool OnSeed(const Words& w, std::string& out, std::string& error);
+    bool OnScreen(const Words& w, std::string& out, std::string& error);
+    bool OnSet(const Words& w, std::string& out, std::string& error);
+    bool OnStart(const Words& w, std::string& out, std::string& error);
+    bool OnLoad(const Words& w, std::string& out, std::string& error);
+    bool OnPointer(const Words& w, std::string& out, std::string& error);  // click, press, slide
+    bool OnKey(const Words& w, std::string& out, std::string& error);
+    bool OnRelease(const Words& w, std::string& out, std::string& error);
+    bool OnTrace(const Words& w, std::string& out, std::string& error);
+    bool OnWait(const Words& w, std::string& out, std::string& error);
+    bool OnDate(const Words& w, std::string& out, std::string& error);
+    bool OnAds(const Words& w, std::string& out, std::string& error);
+    bool OnProgress(const Words& w, std::string& out, std::string& error);
+    bool OnClipboard(const Words& w, std::string& out, std::string& error);
+    bool OnDump(const Words& w, std::string& out, std::string& error);
+
     struct TargetInfo {
         GameObject* obj = nullptr;
         std::string error;
     };
     TargetInfo FindTarget(const std::string& target);
     bool Trace(const std::string& word, std::string& error);
-    bool ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error);
     void EndCommand();
     Vec2 CentreOf(GameObject* o);
     // Parts of a dump, in its order.
