@@ -129,16 +129,19 @@ public:
         return true;
     }
 
-    // Milliseconds until something falls due: a task, a post, the sound device's nap; -1 none.
+    // Milliseconds until something falls due: a frame the engine needs, the sound
+    // device's nap; -1 none.
     int WaitMillis() {
         double until = -1;
         auto sooner = [&until](double t) {
             if (t >= 0 && (until < 0 || t < until)) until = t;
         };
         const double now = p_.RealNow();
+        // With a script only its lines move the engine: its frames are not the window's to run.
         if (!scripted_) {
-            if (e_.hasPosts()) return 0;
-            if (const double due = e_.NextDueTime(); due >= 0) sooner(now + (due - p_.Now()));
+            const Engine::Wake wake = e_.NextWake();
+            if (wake.now) return 0;
+            if (wake.at >= 0) sooner(now + (wake.at - p_.Now()));
         }
         sooner(p_.AudioIdleAt());
         if (until < 0) return -1;

@@ -46,16 +46,16 @@ pt::Screen ReadScreen() {
     return s;
 }
 
-// Asks for the next frame when one is needed now, else a wake-up at the next due task.
+// Asks for the next frame when the engine needs one now, else a wake-up when it next does.
+// The mirror waits for a frame too, except while a finger traces (it catches up after).
 void Schedule() {
     pt::Engine& e = *game->engine;
-    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene() || e.store().savePending() ||
-        (game->mirrorDue && !e.pointerPressed())) {
+    const pt::Engine::Wake wake = e.NextWake();
+    if (wake.now || (game->mirrorDue && !e.pointerPressed())) {
         ptjs_request_frame();
         return;
     }
-    const double due = e.NextDueTime();
-    ptjs_wake_after(due < 0 ? -1 : std::max(0.0, (due - game->platform.Now()) * 1000.0));
+    ptjs_wake_after(wake.at < 0 ? -1 : std::max(0.0, (wake.at - game->platform.Now()) * 1000.0));
 }
 
 // "x", "y", "w" and "h" to the hundredth of a pixel.
