@@ -12,9 +12,9 @@
 
 #include "ads/sdk.h"
 #include "engine/engine.h"
-#include "engine/notice.h"
 #include "engine/text_util.h"
 #include "engine/tween.h"
+#include "platform/app.h"
 #include "platform/json.h"
 #include "platform/levels.h"
 #include "puzzle/BtnSetup.h"
@@ -31,7 +31,9 @@ constexpr const char* kStoreKey = "pairtrace.store";
 struct Game {
     pt::GameCatalog catalog = pt::BuiltInCatalog();
     pt::WebPlatform platform{kStoreKey};
-    std::unique_ptr<pt::Engine> engine;
+    // Made once and kept for as long as the page lives: nothing ever ends it.
+    pt::App* app = nullptr;
+    pt::Engine* engine = nullptr;  // the app's
     // A frame was drawn that the accessible mirror has not seen yet.
     bool mirrorDue = false;
 };
@@ -397,28 +399,24 @@ EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
 
 int main() {
     game = new Game();
-    pt::Engine& e = *(game->engine = std::make_unique<pt::Engine>(game->platform));
-    e.log().sink = [](const pt::LogLine& l) {
-        ptjs_log(static_cast<int>(l.level), l.text.data(), l.text.size());
-    };
-    e.SetScreenNow(ReadScreen());
+    pt::AppSetup setup;
+    setup.logSink = [](const pt::LogLine& l) { ptjs_log(static_cast<int>(l.level), l.text.data(), l.text.size()); };
+    setup.screen = ReadScreen();
     // A player gets a fresh board order each visit.
-    e.random().Seed(static_cast<std::uint64_t>(ptjs_seed()));
-    e.store().Load();
-    // Another tab holds the store: this one says so on screen for as long as it plays.
-    if (e.store().lockedOut()) pt::ShowPlayerNotice(e, pt::StoreLockedOutNotice("TAB"));
+    setup.seed = static_cast<std::uint64_t>(ptjs_seed());
+    setup.otherCopyIn = "TAB";
     // The publisher's ads when a publisher id is configured and the page asks for no other;
     // else the test ads, as in the desktop window (engine objects drawn like the rest).
     const int adsMode = ptjs_ads_mode();
-    std::unique_ptr<pt::ads::AdNetwork> ads = adsMode == 1 ? pt::web::MakeH5Network(e.log()) : nullptr;
-    pt::ads::SetNetwork(ads ? std::move(ads) : pt::ads::MakeNetwork(adsMode == 0 ? "off" : "test"));
-    pt::SceneHooks hooks;
-    hooks.meaningsWanted = [](std::int32_t type) {
+    setup.ads = adsMode == 0 ? "off" : "test";
+    if (adsMode == 1) setup.adNetwork = [](pt::Engine& e) { return pt::web::MakeH5Network(e.log()); };
+    setup.hooks.meaningsWanted = [](std::int32_t type) {
         const std::string& name = game->catalog.meanings[static_cast<size_t>(type)].name;
         ptjs_fetch_meanings(type, name.data(), name.size());
     };
-    pt::RegisterGameScenes(e, game->catalog, hooks);
-    e.LoadScene(pt::kTitleSceneName);
+    game->app = new pt::App(game->platform, game->catalog, std::move(setup));
+    game->engine = &game->app->engine();
+    game->app->ShowFirstScreen();
     ptjs_install_page();
     // The first frame now rather than at the next animation frame: the page has nothing
     // to show until it is drawn.
