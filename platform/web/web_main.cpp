@@ -353,9 +353,18 @@ EMSCRIPTEN_KEEPALIVE void pt_clipboard_text(int id, const char* utf8, int len) {
     if (!game) return;
     pt::Platform::ClipboardAnswer done = game->platform.TakeClipboardAnswer(id);
     if (!done) return;
-    std::optional<std::string> text;
-    if (len >= 0) text = std::string(utf8 ? utf8 : "", utf8 ? static_cast<size_t>(len) : 0);
-    game->engine->Post([done = std::move(done), text = std::move(text)] { done(text); });
+    // The reader and the text wait for the post on the heap: a posted lambda that holds
+    // one pointer is much less code than one that holds (and copies) both.
+    struct Answer {
+        pt::Platform::ClipboardAnswer done;
+        std::optional<std::string> text;
+    };
+    auto* answer = new Answer{std::move(done), std::nullopt};
+    if (len >= 0) answer->text = std::string(utf8 ? utf8 : "", utf8 ? static_cast<size_t>(len) : 0);
+    game->engine->Post([answer] {
+        answer->done(std::move(answer->text));
+        delete answer;
+    });
     Schedule();
 }
 
