@@ -5,7 +5,7 @@ set(PT_ROOT ${CMAKE_CURRENT_LIST_DIR})
 # The engine layer and the game code: everything but the front-ends.
 set(PT_GAME_SOURCES
   engine/engine.cpp engine/input.cpp engine/layout.cpp engine/render.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
-  engine/notice.cpp engine/tween.cpp engine/day_clock.cpp
+  engine/notice.cpp engine/tween.cpp engine/day_clock.cpp engine/wake.cpp
   core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
   core/StoreLink.cpp core/Pack.cpp
   ui/Widgets.cpp

@@ -101,6 +101,14 @@ public:
     // Earliest time something is due (a task), or -1.
     double NextDueTime() const;
     bool hasPosts();
+    // When the front-end runs its next frame (Tick), by one rule for every front-end: at
+    // once while something waits for a frame's end (a redraw, a post, a scene load, a
+    // save), else when the first task falls due (clock time; -1: not before the next input).
+    struct Wake {
+        bool now = false;
+        double at = -1;
+    };
+    Wake NextWake();  // engine/wake.cpp
 
     // Input from the front-end, in screen pixels (origin bottom-left).
     void PointerDown(float x, float y);

@@ -1,5 +1,7 @@
 #include "platform/options.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -36,112 +38,152 @@ bool ParseDecimal(const std::string& s, double& out) {
     return end == s.c_str() + s.size() && std::isfinite(out);
 }
 
+namespace {
+
+// One option: its name (and a second spelling), the name of its value in --help (null
+// for a flag), its help lines, and what it does to the options with the value given.
+struct OptionRow {
+    const char* name;
+    const char* alias;
+    const char* value;
+    const char* help;  // lines separated by \n
+    bool (*apply)(Options& o, const std::string& v, std::string& error);
+};
+
+// A value that must not be empty: a file or folder name.
+bool Named(std::optional<std::string>& field, const std::string& v, const char* what, std::string& error) {
+    if (v.empty()) {
+        error = what;
+        return false;
+    }
+    field = v;
+    return true;
+}
+
+const OptionRow kOptionRows[] = {
+    {"--script", nullptr, "FILE", "run a script of driver commands (FILE may be - for standard input)",
+     [](Options& o, const std::string& v, std::string&) {
+         o.script = v;
+         return true;
+     }},
+    {"--store", nullptr, "FILE", "the progress file (scripted: memory only unless given;\nwindowed: the user's data folder)",
+     [](Options& o, const std::string& v, std::string& error) {
+         return Named(o.store, v, "--store needs a file name", error);
+     }},
+    {"--levels", nullptr, "DIR", "folder with antonyms.txt, homophones.txt, synonyms.txt",
+     [](Options& o, const std::string& v, std::string& error) {
+         return Named(o.levels, v, "--levels needs a folder name", error);
+     }},
+    {"--seed", nullptr, "N", "seed of the random source (scripted: 1; windowed: from the clock)",
+     [](Options& o, const std::string& v, std::string& error) {
+         std::uint64_t s = 0;
+         if (!ParseWhole(v, s)) {
+             error = "--seed needs a whole number, not '" + v + "'";
+             return false;
+         }
+         o.seed = s;
+         return true;
+     }},
+    {"--screen", nullptr, "WxH", "screen size in pixels (scripted: 750x1334)",
+     [](Options& o, const std::string& v, std::string& error) {
+         const size_t x = v.find('x');
+         int w = 0, h = 0;
+         if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) || w <= 0 ||
+             h <= 0 || w > 16384 || h > 16384) {
+             error = "--screen needs WIDTHxHEIGHT in pixels, such as 750x1334, not '" + v + "'";
+             return false;
+         }
+         o.width = w;
+         o.height = h;
+         return true;
+     }},
+    {"--dpi", nullptr, "D", "screen density in dots per inch (scripted: 160)",
+     [](Options& o, const std::string& v, std::string& error) {
+         double d = 0;
+         if (!ParseDecimal(v, d) || d < 0 || d > 10000) {
+             error = "--dpi needs a density from 0 to 10000, not '" + v + "'";
+             return false;
+         }
+         o.dpi = static_cast<float>(d);
+         return true;
+     }},
+    {"--ads", nullptr, "MODE", "off or test (scripted: off; windowed: test)",
+     [](Options& o, const std::string& v, std::string& error) {
+         if (v != "off" && v != "test") {
+             error = "--ads takes off or test, not '" + v + "'";
+             return false;
+         }
+         o.ads = v;
+         return true;
+     }},
+    {"--date", nullptr, "YYYY-MM-DD", "the player's local date (scripted: 2027-01-01; windowed: the system's)",
+     [](Options& o, const std::string& v, std::string& error) {
+         o.date = daily::ParseDate(v);
+         if (!o.date) error = "--date needs a date as YYYY-MM-DD from 2000 on, not " + v;
+         return o.date.has_value();
+     }},
+    {"--window", nullptr, nullptr, "run the script in a real window",
+     [](Options& o, const std::string&, std::string&) {
+         o.window = true;
+         return true;
+     }},
+    {"--screenshot", nullptr, "FILE", "write a PNG of the window after the script (implies --window)",
+     [](Options& o, const std::string& v, std::string& error) {
+         o.window = true;
+         return Named(o.screenshot, v, "--screenshot needs a file name", error);
+     }},
+    {"--help", "-h", nullptr, "show this text",
+     [](Options& o, const std::string&, std::string&) {
+         o.help = true;
+         return true;
+     }},
+    {"--version", nullptr, nullptr, "show the version",
+     [](Options& o, const std::string&, std::string&) {
+         o.version = true;
+         return true;
+     }},
+};
+
+const OptionRow* FindOption(const std::string& word) {
+    for (const OptionRow& row : kOptionRows)
+        if (word == row.name || (row.alias && word == row.alias)) return &row;
+    return nullptr;
+}
+
+}  // namespace
+
 std::string UsageText() {
-    return "usage: pairtrace [options]\n"
-           "  --script FILE       run a script of driver commands (FILE may be - for standard input)\n"
-           "  --store FILE        the progress file (scripted: memory only unless given;\n"
-           "                      windowed: the user's data folder)\n"
-           "  --levels DIR        folder with antonyms.txt, homophones.txt, synonyms.txt\n"
-           "  --seed N            seed of the random source (scripted: 1; windowed: from the clock)\n"
-           "  --screen WxH        screen size in pixels (scripted: 750x1334)\n"
-           "  --dpi D             screen density in dots per inch (scripted: 160)\n"
-           "  --ads MODE          off or test (scripted: off; windowed: test)\n"
-           "  --date YYYY-MM-DD   the player's local date (scripted: 2027-01-01; windowed: the system's)\n"
-           "  --window            run the script in a real window\n"
-           "  --screenshot FILE   write a PNG of the window after the script (implies --window)\n"
-           "  --help              show this text\n"
-           "  --version           show the version\n";
+    constexpr size_t kHelpColumn = 22;
+    std::string out = "usage: pairtrace [options]\n";
+    for (const OptionRow& row : kOptionRows) {
+        std::string line = std::string("  ") + row.name + (row.value ? std::string(" ") + row.value : "");
+        line.resize(std::max(kHelpColumn, line.size() + 1), ' ');
+        for (const char* c = row.help; *c; ++c) {
+            line += *c;
+            if (*c == '\n') line.append(kHelpColumn, ' ');
+        }
+        out += line + "\n";
+    }
+    return out;
 }
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            out = args[++i];
-            return true;
-        };
-        std::string v;
-        if (a == "--help" || a == "-h") {
-            o.help = true;
-        } else if (a == "--version") {
-            o.version = true;
-        } else if (a == "--window") {
-            o.window = true;
-        } else if (a == "--script") {
-            if (!value(v)) return std::nullopt;
-            o.script = v;
-        } else if (a == "--date") {
-            if (!value(v)) return std::nullopt;
-            o.date = daily::ParseDate(v);
-            if (!o.date) {
-                error = "--date needs a date as YYYY-MM-DD from 2000 on, not " + v;
-                return std::nullopt;
-            }
-        } else if (a == "--store") {
-            if (!value(v)) return std::nullopt;
-            if (v.empty()) {
-                error = "--store needs a file name";
-                return std::nullopt;
-            }
-            o.store = v;
-        } else if (a == "--levels") {
-            if (!value(v)) return std::nullopt;
-            if (v.empty()) {
-                error = "--levels needs a folder name";
-                return std::nullopt;
-            }
-            o.levels = v;
-        } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
-            std::uint64_t s = 0;
-            if (!ParseWhole(v, s)) {
-                error = "--seed needs a whole number, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.seed = s;
-        } else if (a == "--screen") {
-            if (!value(v)) return std::nullopt;
-            const size_t x = v.find('x');
-            int w = 0, h = 0;
-            if (x == std::string::npos || !ParseWhole(v.substr(0, x), w) || !ParseWhole(v.substr(x + 1), h) ||
-                w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-                error = "--screen needs WIDTHxHEIGHT in pixels, such as 750x1334, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.width = w;
-            o.height = h;
-        } else if (a == "--dpi") {
-            if (!value(v)) return std::nullopt;
-            double d = 0;
-            if (!ParseDecimal(v, d) || d < 0 || d > 10000) {
-                error = "--dpi needs a density from 0 to 10000, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.dpi = static_cast<float>(d);
-        } else if (a == "--ads") {
-            if (!value(v)) return std::nullopt;
-            if (v != "off" && v != "test") {
-                error = "--ads takes off or test, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.ads = v;
-        } else if (a == "--screenshot") {
-            if (!value(v)) return std::nullopt;
-            if (v.empty()) {
-                error = "--screenshot needs a file name";
-                return std::nullopt;
-            }
-            o.screenshot = v;
-            o.window = true;
-        } else {
-            error = "unknown option '" + a + "'";
+        const OptionRow* row = FindOption(args[i]);
+        if (!row) {
+            error = "unknown option '" + args[i] + "'";
             return std::nullopt;
         }
+        std::string value;
+        if (row->value) {
+            if (i + 1 >= args.size()) {
+                error = args[i] + " needs a value";
+                return std::nullopt;
+            }
+            value = args[++i];
+        }
+        if (!row->apply(o, value, error)) return std::nullopt;
     }
     return o;
 }

@@ -316,7 +316,7 @@ void BuildWords(Engine& e, GameObject* puzzle, GameScene* gs) {
     gs->txtSliding->wrap = false;
     // A pill over the prompt, hidden until a release that does not solve.
     GameObject* note = Placed(e, puzzle, "note", {0, 292}, {640, 72});
-    note->Add<Image>()->SetSprite(Tile("note", look::kTileWrong, 30));
+    note->Add<Image>()->SetSprite(Tile("note", look::kWrongNote, 30));
     gs->txtWrong = Label(e, note, "txtWrong", {0, 0}, {600, 66}, "", 40, look::kTextLight, true);
     gs->txtWrong->wrap = false;
     note->SetActive(false);

@@ -352,7 +352,7 @@ void GameScene::Release(bool pointer) {
                 return;
             }
             FlashWrong(traced);
-            ShowNote(word, look::kTileWrong, kWrongHold);
+            ShowNote(word, look::kWrongNote, kWrongHold);
             Announce(word + ", wrong");
             return;
         case Board::Release::Ignored:

@@ -38,6 +38,7 @@ inline constexpr Color kLetterTraced{0, 0, 0, 255};
 inline constexpr Color kDaily{160, 56, 24, 255};
 inline constexpr Color kCoin{255, 211, 64, 255};
 inline constexpr Color kTileWrong{214, 60, 72, 255};
+inline constexpr Color kWrongNote{168, 36, 48, 255};  // the pill behind a wrong trace's letters
 // The board's keyboard cursor.
 inline constexpr Color kCursor{255, 255, 255, 255};
 }  // namespace look

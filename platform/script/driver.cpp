@@ -1,5 +1,6 @@
 #include "platform/script/driver.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <optional>
@@ -20,18 +21,22 @@
 
 namespace pt {
 
-using json = nlohmann::ordered_json;
-
 namespace {
 
 bool ParseNumber(const std::string& s, double& out) { return ParseDecimal(s, out); }
 
-std::string Dumped(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+void Cell(JsonWriter& j, CellIndex c) { j.BeginArray().Int(c.row).Int(c.col).EndArray(); }
 
-json Cells(const std::vector<CellIndex>& list) {
-    json a = json::array();
-    for (auto& c : list) a.push_back({c.row, c.col});
-    return a;
+void Cells(JsonWriter& j, const std::vector<CellIndex>& list) {
+    j.BeginArray();
+    for (const CellIndex& c : list) Cell(j, c);
+    j.EndArray();
+}
+
+void Strings(JsonWriter& j, const std::vector<std::string>& list) {
+    j.BeginArray();
+    for (const std::string& s : list) j.String(s);
+    j.EndArray();
 }
 
 // Collects Class.field names of the live controllers.
@@ -86,6 +91,13 @@ bool ParseKeyName(const std::string& name, KeyEvent& key) {
             return true;
         }
     return false;
+}
+
+std::string ScriptErrorLine(const std::string& error, long lineNo) {
+    std::string out;
+    JsonWriter(out).BeginObject().Key("error").String(error).Key("line").Int(lineNo).EndObject();
+    out += '\n';
+    return out;
 }
 
 std::string CellName(CellIndex cell) { return "btn_" + std::to_string(cell.row) + "_" + std::to_string(cell.col); }
@@ -200,132 +212,189 @@ bool ScriptDriver::Trace(const std::string& word, std::string& error) {
     return true;
 }
 
+const ScriptDriver::Command* ScriptDriver::FindCommand(const std::string& name) {
+    static const Command kCommands[] = {
+        {"seed", 1, &ScriptDriver::OnSeed},
+        {"screen", 3, &ScriptDriver::OnScreen},
+        {"set", 2, &ScriptDriver::OnSet},
+        {"start", 0, &ScriptDriver::OnStart},
+        {"load", 1, &ScriptDriver::OnLoad},
+        {"click", 1, &ScriptDriver::OnPointer},
+        {"press", 1, &ScriptDriver::OnPointer},
+        {"slide", 1, &ScriptDriver::OnPointer},
+        {"key", 1, &ScriptDriver::OnKey},
+        {"release", 0, &ScriptDriver::OnRelease},
+        {"trace", 1, &ScriptDriver::OnTrace},
+        {"wait", 1, &ScriptDriver::OnWait},
+        {"date", 1, &ScriptDriver::OnDate},
+        {"ads", -1, &ScriptDriver::OnAds},
+        {"progress", -1, &ScriptDriver::OnProgress},
+        {"clipboard", -1, &ScriptDriver::OnClipboard},
+        {"dump", 0, &ScriptDriver::OnDump},
+    };
+    for (const Command& c : kCommands)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
 bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& out) {
-    const std::vector<std::string> w = ScriptWords(line);
+    const Words w = ScriptWords(line);
     if (w.empty()) return true;
     std::string error;
-    const std::string& cmd = w[0];
-    auto args = [&](size_t n) {
-        if (w.size() == n + 1) return true;
-        error = cmd + " takes " + std::to_string(n) + (n == 1 ? " argument" : " arguments");
-        return false;
-    };
-    bool ok = true;
-    if (cmd == "seed") {
-        std::uint64_t s = 0;
-        if ((ok = args(1)) && !(ok = ParseWhole(w[1], s))) error = "seed needs a whole number";
-        if (ok) e_.random().Seed(s);
-    } else if (cmd == "screen") {
-        int W = 0, H = 0;
-        double dpi = 0;
-        if ((ok = args(3))) {
-            ok = ParseWhole(w[1], W) && ParseWhole(w[2], H) && ParseNumber(w[3], dpi) && W > 0 && H > 0 && W <= 16384 &&
-                 H <= 16384 && dpi >= 0 && dpi <= 10000;
-            if (!ok) error = "screen needs a width and height from 1 to 16384 and a density from 0 to 10000";
-        }
-        if (ok) e_.SetScreenAtNextLoad({W, H, static_cast<float>(dpi)});
-    } else if (cmd == "set") {
-        std::int32_t v = 0;
-        if ((ok = args(2))) {
-            if (!IsValidStoreKey(w[1])) {
-                ok = false;
-                error = "bad key " + w[1];
-            } else if (!ParseWhole(w[2], v)) {
-                ok = false;
-                error = "set needs a 32-bit whole number";
-            }
-        }
-        if (ok) {
-            Progress::SetInt(w[1], v);
-            // Saved at once, as the line promises, not at the frame's end.
-            e_.store().Commit();
-        }
-    } else if (cmd == "start") {
-        if ((ok = args(0))) e_.LoadScene(kTitleSceneName);
-        if (ok && originFrame_ < 0) originFrame_ = frame_;
-    } else if (cmd == "load") {
-        if ((ok = args(1)) && !(ok = e_.HasScene(w[1]))) error = "no scene named " + w[1];
-        if (ok) e_.LoadScene(w[1]);
-        if (ok && originFrame_ < 0) originFrame_ = frame_;
-    } else if (cmd == "click" || cmd == "press" || cmd == "slide") {
-        if ((ok = args(1))) {
-            TargetInfo t = FindTarget(w[1]);
-            if (!t.obj) {
-                ok = false;
-                error = t.error;
-            } else {
-                pointer_ = CentreOf(t.obj);
-                if (cmd == "click") {
-                    e_.PointerDown(pointer_.x, pointer_.y);
-                    e_.PointerUp(pointer_.x, pointer_.y);
-                } else if (cmd == "press") {
-                    e_.PointerDown(pointer_.x, pointer_.y);
-                } else {
-                    e_.PointerMove(pointer_.x, pointer_.y);
-                }
-            }
-        }
-    } else if (cmd == "key") {
-        KeyEvent key;
-        if ((ok = args(1)) && !(ok = ParseKeyName(w[1], key)))
-            error = "key takes a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up, Down, Left or Right";
-        if (ok) e_.KeyPress(key);
-    } else if (cmd == "release") {
-        if ((ok = args(0))) e_.PointerUp(pointer_.x, pointer_.y);
-    } else if (cmd == "trace") {
-        if ((ok = args(1))) ok = Trace(w[1], error);
-    } else if (cmd == "wait") {
-        double s = 0;
-        if ((ok = args(1)) && !(ok = ParseNumber(w[1], s) && s >= 0 && s <= 86400))
-            error = "wait needs seconds from 0 to 86400";
-        if (ok) {
-            e_.EndFrame();
-            AdvanceFrames(std::llround(s * kFramesPerSecond));
-        }
-    } else if (cmd == "date") {
-        std::optional<LocalDate> d;
-        if ((ok = args(1)) && !(ok = (d = daily::ParseDate(w[1])).has_value()))
-            error = "date needs YYYY-MM-DD from 2000 on";
-        if (ok) e_.SetToday(*d);
-    } else if (cmd == "ads") {
-        if (adsCommand) {
-            ok = adsCommand(w, error);
-        } else {
-            ok = false;
-            error = "the ads command needs --ads test";
-        }
-    } else if (cmd == "progress") {
-        ok = ProgressCommand(w, out, error);
-    } else if (cmd == "clipboard") {
-        // Text another program put on the clipboard; the words rejoined with single blanks.
-        std::string text;
-        for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
-        e_.platform().SetClipboardText(text);
-    } else if (cmd == "dump") {
-        if ((ok = args(0))) {
-            out += Dump();
-            out += '\n';
-        }
+    const Command* cmd = FindCommand(w[0]);
+    bool ok = false;
+    if (!cmd) {
+        error = "unknown command " + w[0];
+    } else if (cmd->args >= 0 && w.size() != static_cast<size_t>(cmd->args) + 1) {
+        error = w[0] + " takes " + std::to_string(cmd->args) + (cmd->args == 1 ? " argument" : " arguments");
     } else {
-        ok = false;
-        error = "unknown command " + cmd;
+        ok = (this->*cmd->run)(w, out, error);
     }
     if (!ok) {
-        out += Dumped(json{{"error", error}, {"line", lineNo}});
-        out += '\n';
+        out += ScriptErrorLine(error, lineNo);
         return false;
     }
     EndCommand();
     return true;
 }
 
-bool ScriptDriver::ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error) {
+bool ScriptDriver::OnSeed(const Words& w, std::string&, std::string& error) {
+    std::uint64_t s = 0;
+    if (!ParseWhole(w[1], s)) {
+        error = "seed needs a whole number";
+        return false;
+    }
+    e_.random().Seed(s);
+    return true;
+}
+
+bool ScriptDriver::OnScreen(const Words& w, std::string&, std::string& error) {
+    int width = 0, height = 0;
+    double dpi = 0;
+    if (!ParseWhole(w[1], width) || !ParseWhole(w[2], height) || !ParseNumber(w[3], dpi) || width <= 0 || height <= 0 ||
+        width > 16384 || height > 16384 || dpi < 0 || dpi > 10000) {
+        error = "screen needs a width and height from 1 to 16384 and a density from 0 to 10000";
+        return false;
+    }
+    e_.SetScreenAtNextLoad({width, height, static_cast<float>(dpi)});
+    return true;
+}
+
+bool ScriptDriver::OnSet(const Words& w, std::string&, std::string& error) {
+    std::int32_t v = 0;
+    if (!IsValidStoreKey(w[1])) {
+        error = "bad key " + w[1];
+        return false;
+    }
+    if (!ParseWhole(w[2], v)) {
+        error = "set needs a 32-bit whole number";
+        return false;
+    }
+    Progress::SetInt(w[1], v);
+    // Saved at once, as the line promises, not at the frame's end.
+    e_.store().Commit();
+    return true;
+}
+
+bool ScriptDriver::OnStart(const Words&, std::string&, std::string&) {
+    e_.LoadScene(kTitleSceneName);
+    if (originFrame_ < 0) originFrame_ = frame_;
+    return true;
+}
+
+bool ScriptDriver::OnLoad(const Words& w, std::string&, std::string& error) {
+    if (!e_.HasScene(w[1])) {
+        error = "no scene named " + w[1];
+        return false;
+    }
+    e_.LoadScene(w[1]);
+    if (originFrame_ < 0) originFrame_ = frame_;
+    return true;
+}
+
+bool ScriptDriver::OnPointer(const Words& w, std::string&, std::string& error) {
+    const TargetInfo t = FindTarget(w[1]);
+    if (!t.obj) {
+        error = t.error;
+        return false;
+    }
+    pointer_ = CentreOf(t.obj);
+    if (w[0] == "slide") {
+        e_.PointerMove(pointer_.x, pointer_.y);
+        return true;
+    }
+    e_.PointerDown(pointer_.x, pointer_.y);
+    if (w[0] == "click") e_.PointerUp(pointer_.x, pointer_.y);
+    return true;
+}
+
+bool ScriptDriver::OnKey(const Words& w, std::string&, std::string& error) {
+    KeyEvent key;
+    if (!ParseKeyName(w[1], key)) {
+        error = "key takes a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up, Down, Left or Right";
+        return false;
+    }
+    e_.KeyPress(key);
+    return true;
+}
+
+bool ScriptDriver::OnRelease(const Words&, std::string&, std::string&) {
+    e_.PointerUp(pointer_.x, pointer_.y);
+    return true;
+}
+
+bool ScriptDriver::OnTrace(const Words& w, std::string&, std::string& error) { return Trace(w[1], error); }
+
+bool ScriptDriver::OnWait(const Words& w, std::string&, std::string& error) {
+    double s = 0;
+    if (!ParseNumber(w[1], s) || s < 0 || s > 86400) {
+        error = "wait needs seconds from 0 to 86400";
+        return false;
+    }
+    e_.EndFrame();
+    AdvanceFrames(std::llround(s * kFramesPerSecond));
+    return true;
+}
+
+bool ScriptDriver::OnDate(const Words& w, std::string&, std::string& error) {
+    const std::optional<LocalDate> d = daily::ParseDate(w[1]);
+    if (!d) {
+        error = "date needs YYYY-MM-DD from 2000 on";
+        return false;
+    }
+    e_.SetToday(*d);
+    return true;
+}
+
+bool ScriptDriver::OnAds(const Words& w, std::string&, std::string& error) {
+    if (!adsCommand) {
+        error = "the ads command needs --ads test";
+        return false;
+    }
+    return adsCommand(w, error);
+}
+
+bool ScriptDriver::OnClipboard(const Words& w, std::string&, std::string&) {
+    // Text another program put on the clipboard; the words rejoined with single blanks.
+    std::string text;
+    for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+    e_.platform().SetClipboardText(text);
+    return true;
+}
+
+bool ScriptDriver::OnDump(const Words&, std::string& out, std::string&) {
+    out += Dump();
+    out += '\n';
+    return true;
+}
+
+bool ScriptDriver::OnProgress(const Words& w, std::string& out, std::string& error) {
     if (!gameTypes) {
         error = "no game types to read progress for";
         return false;
     }
     if (w.size() == 2 && w[1] == "export") {
-        out += Dumped(json{{"progress", ExportProgressCode(e_.store(), *gameTypes)}});
+        JsonWriter(out).BeginObject().Key("progress").String(ExportProgressCode(e_.store(), *gameTypes)).EndObject();
         out += '\n';
         return true;
     }
@@ -346,90 +415,144 @@ bool ScriptDriver::ProgressCommand(const std::vector<std::string>& w, std::strin
 }
 
 std::string ScriptDriver::Dump() {
-    json j;
-    j["scene"] = e_.currentScene();
-    // The clock as the game sees it: seconds since start or the first load.
-    const long long frames = originFrame_ < 0 ? 0 : frame_ - originFrame_;
-    const double t = static_cast<double>(frames) / kFramesPerSecond;
-    if (frames % kFramesPerSecond == 0)
-        j["time"] = frames / kFramesPerSecond;
+    std::string out;
+    JsonWriter j(out);
+    j.BeginObject().Key("scene").String(e_.currentScene());
+    DumpTime(j);
+    DumpStore(j);
+    j.Key("log").BeginArray();
+    for (const LogLine& l : e_.log().TakeNew()) j.String(std::string(1, LevelLetter(l.level)) + " " + l.text);
+    j.EndArray();
+    std::string focus, adShowing;
+    DumpControllers(j, focus, adShowing);
+    DumpBoard(j);
+    j.Key("clicks").UInt(clicks_ ? clicks_() : 0);
+    j.Key("focus");
+    if (focus.empty())
+        j.Null();
     else
-        j["time"] = t;
-    // Keys come sorted and unique: appended as they are, not looked up one by one (an
-    // ordered object's lookup is linear, which made a dump quadratic in the keys).
-    json store = json::object();
-    auto& entries = store.get_ref<json::object_t&>();
-    entries.reserve(e_.store().values().size());
-    for (auto& [k, v] : e_.store().values()) entries.emplace_back(k, v);
-    j["store"] = std::move(store);
-    json log = json::array();
-    for (auto& l : e_.log().TakeNew()) log.push_back(std::string(1, LevelLetter(l.level)) + " " + l.text);
-    j["log"] = log;
+        j.String(focus);
+    DumpExtras(j, adShowing);
+    j.EndObject();
+    return out;
+}
 
-    json texts = json::object();
-    json shown = json::array();
-    json focus = nullptr;
+// The clock as the game sees it: seconds since start or the first load, whole ones
+// written as integers.
+void ScriptDriver::DumpTime(JsonWriter& j) const {
+    const long long frames = originFrame_ < 0 ? 0 : frame_ - originFrame_;
+    j.Key("time");
+    if (frames % kFramesPerSecond == 0)
+        j.Int(frames / kFramesPerSecond);
+    else
+        j.Number(static_cast<double>(frames) / kFramesPerSecond);
+}
+
+void ScriptDriver::DumpStore(JsonWriter& j) {
+    // The store's keys come sorted and unique.
+    j.Key("store").BeginObject();
+    for (const auto& [k, v] : e_.store().values()) j.Key(k).Int(v);
+    j.EndObject();
+}
+
+// "texts" and "shown"; `focus` gets the focused button's name, if it has one, and
+// `adShowing` the full-screen ad on screen.
+void ScriptDriver::DumpControllers(JsonWriter& j, std::string& focus, std::string& adShowing) {
+    // A name seen twice keeps its first place and takes the later text.
+    std::vector<std::pair<std::string, const std::string*>> texts;
+    std::vector<std::string> shown;
     GameObject* focused = e_.focused();
     e_.ForEachBehaviour([&](Behaviour& b) {
         Collector c(b.ClassName());
         b.Fields(c);
-        for (auto& [name, text] : c.texts) texts[name] = text->text();
-        if (focused && focus.is_null())
+        for (const auto& field : c.texts) {
+            auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == field.first; });
+            if (it != texts.end())
+                it->second = &field.second->text();
+            else
+                texts.emplace_back(field.first, &field.second->text());
+        }
+        if (focused && focus.empty())
             for (auto& [name, obj] : c.objects)
                 if (obj == focused) focus = name;
         if (std::string(b.ClassName()) == "GameFace" || std::string(b.ClassName()) == "HomeScene")
             for (auto& [name, obj] : c.objects)
                 if (name.find(".canvas") != std::string::npos && obj->activeInHierarchy()) shown.push_back(name);
     });
-    if (ads::Network().BannerOnScreen()) shown.push_back("banner");
-    const std::string adShowing = ads::Network().AdShowing();
-    if (!adShowing.empty()) shown.push_back("ad");
-    j["texts"] = texts;
-    j["shown"] = shown;
+    if (ads::Network().BannerOnScreen()) shown.emplace_back("banner");
+    adShowing = ads::Network().AdShowing();
+    if (!adShowing.empty()) shown.emplace_back("ad");
+    j.Key("texts").BeginObject();
+    for (const auto& [name, text] : texts) j.Key(name).String(*text);
+    j.EndObject();
+    j.Key("shown");
+    Strings(j, shown);
+}
 
-    if (GameScene* gs = GameScene::Inst) {
-        j["touchAllowed"] = gs->TouchAllowed();
-        const std::optional<Board>& board = gs->board();
-        if (board) {
-            json rows = json::array();
-            for (int r = 0; r < Board::kRows; ++r) {
-                std::string row;
-                for (int c = 0; c < Board::kCols; ++c) row += ToUpper(board->Letter({r, c}));
-                rows.push_back(row);
-            }
-            j["board"] = rows;
-            j["hinted"] = Cells(board->RevealedCells());
+void ScriptDriver::DumpBoard(JsonWriter& j) {
+    GameScene* gs = GameScene::Inst;
+    if (!gs) return;
+    j.Key("touchAllowed").Bool(gs->TouchAllowed());
+    const std::optional<Board>& board = gs->board();
+    if (board) {
+        j.Key("board").BeginArray();
+        for (int r = 0; r < Board::kRows; ++r) {
+            std::string row;
+            for (int c = 0; c < Board::kCols; ++c) row += ToUpper(board->Letter({r, c}));
+            j.String(row);
         }
-        j["answerPath"] = Cells(board ? board->answerPath() : std::vector<CellIndex>{});
-        j["trace"] = Cells(board ? board->trace() : std::vector<CellIndex>{});
-        if (board && board->solved()) j["solvedBy"] = board->solvedBy();
-        j["segments"] = gs->SegmentsShown();
-        j["cursor"] = gs->cursor() ? json{gs->cursor()->row, gs->cursor()->col} : json(nullptr);
+        j.EndArray();
+        j.Key("hinted");
+        Cells(j, board->RevealedCells());
     }
-    j["clicks"] = clicks_ ? clicks_() : 0;
-    j["focus"] = focus;
-    j["adShowing"] = adShowing.empty() ? json(nullptr) : json(adShowing);
+    j.Key("answerPath");
+    Cells(j, board ? board->answerPath() : std::vector<CellIndex>{});
+    j.Key("trace");
+    Cells(j, board ? board->trace() : std::vector<CellIndex>{});
+    if (board && board->solved()) j.Key("solvedBy").String(board->solvedBy());
+    j.Key("segments").Int(gs->SegmentsShown());
+    j.Key("cursor");
+    if (gs->cursor())
+        Cell(j, *gs->cursor());
+    else
+        j.Null();
+}
+
+// What follows "focus": the ad on screen, and what is there only once it has something.
+void ScriptDriver::DumpExtras(JsonWriter& j, const std::string& adShowing) {
+    j.Key("adShowing");
+    if (adShowing.empty())
+        j.Null();
+    else
+        j.String(adShowing);
     if (openedUrls)
-        if (auto urls = openedUrls(); !urls.empty()) j["opened"] = urls;
+        if (const auto urls = openedUrls(); !urls.empty()) Strings(j.Key("opened"), urls);
     if (clipboardText)
-        if (auto text = clipboardText()) j["clipboard"] = *text;
+        if (const auto text = clipboardText()) j.Key("clipboard").String(*text);
     // Motions on screen, in the dump's clock, to the millisecond.
     if (const auto motions = Tween::RunningNow(); !motions.empty()) {
         const double origin = originFrame_ < 0 ? 0 : static_cast<double>(originFrame_) / kFramesPerSecond;
         auto ms = [](double s) { return static_cast<double>(std::llround(s * 1000)) / 1000; };
-        json list = json::array();
+        j.Key("motions").BeginArray();
         for (const Tween::Running& m : motions)
-            list.push_back({{"name", m.name}, {"start", ms(m.start - origin)}, {"length", ms(m.length)}});
-        j["motions"] = list;
+            j.BeginObject()
+                .Key("name").String(m.name)
+                .Key("start").Number(ms(m.start - origin))
+                .Key("length").Number(ms(m.length))
+                .EndObject();
+        j.EndArray();
     }
     if (takeHeard) {
         const Heard h = takeHeard();
-        if (!h.said.empty()) j["said"] = h.said;
-        if (!h.buzzes.empty()) j["buzzes"] = h.buzzes;
-        if (h.noCues > 0) j["noCues"] = h.noCues;
+        if (!h.said.empty()) Strings(j.Key("said"), h.said);
+        if (!h.buzzes.empty()) {
+            j.Key("buzzes").BeginArray();
+            for (int b : h.buzzes) j.Int(b);
+            j.EndArray();
+        }
+        if (h.noCues > 0) j.Key("noCues").UInt(h.noCues);
     }
     if (extendDump) extendDump(j);
-    return Dumped(j);
 }
 
 }  // namespace pt

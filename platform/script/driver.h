@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
 #include <vector>
 
 #include "core/GameTypes.h"
 #include "engine/engine.h"
+#include "platform/json.h"
 #include "puzzle/Board.h"
 
 namespace pt {
@@ -23,6 +23,8 @@ std::vector<std::string> ScriptWords(const std::string& line);
 bool ParseCellName(const std::string& name, CellIndex& cell);
 // A cell's target name.
 std::string CellName(CellIndex cell);
+// The line a refused script line prints: {"error": ..., "line": N} and a line feed.
+std::string ScriptErrorLine(const std::string& error, long lineNo);
 // A `key` line's name: a letter a-z or Enter, Backspace, Escape, Space, Tab, ShiftTab, Up,
 // Down, Left, Right (case ignored).
 bool ParseKeyName(const std::string& name, KeyEvent& key);
@@ -41,8 +43,8 @@ public:
     void AdvanceFrames(long long frames);
     // Hook for the ad networks' script lines; returns false with a reason when refused.
     std::function<bool(const std::vector<std::string>& words, std::string& error)> adsCommand;
-    // Extra keys for dump (the ad networks add adShowing).
-    std::function<void(nlohmann::ordered_json&)> extendDump;
+    // Extra keys at the end of a dump (the test ad networks add adUnit).
+    std::function<void(JsonWriter&)> extendDump;
     // Store links opened so far (dump shows them as "opened" once there are any).
     std::function<std::vector<std::string>()> openedUrls;
     // The in-memory clipboard (dump shows it as "clipboard" once something is on it).
@@ -62,15 +64,47 @@ public:
     static constexpr int kFramesPerSecond = 60;
 
 private:
+    using Words = std::vector<std::string>;
+    // A command's row: its name, how many words follow it (-1: any number, the handler
+    // checks them) and what runs it.
+    using Handler = bool (ScriptDriver::*)(const Words& w, std::string& out, std::string& error);
+    struct Command {
+        const char* name;
+        int args;
+        Handler run;
+    };
+    static const Command* FindCommand(const std::string& name);
+
+    bool OnSeed(const Words& w, std::string& out, std::string& error);
+    bool OnScreen(const Words& w, std::string& out, std::string& error);
+    bool OnSet(const Words& w, std::string& out, std::string& error);
+    bool OnStart(const Words& w, std::string& out, std::string& error);
+    bool OnLoad(const Words& w, std::string& out, std::string& error);
+    bool OnPointer(const Words& w, std::string& out, std::string& error);  // click, press, slide
+    bool OnKey(const Words& w, std::string& out, std::string& error);
+    bool OnRelease(const Words& w, std::string& out, std::string& error);
+    bool OnTrace(const Words& w, std::string& out, std::string& error);
+    bool OnWait(const Words& w, std::string& out, std::string& error);
+    bool OnDate(const Words& w, std::string& out, std::string& error);
+    bool OnAds(const Words& w, std::string& out, std::string& error);
+    bool OnProgress(const Words& w, std::string& out, std::string& error);
+    bool OnClipboard(const Words& w, std::string& out, std::string& error);
+    bool OnDump(const Words& w, std::string& out, std::string& error);
+
     struct TargetInfo {
         GameObject* obj = nullptr;
         std::string error;
     };
     TargetInfo FindTarget(const std::string& target);
     bool Trace(const std::string& word, std::string& error);
-    bool ProgressCommand(const std::vector<std::string>& w, std::string& out, std::string& error);
     void EndCommand();
     Vec2 CentreOf(GameObject* o);
+    // Parts of a dump, in its order.
+    void DumpTime(JsonWriter& j) const;
+    void DumpStore(JsonWriter& j);
+    void DumpControllers(JsonWriter& j, std::string& focus, std::string& adShowing);
+    void DumpBoard(JsonWriter& j);
+    void DumpExtras(JsonWriter& j, const std::string& adShowing);
 
     Engine& e_;
     std::function<std::uint64_t()> clicks_;

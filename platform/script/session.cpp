@@ -1,6 +1,5 @@
 #include "platform/script/session.h"
 
-#include "ads/sdk.h"
 #include "platform/file_store.h"
 #include "platform/levels.h"
 #include "platform/script/test_ads.h"
@@ -12,7 +11,20 @@ std::unique_ptr<StoreBackend> MakeScriptStore(const Options& opts) {
     return std::make_unique<MemoryStoreBackend>();
 }
 
+AppSetup ScriptSetup(const Options& opts) {
+    AppSetup s;
+    s.screen = {opts.width.value_or(750), opts.height.value_or(1334), opts.dpi.value_or(160.f)};
+    s.seed = opts.seed.value_or(1);
+    s.date = opts.date;
+    s.ads = opts.ads == "test" ? "test" : "off";  // the options take no other
+    return s;
+}
+
 ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> platform,
+                             std::optional<GameCatalog> catalog)
+    : ScriptSession(opts, ScriptSetup(opts), std::move(platform), std::move(catalog)) {}
+
+ScriptSession::ScriptSession(const Options& opts, AppSetup setup, std::unique_ptr<Platform> platform,
                              std::optional<GameCatalog> catalog)
     : catalog_(catalog ? std::move(*catalog) : opts.levels ? CatalogFromDir(*opts.levels) : BuiltInCatalog()) {
     if (platform) {
@@ -22,16 +34,10 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
         headless_ = p.get();
         platform_ = std::move(p);
     }
-    engine_ = std::make_unique<Engine>(*platform_);
-    engine_->SetScreenNow({opts.width.value_or(750), opts.height.value_or(1334), opts.dpi.value_or(160.f)});
-    engine_->random().Seed(opts.seed.value_or(1));
-    if (opts.date) engine_->SetToday(*opts.date);
-    engine_->store().Load();
-    ads::SetNetwork(ads::MakeNetwork(opts.ads.value_or("off")));
-    RegisterGameScenes(*engine_, catalog_);
+    app_ = std::make_unique<App>(*platform_, catalog_, std::move(setup));
     ScriptPlatform* hp = headless_;
     driver_ = std::make_unique<ScriptDriver>(
-        *engine_, [p = platform_.get()] { return p->ClicksPlayed(); },
+        app_->engine(), [p = platform_.get()] { return p->ClicksPlayed(); },
         [hp](double t) {
             if (hp) hp->now = t;
         });
@@ -50,15 +56,14 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
 }
 
 ScriptSession::~ScriptSession() {
-    // No ad event may arrive once the engine is gone.
-    ads::SetNetwork(nullptr);
     driver_.reset();
-    engine_.reset();
+    // The ad networks stop before the engine goes.
+    app_.reset();
 }
 
 bool ScriptSession::RunLine(const std::string& line, long lineNo, std::string& out) {
     if (line.size() > kMaxLineBytes) {
-        out += "{\"error\":\"line longer than 65536 bytes\",\"line\":" + std::to_string(lineNo) + "}\n";
+        out += ScriptErrorLine("line longer than " + std::to_string(kMaxLineBytes) + " bytes", lineNo);
         return false;
     }
     return driver_->RunLine(line, lineNo, out);

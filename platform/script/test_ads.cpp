@@ -19,10 +19,10 @@ void AttachTestAds(ScriptDriver& driver) {
         }
         return n->Command(words, error);
     };
-    driver.extendDump = [](nlohmann::ordered_json& j) {
+    driver.extendDump = [](JsonWriter& j) {
         if (ads::TestNetwork* n = Live()) {
             const std::string unit = n->AdUnitShowing();
-            if (!unit.empty()) j["adUnit"] = unit;
+            if (!unit.empty()) j.Key("adUnit").String(unit);
         }
     };
 }

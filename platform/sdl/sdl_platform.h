@@ -1,4 +1,6 @@
 // The seam on SDL2: a window with a 2D renderer, FreeType text, a mixed click sound.
+// sdl_platform.cpp opens it; its sound, drawing and text are in sdl_audio.cpp,
+// sdl_draw.cpp and sdl_text.cpp.
 #pragma once
 
 #include <SDL.h>
@@ -118,6 +120,11 @@ public:
 
 private:
     SdlPlatform() = default;
+    // The steps of Open: the two faces (sdl_text.cpp), the window with its renderer, and
+    // with PAIRTRACE_FRAME_STATS where it is, on stderr.
+    bool OpenFonts(std::string& error);
+    bool CreateWindowAndRenderer(const WindowConfig& cfg, std::string& error, bool& noDisplay);
+    void ReportPlace() const;
     struct TextEntry {
         SDL_Texture* texture = nullptr;
         int w = 0, h = 0;

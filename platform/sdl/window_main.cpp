@@ -1,11 +1,9 @@
 // pairtrace-window: the desktop window. `pairtrace` starts it with its own options when a
 // window is wanted; it can also be run by itself.
 #include <cstdio>
-#include <string>
-#include <vector>
 
 #include "platform/options.h"
-#include "platform/window.h"
+#include "platform/sdl/window.h"
 
 int main(int argc, char** argv) {
     int exitCode = 0;
@@ -15,5 +13,5 @@ int main(int argc, char** argv) {
         std::printf("pairtrace %s (desktop window)\n", pt::kVersion);
         return 0;
     }
-    return pt::RunWindowed(*opts);
+    return opts->script ? pt::RunScriptInWindow(*opts) : pt::PlayInWindow(*opts);
 }

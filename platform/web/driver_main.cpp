@@ -61,7 +61,7 @@ EMSCRIPTEN_KEEPALIVE const char* pt_driver_line(const char* line, int len, int l
     result.clear();
     lastRefused = true;
     if (!session) {
-        result = "{\"error\":\"no session: the driver's options were refused\",\"line\":" + std::to_string(n) + "}\n";
+        result = pt::ScriptErrorLine("no session: the driver's options were refused", n);
         return result.c_str();
     }
     std::string text = line && len > 0 ? std::string(line, static_cast<size_t>(len)) : std::string();

@@ -12,9 +12,10 @@
 
 #include "ads/sdk.h"
 #include "engine/engine.h"
-#include "engine/notice.h"
 #include "engine/text_util.h"
 #include "engine/tween.h"
+#include "platform/app.h"
+#include "platform/json.h"
 #include "platform/levels.h"
 #include "screens/BtnSetup.h"
 #include "screens/GameScene.h"
@@ -30,7 +31,9 @@ constexpr const char* kStoreKey = "pairtrace.store";
 struct Game {
     pt::GameCatalog catalog = pt::BuiltInCatalog();
     pt::WebPlatform platform{kStoreKey};
-    std::unique_ptr<pt::Engine> engine;
+    // Made once and kept for as long as the page lives: nothing ever ends it.
+    pt::App* app = nullptr;
+    pt::Engine* engine = nullptr;  // the app's
     // A frame was drawn that the accessible mirror has not seen yet.
     bool mirrorDue = false;
 };
@@ -45,67 +48,43 @@ pt::Screen ReadScreen() {
     return s;
 }
 
-// Asks for the next frame when one is needed now, else a wake-up at the next due task.
+// Asks for the next frame when the engine needs one now, else a wake-up when it next does.
+// The mirror waits for a frame too, except while a finger traces (it catches up after).
 void Schedule() {
     pt::Engine& e = *game->engine;
-    if (e.needsRedraw() || e.hasPosts() || e.hasPendingScene() || e.store().savePending() ||
-        (game->mirrorDue && !e.pointerPressed())) {
+    const pt::Engine::Wake wake = e.NextWake();
+    if (wake.now || (game->mirrorDue && !e.pointerPressed())) {
         ptjs_request_frame();
         return;
     }
-    const double due = e.NextDueTime();
-    ptjs_wake_after(due < 0 ? -1 : std::max(0.0, (due - game->platform.Now()) * 1000.0));
+    ptjs_wake_after(wake.at < 0 ? -1 : std::max(0.0, (wake.at - game->platform.Now()) * 1000.0));
 }
 
-void AppendJsonString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            out += "\\u00" + pt::HexByte(c).substr(2);
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-void AppendRect(std::string& out, const pt::Rect& r) {
-    out += "\"x\":" + pt::FixedNumber(r.x, 2) + ",\"y\":" + pt::FixedNumber(r.y, 2) + ",\"w\":" +
-           pt::FixedNumber(r.w, 2) + ",\"h\":" + pt::FixedNumber(r.h, 2);
+// "x", "y", "w" and "h" to the hundredth of a pixel.
+void WriteRect(pt::JsonWriter& j, const pt::Rect& r) {
+    const float v[] = {r.x, r.y, r.w, r.h};
+    for (int i = 0; i < 4; ++i) j.Key(std::string_view(&"xywh"[i], 1)).Raw(pt::FixedNumber(v[i], 2));
 }
 
 // What is on screen by name, for the page's debug hook: board cells (row, column) with their
 // letters, buttons by their path from the root with their labels, and the texts shown.
-void Collect(const pt::GameObject& o, const std::string& parentPath, std::string& cells, std::string& buttons,
-             std::string& texts) {
+void Collect(const pt::GameObject& o, const std::string& parentPath, pt::JsonWriter& cells, pt::JsonWriter& buttons,
+             pt::JsonWriter& texts) {
     if (!o.activeInHierarchy()) return;
     const std::string path = parentPath.empty() ? o.name : parentPath + "/" + o.name;
     const pt::RectTransform* rt = o.rect();
     const pt::Text* t = o.GetInChildren<pt::Text>();
+    const std::string_view label = t ? std::string_view(t->text()) : std::string_view();
     if (const pt::BtnSetup* cell = o.Get<pt::BtnSetup>(); rt && cell) {
-        if (!cells.empty()) cells += ',';
-        cells += "{\"row\":" + std::to_string(cell->cell.row) + ",\"col\":" + std::to_string(cell->cell.col) + ",";
-        AppendRect(cells, rt->rect);
-        cells += ",\"letter\":";
-        AppendJsonString(cells, t ? t->text() : std::string());
-        cells += '}';
+        cells.BeginObject().Key("row").Int(cell->cell.row).Key("col").Int(cell->cell.col);
+        WriteRect(cells, rt->rect);
+        cells.Key("letter").String(label).EndObject();
     } else if (rt && o.Get<pt::Button>()) {
-        if (!buttons.empty()) buttons += ',';
-        buttons += "{\"path\":";
-        AppendJsonString(buttons, path);
-        buttons += ',';
-        AppendRect(buttons, rt->rect);
-        buttons += ",\"label\":";
-        AppendJsonString(buttons, t ? t->text() : std::string());
-        buttons += '}';
+        buttons.BeginObject().Key("path").String(path);
+        WriteRect(buttons, rt->rect);
+        buttons.Key("label").String(label).EndObject();
     }
-    if (const pt::Text* own = o.Get<pt::Text>(); own && !own->text().empty()) {
-        if (!texts.empty()) texts += ',';
-        AppendJsonString(texts, own->text());
-    }
+    if (const pt::Text* own = o.Get<pt::Text>(); own && !own->text().empty()) texts.String(own->text());
     for (const auto& ch : o.children) Collect(*ch, path, cells, buttons, texts);
 }
 
@@ -177,11 +156,40 @@ void AppendTexts(const pt::GameObject& o, std::string& out) {
 }
 
 // Whole screen pixels: plenty for placing an element, and cheap to write.
-void AppendBox(std::string& out, const char* key, const pt::Rect& r) {
-    out += '"';
-    out += key;
-    out += "\":[" + std::to_string(std::lround(r.x)) + ',' + std::to_string(std::lround(r.y)) + ',' +
-           std::to_string(std::lround(r.w)) + ',' + std::to_string(std::lround(r.h)) + ']';
+void WriteBox(pt::JsonWriter& j, const char* key, const pt::Rect& r) {
+    const float v[] = {r.x, r.y, r.w, r.h};
+    j.Key(key).BeginArray();
+    for (float x : v) j.Int(std::lround(x));
+    j.EndArray();
+}
+
+void WritePath(pt::JsonWriter& j, const pt::GameObject* o) {
+    if (o)
+        j.String(PathOf(o));
+    else
+        j.Null();
+}
+
+// The board while it can be played: its box, the prompt line's, whether a trace is shown,
+// and each cell's box, letter and state.
+void WriteBoard(pt::JsonWriter& j, pt::GameScene& gs, const pt::GameObject& board) {
+    const pt::Board& b = *gs.board();
+    j.BeginObject().Key("t").String("g");
+    WriteBox(j, "r", board.rect()->rect);
+    if (gs.txtSliding && gs.txtSliding->gameObject->rect()) WriteBox(j, "p", gs.txtSliding->gameObject->rect()->rect);
+    j.Key("w").Int(b.trace().empty() ? 0 : 1);
+    j.Key("cells").BeginArray();
+    for (int row = 0; row < pt::Board::kRows; ++row)
+        for (int col = 0; col < pt::Board::kCols; ++col) {
+            const pt::CellIndex c{row, col};
+            const pt::GameObject* cell = gs.CellObject(c);
+            j.BeginObject();
+            WriteBox(j, "r", cell && cell->rect() ? cell->rect()->rect : pt::Rect{});
+            const pt::Text* letter = cell ? cell->GetInChildren<pt::Text>() : nullptr;
+            j.Key("l").String(letter ? letter->text() : b.Letter(c));
+            j.Key("s").Int((b.InTrace(c) ? 1 : 0) + (b.Revealed(c) ? 2 : 0)).EndObject();
+        }
+    j.EndArray().EndObject();
 }
 
 // {"f": focused button, "c": [row, col] of the cursor, "i": items}; an item is a button
@@ -193,54 +201,29 @@ std::string MirrorState(pt::Engine& e) {
     if (gs && gs->board() && gs->frPlayAsBoard && e.Reachable(gs->CellObject({0, 0}))) board = gs->frPlayAsBoard;
     std::vector<pt::GameObject*> items;
     for (const auto& r : e.roots()) MirrorItems(e, *r, board, items);
-    std::string out = "{\"f\":";
-    if (e.focused()) AppendJsonString(out, PathOf(e.focused()));
-    else out += "null";
-    out += ",\"c\":";
-    if (gs && gs->cursor()) out += "[" + std::to_string(gs->cursor()->row) + "," + std::to_string(gs->cursor()->col) + "]";
-    else out += "null";
-    out += ",\"i\":[";
-    bool first = true;
+    std::string out;
+    pt::JsonWriter j(out);
+    j.BeginObject().Key("f");
+    WritePath(j, e.focused());
+    j.Key("c");
+    if (gs && gs->cursor())
+        j.BeginArray().Int(gs->cursor()->row).Int(gs->cursor()->col).EndArray();
+    else
+        j.Null();
+    j.Key("i").BeginArray();
     for (pt::GameObject* o : pt::ReadingOrder(std::move(items))) {
-        if (!first) out += ',';
-        first = false;
         if (o == board) {
-            const pt::Board& b = *gs->board();
-            out += "{\"t\":\"g\",";
-            AppendBox(out, "r", o->rect()->rect);
-            if (gs->txtSliding && gs->txtSliding->gameObject->rect()) {
-                out += ',';
-                AppendBox(out, "p", gs->txtSliding->gameObject->rect()->rect);
-            }
-            out += b.trace().empty() ? ",\"w\":0" : ",\"w\":1";
-            out += ",\"cells\":[";
-            for (int row = 0; row < pt::Board::kRows; ++row)
-                for (int col = 0; col < pt::Board::kCols; ++col) {
-                    const pt::CellIndex c{row, col};
-                    const pt::GameObject* cell = gs->CellObject(c);
-                    if (row || col) out += ',';
-                    out += '{';
-                    AppendBox(out, "r", cell && cell->rect() ? cell->rect()->rect : pt::Rect{});
-                    const pt::Text* letter = cell ? cell->GetInChildren<pt::Text>() : nullptr;
-                    out += ",\"l\":";
-                    AppendJsonString(out, letter ? letter->text() : b.Letter(c));
-                    out += ",\"s\":" + std::to_string((b.InTrace(c) ? 1 : 0) + (b.Revealed(c) ? 2 : 0)) + '}';
-                }
-            out += "]}";
+            WriteBoard(j, *gs, *o);
             continue;
         }
         const pt::Button* button = o->Get<pt::Button>();
-        out += button ? "{\"t\":\"b\",\"id\":" : "{\"t\":\"t\",\"id\":";
-        AppendJsonString(out, PathOf(o));
-        out += ',';
-        AppendBox(out, "r", o->rect()->rect);
+        j.BeginObject().Key("t").String(button ? "b" : "t").Key("id").String(PathOf(o));
+        WriteBox(j, "r", o->rect()->rect);
         std::string label = button ? button->label : o->Get<pt::Text>()->text();
         if (label.empty()) AppendTexts(*o, label);
-        out += ",\"l\":";
-        AppendJsonString(out, label);
-        out += '}';
+        j.Key("l").String(label).EndObject();
     }
-    out += "]}";
+    j.EndArray().EndObject();
     return out;
 }
 
@@ -370,9 +353,18 @@ EMSCRIPTEN_KEEPALIVE void pt_clipboard_text(int id, const char* utf8, int len) {
     if (!game) return;
     pt::Platform::ClipboardAnswer done = game->platform.TakeClipboardAnswer(id);
     if (!done) return;
-    std::optional<std::string> text;
-    if (len >= 0) text = std::string(utf8 ? utf8 : "", utf8 ? static_cast<size_t>(len) : 0);
-    game->engine->Post([done = std::move(done), text = std::move(text)] { done(text); });
+    // The reader and the text wait for the post on the heap: a posted lambda that holds
+    // one pointer is much less code than one that holds (and copies) both.
+    struct Answer {
+        pt::Platform::ClipboardAnswer done;
+        std::optional<std::string> text;
+    };
+    auto* answer = new Answer{std::move(done), std::nullopt};
+    if (len >= 0) answer->text = std::string(utf8 ? utf8 : "", utf8 ? static_cast<size_t>(len) : 0);
+    game->engine->Post([answer] {
+        answer->done(std::move(answer->text));
+        delete answer;
+    });
     Schedule();
 }
 
@@ -391,23 +383,24 @@ EMSCRIPTEN_KEEPALIVE void pt_meanings(int type, const char* utf8, int len) {
 // JSON for tests and curious players: scene, frames drawn, pending tasks, what is shown.
 EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     static std::string out;
-    out = "{\"scene\":";
     if (!game) return "{}";
     pt::Engine& e = *game->engine;
-    AppendJsonString(out, e.currentScene());
-    out += ",\"ad\":";
-    AppendJsonString(out, pt::ads::Network().AdShowing());
-    out += std::string(",\"banner\":") + (pt::ads::Network().BannerOnScreen() ? "true" : "false");
-    out += ",\"frames\":" + std::to_string(e.framesDrawn());
-    out += ",\"tasks\":" + std::to_string(e.pendingTasks());
-    out += ",\"motions\":" + std::to_string(pt::Tween::RunningNow().size());
-    out += ",\"focus\":";
-    if (e.focused()) AppendJsonString(out, PathOf(e.focused()));
-    else out += "null";
-    out += ",\"screen\":[" + std::to_string(e.screen().width) + "," + std::to_string(e.screen().height) + "]";
     std::string cells, buttons, texts;
-    for (const auto& r : e.roots()) Collect(*r, "", cells, buttons, texts);
-    out += ",\"cells\":[" + cells + "],\"buttons\":[" + buttons + "],\"texts\":[" + texts + "]}";
+    pt::JsonWriter cj(cells), bj(buttons), tj(texts);
+    for (const auto& r : e.roots()) Collect(*r, "", cj, bj, tj);
+    out.clear();
+    pt::JsonWriter j(out);
+    j.BeginObject().Key("scene").String(e.currentScene());
+    j.Key("ad").String(pt::ads::Network().AdShowing()).Key("banner").Bool(pt::ads::Network().BannerOnScreen());
+    j.Key("frames").Int(static_cast<long long>(e.framesDrawn()));
+    j.Key("tasks").Int(static_cast<long long>(e.pendingTasks()));
+    j.Key("motions").Int(static_cast<long long>(pt::Tween::RunningNow().size())).Key("focus");
+    WritePath(j, e.focused());
+    j.Key("screen").BeginArray().Int(e.screen().width).Int(e.screen().height).EndArray();
+    j.Key("cells").BeginArray().Raw(cells).EndArray();
+    j.Key("buttons").BeginArray().Raw(buttons).EndArray();
+    j.Key("texts").BeginArray().Raw(texts).EndArray();
+    j.EndObject();
     return out.c_str();
 }
 
@@ -415,28 +408,24 @@ EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
 
 int main() {
     game = new Game();
-    pt::Engine& e = *(game->engine = std::make_unique<pt::Engine>(game->platform));
-    e.log().sink = [](const pt::LogLine& l) {
-        ptjs_log(static_cast<int>(l.level), l.text.data(), l.text.size());
-    };
-    e.SetScreenNow(ReadScreen());
+    pt::AppSetup setup;
+    setup.logSink = [](const pt::LogLine& l) { ptjs_log(static_cast<int>(l.level), l.text.data(), l.text.size()); };
+    setup.screen = ReadScreen();
     // A player gets a fresh board order each visit.
-    e.random().Seed(static_cast<std::uint64_t>(ptjs_seed()));
-    e.store().Load();
-    // Another tab holds the store: this one says so on screen for as long as it plays.
-    if (e.store().lockedOut()) pt::ShowPlayerNotice(e, pt::StoreLockedOutNotice("TAB"));
+    setup.seed = static_cast<std::uint64_t>(ptjs_seed());
+    setup.otherCopyIn = "TAB";
     // The publisher's ads when a publisher id is configured and the page asks for no other;
     // else the test ads, as in the desktop window (engine objects drawn like the rest).
     const int adsMode = ptjs_ads_mode();
-    std::unique_ptr<pt::ads::AdNetwork> ads = adsMode == 1 ? pt::web::MakeH5Network(e.log()) : nullptr;
-    pt::ads::SetNetwork(ads ? std::move(ads) : pt::ads::MakeNetwork(adsMode == 0 ? "off" : "test"));
-    pt::SceneHooks hooks;
-    hooks.meaningsWanted = [](std::int32_t type) {
+    setup.ads = adsMode == 0 ? "off" : "test";
+    if (adsMode == 1) setup.adNetwork = [](pt::Engine& e) { return pt::web::MakeH5Network(e.log()); };
+    setup.hooks.meaningsWanted = [](std::int32_t type) {
         const std::string& name = game->catalog.meanings[static_cast<size_t>(type)].name;
         ptjs_fetch_meanings(type, name.data(), name.size());
     };
-    pt::RegisterGameScenes(e, game->catalog, hooks);
-    e.LoadScene(pt::kTitleSceneName);
+    game->app = new pt::App(game->platform, game->catalog, std::move(setup));
+    game->engine = &game->app->engine();
+    game->app->ShowFirstScreen();
     ptjs_install_page();
     // The first frame now rather than at the next animation frame: the page has nothing
     // to show until it is drawn.

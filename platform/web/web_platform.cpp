@@ -110,16 +110,18 @@ void WebPlatform::SetClipboardText(const std::string& text) { ptjs_clipboard_wri
 
 void WebPlatform::GetClipboardText(ClipboardAnswer done) {
     const int id = nextClipboardRead_++;
-    clipboardReads_[id] = std::move(done);
+    clipboardReads_.emplace_back(id, std::move(done));
     ptjs_clipboard_read(id);
 }
 
 Platform::ClipboardAnswer WebPlatform::TakeClipboardAnswer(int id) {
-    auto it = clipboardReads_.find(id);
-    if (it == clipboardReads_.end()) return {};
-    ClipboardAnswer done = std::move(it->second);
-    clipboardReads_.erase(it);
-    return done;
+    for (auto it = clipboardReads_.begin(); it != clipboardReads_.end(); ++it)
+        if (it->first == id) {
+            ClipboardAnswer done = std::move(it->second);
+            clipboardReads_.erase(it);
+            return done;
+        }
+    return {};
 }
 
 }  // namespace pt

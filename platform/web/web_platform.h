@@ -2,8 +2,9 @@
 // localStorage for the store. The page's events reach the engine through web_main.cpp.
 #pragma once
 
-#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/platform.h"
 
@@ -58,7 +59,8 @@ public:
 private:
     LocalStorageBackend store_;
     unsigned long long clicks_ = 0;
-    std::map<int, ClipboardAnswer> clipboardReads_;
+    // Readers waiting for the page's answer, by id (rarely more than one).
+    std::vector<std::pair<int, ClipboardAnswer>> clipboardReads_;
     int nextClipboardRead_ = 1;
 };
 

@@ -149,8 +149,8 @@ int main() {
     d = Dump(session);
     Expect(d["store"]["CURRENT_LEVEL_0"] == 2, "the level was solved by keys: " + d["store"].dump());
     Expect(d["shown"] == nlohmann::json::parse(R"(["GameFace.canvasSuccess"])"), "the panel shows");
-    // Tab, Tab, Shift+Tab and Space: NEXT.
-    Press(e, SDLK_TAB);
+    // Opened by a key, the panel has the focus on NEXT; Tab, Shift+Tab and Space: NEXT.
+    Expect(d["focus"] == "Success.btnNext", "the panel took the focus: " + d["focus"].dump());
     Press(e, SDLK_TAB);
     Press(e, SDLK_TAB, KMOD_LSHIFT);
     Expect(Dump(session)["focus"] == "Success.btnNext", "Shift+Tab went back to NEXT");

@@ -350,16 +350,17 @@ def check_screen(name, img, state, path):
         check_dimmed(ck, img, lay)
     elif name == "settings":
         ck.true("settings panel in the dump", "GameFace.canvasSettings" in shown, str(shown))
-        # The five wide buttons, the row of toggles, then the row of copy and paste progress.
-        for y_ref, colour in ((375, ACCENT), (280, ACCENT), (185, SECONDARY), (90, SECONDARY), (-5, SECONDARY),
-                              (-100, SECONDARY), (-190, SECONDARY)):
-            x, y = lay.at(-200, 40 + y_ref)
+        # By groups, the card's left column: how to play and more coins, the three switches,
+        # copy and paste, rate (the card sits 70 above the middle, clear of a banner).
+        for y_ref, colour in ((315, ACCENT), (229, ACCENT), (107, SECONDARY), (29, SECONDARY), (-49, SECONDARY),
+                              (-170, SECONDARY), (-290, SECONDARY)):
+            x, y = lay.at(-258, 70 + y_ref)
             ck.near(f"settings button at {y_ref}", img.pixel(x, y), colour)
-        x, y = lay.at(-280, 40 + 580)
+        x, y = lay.at(-280, 70 + 555)
         ck.near("settings card", img.pixel(x, y), CARD)
         # The statistics under their heading.
-        x0, y0 = lay.at(-270, 40 - 305)
-        x1, y1 = lay.at(270, 40 - 535)
+        x0, y0 = lay.at(-270, 70 - 375)
+        x1, y1 = lay.at(270, 70 - 535)
         ck.area_has(img, (x0, y0, x1, y1), CARD_MUTED, 200, "statistics letters")
         x, y = lay.at(0, -600)
         ck.near("background under the dim", img.pixel(x, y), dimmed(CLEAR), tol=4)

@@ -1,4 +1,4 @@
-#include "platform/script/run_script.h"
+#include "platform/headless.h"
 
 #include <cstdio>
 

@@ -1,0 +1,57 @@
+// The game's one start-up, for every front-end: the window, the page and the driver's
+// sessions each hand it their platform and what they know, and add only their own loop.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/engine.h"
+#include "scenes/Scenes.h"
+
+namespace pt {
+
+namespace ads {
+class AdNetwork;
+}
+
+// What a front-end knows at launch.
+struct AppSetup {
+    Screen screen;
+    std::uint64_t seed = 1;
+    // The player's local date; else the platform's.
+    std::optional<LocalDate> date;
+    // The built-in ad networks: "off" or "test".
+    const char* ads = "off";
+    // A network of the front-end's own (the page's publisher ads), made once the engine is
+    // up; when it gives none, `ads` is used.
+    std::unique_ptr<ads::AdNetwork> (*adNetwork)(Engine&) = nullptr;
+    SceneHooks hooks;
+    // Where a copy holding the store would be, in the notice's words ("WINDOW", "TAB"):
+    // a copy refused the lock says so on screen. Null: no notice.
+    const char* otherCopyIn = nullptr;
+    // Sees every log line from the start, the store's own reading included.
+    std::function<void(const LogLine&)> logSink;
+};
+
+class App {
+public:
+    // `platform` and `catalog` outlive the app. The store is read (and its lock taken)
+    // here; no scene is loaded yet.
+    App(Platform& platform, const GameCatalog& catalog, AppSetup setup);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    Engine& engine() { return *engine_; }
+    // The first screen, as a player's launch shows it: the title, after the persistent
+    // objects. It loads at the end of the current frame.
+    void ShowFirstScreen();
+
+private:
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace pt
