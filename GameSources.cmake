@@ -2,22 +2,32 @@
 # embeds the level files. Included by the top CMakeLists.txt and platform/web.
 set(PT_ROOT ${CMAKE_CURRENT_LIST_DIR})
 
-# The engine layer and the game code: everything but the front-ends.
-set(PT_GAME_SOURCES
-  engine/engine.cpp engine/input.cpp engine/layout.cpp engine/render.cpp engine/object.cpp engine/random.cpp engine/log.cpp engine/store.cpp engine/text_util.cpp
-  engine/notice.cpp engine/tween.cpp engine/day_clock.cpp engine/wake.cpp
+# The game's layers, from the bottom; each links only the ones below it, and
+# tests/lint/layers.py holds the includes to the same order.
+# The engine: objects, layout, drawing seam, store, timed tasks, keys and focus.
+set(PT_ENGINE_SOURCES
+  engine/engine.cpp engine/input.cpp engine/layout.cpp engine/render.cpp engine/object.cpp engine/random.cpp
+  engine/log.cpp engine/store.cpp engine/text_util.cpp engine/tween.cpp engine/day_clock.cpp engine/wake.cpp)
+# The model: the game types, progress and its codes, packs, and the rules (puzzle/).
+set(PT_MODEL_SOURCES
   core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
   core/StoreLink.cpp core/Pack.cpp
+  puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp puzzle/PackPlay.cpp)
+# The screens: the widgets' look, the ads' routing and stand-ins, every screen, the scenes.
+set(PT_SCREEN_SOURCES
   ui/Widgets.cpp
-  puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp puzzle/PackPlay.cpp
-  screens/GameScene.cpp screens/Feedback.cpp screens/Lesson.cpp screens/BtnSetup.cpp
-  screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
-  screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
   ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp ads/Network.cpp
   ads/standin/OffNetwork.cpp ads/standin/TestNetwork.cpp ads/standin/TestCore.cpp ads/standin/TestFirst.cpp
   ads/standin/TestSecond.cpp ads/standin/TestAd.cpp
+  screens/GameScene.cpp screens/Feedback.cpp screens/Lesson.cpp screens/BtnSetup.cpp
+  screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
+  screens/Notice.cpp screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
   scenes/Scenes.cpp)
-list(TRANSFORM PT_GAME_SOURCES PREPEND ${PT_ROOT}/)
+foreach(layer ENGINE MODEL SCREEN)
+  list(TRANSFORM PT_${layer}_SOURCES PREPEND ${PT_ROOT}/)
+endforeach()
+# All of the game but the front-ends, as the browser builds it in one piece.
+set(PT_GAME_SOURCES ${PT_ENGINE_SOURCES} ${PT_MODEL_SOURCES} ${PT_SCREEN_SOURCES})
 
 # The game types, by the first field of each row of the table.
 file(STRINGS ${PT_ROOT}/core/game_types.def PT_TYPE_ROWS REGEX "^GAME_TYPE\\(")

@@ -1,7 +1,7 @@
 #include "platform/app.h"
 
 #include "ads/sdk.h"
-#include "engine/notice.h"
+#include "screens/Notice.h"
 
 namespace pt {
 

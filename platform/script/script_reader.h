@@ -24,7 +24,7 @@ public:
     bool isStdin() const { return isStdin_; }
 
     // Lines past this many bytes are kept to this length plus one byte.
-    static constexpr size_t kMaxLineBytes = 64 * 1024;
+    static constexpr size_t kMaxLineBytes = size_t{64} * 1024;
 
 private:
     std::string name_;

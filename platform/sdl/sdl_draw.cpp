@@ -1,6 +1,7 @@
 // The window's drawing: frames kept in a texture (or the software renderer's own surface)
 // so a change redraws only its area; filled shapes with soft edges; the present, and the
 // screenshot read back from the frame.
+#include <cstddef>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -146,7 +147,7 @@ SdlPlatform::Corners* SdlPlatform::CornersFor(int r) {
     for (int k = 0; k < 4 && ok; ++k) {
         SDL_LockSurface(s);
         for (int y = 0; y < r; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
             for (int x = 0; x < r; ++x) {
                 const float dx = x + 0.5f - cx[k], dy = y + 0.5f - cy[k];
                 const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);

@@ -130,7 +130,7 @@ bool SdlPlatform::CreateWindowAndRenderer(const WindowConfig& cfg, std::string& 
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    direct_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+    direct_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
     return true;
 }
 

@@ -144,7 +144,7 @@ private:
     // The weight's face, set to the size's whole pixels; null if it cannot take them.
     TextFace* FaceFor(float size, bool bold);
     TextEntry* TextFor(const std::string& utf8, float size, bool bold);
-    void FillConvex(const std::vector<SDL_FPoint>& poly, Color c);
+    void FillConvex(const std::vector<SDL_FPoint>& in, Color c);
     void StartAudio();
     void AdoptAudio();
     void StartClick();

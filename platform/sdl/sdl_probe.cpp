@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_probe.h"
 
+#include <algorithm>
 #include <SDL.h>
 
 #include <cstdlib>
@@ -40,7 +41,9 @@ std::string RuntimeDir() {
 
 }  // namespace
 
-bool Truthy(const char* v) { return v && *v && std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0; }
+bool Truthy(const char* v) {
+    return v != nullptr && *v != '\0' && std::strcmp(v, "0") != 0 && std::strcmp(v, "false") != 0;
+}
 
 bool MayHaveSoundDevice() {
     if (const char* d = std::getenv("SDL_AUDIODRIVER"); d && *d) return true;
@@ -67,9 +70,8 @@ bool GlIsSoftware() {
     const unsigned char* r = get(0x1F01);  // GL_RENDERER
     if (!r) return false;
     const std::string name(reinterpret_cast<const char*>(r));
-    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
-        if (name.find(soft) != std::string::npos) return true;
-    return false;
+    const auto soft = {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"};
+    return std::any_of(soft.begin(), soft.end(), [&name](const char* s) { return name.find(s) != std::string::npos; });
 }
 
 }  // namespace pt::probe

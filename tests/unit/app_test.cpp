@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/notice.h"
+#include "screens/Notice.h"
 #include "platform/app.h"
 #include "platform/levels.h"
 #include "platform/script/script_platform.h"

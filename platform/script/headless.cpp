@@ -1,4 +1,4 @@
-#include "platform/headless.h"
+#include "platform/script/headless.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "engine/notice.h"
+#include "screens/Notice.h"
 
 namespace pt {
 

@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 #include "platform/options.h"
-#include "platform/headless.h"
+#include "platform/script/headless.h"
 
 #ifndef PAIRTRACE_INSTALL_BINDIR
 #define PAIRTRACE_INSTALL_BINDIR ""
