@@ -12,6 +12,10 @@ void BtnSetup::OnPointerEnter() {
     if (puzzle) puzzle->PointerMove(cell);
 }
 
+void BtnSetup::OnPointerDrag() {
+    if (puzzle) puzzle->PointerMove(cell);
+}
+
 void BtnSetup::OnPointerUp() {
     if (puzzle) puzzle->PointerUp();
 }

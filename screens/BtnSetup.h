@@ -15,6 +15,7 @@ public:
 
     void OnPointerDown() override;
     void OnPointerEnter() override;
+    void OnPointerDrag() override;
     void OnPointerUp() override;
     const char* ClassName() const override { return "BtnSetup"; }
 };

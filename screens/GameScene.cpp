@@ -300,7 +300,23 @@ void GameScene::PointerDown(CellIndex c) {
 }
 
 void GameScene::PointerMove(CellIndex c) {
-    if (board_) AfterMove(board_->Enter(c));
+    if (!board_ || !WithinReach(c)) return;
+    AfterMove(board_->Enter(c));
+}
+
+bool GameScene::WithinReach(CellIndex c) const {
+    // While tracing, a cell is entered only near its centre, as swipe games do, so a
+    // diagonal that grazes the corner of a side neighbour does not pick it up.
+    const GameObject* cell = CellObject(c);
+    const GameObject* a = CellObject({0, 0});
+    const GameObject* b = CellObject({0, 1});
+    if (!cell || !a || !b || !cell->rect() || !a->rect() || !b->rect()) return true;
+    const float pitch = b->rect()->rect.Centre().x - a->rect()->rect.Centre().x;
+    const Vec2 centre = cell->rect()->rect.Centre();
+    const Vec2 p = Engine::Get().pointer();
+    const float dx = p.x - centre.x, dy = p.y - centre.y;
+    const float reach = kReach * pitch;
+    return !(pitch > 0) || dx * dx + dy * dy <= reach * reach;
 }
 
 void GameScene::AfterMove(Board::Move move) {

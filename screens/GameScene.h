@@ -59,6 +59,10 @@ public:
     // Pointer input from the cells.
     void PointerDown(CellIndex c);
     void PointerMove(CellIndex c);
+    // The pointer is near enough the centre of a cell to enter it: within kReach of the
+    // cell pitch (the first press takes the whole cell).
+    bool WithinReach(CellIndex c) const;
+    static constexpr float kReach = 0.4f;
     void PointerUp();
     // The same release from a key (Enter) or a screen reader's check: a one-letter trace
     // is then a guess like any other, not a tap.

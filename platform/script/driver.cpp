@@ -220,8 +220,8 @@ const ScriptDriver::Command* ScriptDriver::FindCommand(const std::string& name) 
         {"start", 0, &ScriptDriver::OnStart},
         {"load", 1, &ScriptDriver::OnLoad},
         {"click", 1, &ScriptDriver::OnPointer},
-        {"press", 1, &ScriptDriver::OnPointer},
-        {"slide", 1, &ScriptDriver::OnPointer},
+        {"press", -1, &ScriptDriver::OnPointer},
+        {"slide", -1, &ScriptDriver::OnPointer},
         {"key", 1, &ScriptDriver::OnKey},
         {"release", 0, &ScriptDriver::OnRelease},
         {"trace", 1, &ScriptDriver::OnTrace},
@@ -313,12 +313,25 @@ bool ScriptDriver::OnLoad(const Words& w, std::string&, std::string& error) {
 }
 
 bool ScriptDriver::OnPointer(const Words& w, std::string&, std::string& error) {
+    // press or slide TARGET [DX DY]: off the target's centre by DX, DY reference pixels
+    // (up is +); a click is always at the centre.
+    if ((w[0] == "click" && w.size() != 2) || (w[0] != "click" && w.size() != 2 && w.size() != 4)) {
+        error = w[0] + (w[0] == "click" ? " takes a target" : " takes a target, and may take an offset DX DY");
+        return false;
+    }
+    double dx = 0, dy = 0;
+    if (w.size() == 4 && !(ParseNumber(w[2], dx) && ParseNumber(w[3], dy) && std::fabs(dx) <= 2000 && std::fabs(dy) <= 2000)) {
+        error = "the offset is two numbers of reference pixels, each from -2000 to 2000";
+        return false;
+    }
     const TargetInfo t = FindTarget(w[1]);
     if (!t.obj) {
         error = t.error;
         return false;
     }
     pointer_ = CentreOf(t.obj);
+    pointer_.x += static_cast<float>(dx) * e_.canvasScale();
+    pointer_.y += static_cast<float>(dy) * e_.canvasScale();
     if (w[0] == "slide") {
         e_.PointerMove(pointer_.x, pointer_.y);
         return true;
