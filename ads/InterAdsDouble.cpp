@@ -39,8 +39,7 @@ void InterAdsDouble::LoadInterstitial(int n) {
         [this, post](std::string m) { post([this, m] { HandleInterstitialFailedToLoad(m); }); });
     slot->OnAdOpening.Subscribe([this, post] { post([this] { HandleInterstitialOpening(); }); });
     slot->OnAdClosed.Subscribe([this, post] { post([this] { HandleInterstitialClosed(); }); });
-    slot->OnAdLeavingApplication.Subscribe(
-        [this, post] { post([this] { HandleInterstitialLeavingApplication(); }); });
+    slot->OnAdLeavingApplication.Subscribe([this, post] { post([this] { HandleInterstitialLeavingApplication(); }); });
     slot->LoadAd(CreateAdRequest());
 }
 

@@ -34,7 +34,9 @@ public:
     void Report(benchmark::State& state) {
         if (v_.empty()) return;
         std::sort(v_.begin(), v_.end());
-        auto at = [&](double q) { return v_[std::min(v_.size() - 1, static_cast<size_t>(q * static_cast<double>(v_.size())))]; };
+        auto at = [&](double q) {
+            return v_[std::min(v_.size() - 1, static_cast<size_t>(q * static_cast<double>(v_.size())))];
+        };
         state.counters["p50_us"] = at(0.5) * 1e6;
         state.counters["p95_us"] = at(0.95) * 1e6;
         state.counters["max_us"] = v_.back() * 1e6;

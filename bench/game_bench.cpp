@@ -78,7 +78,8 @@ void StartupLoop(benchmark::State& state, ScriptSession& s, int levelCount) {
     std::int64_t i = 0;
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        if (levelCount > 0) e.store().SetInt(Progress::KEY_CURRENT_LEVEL + "_0", static_cast<std::int32_t>(i++ % levelCount));
+        if (levelCount > 0)
+            e.store().SetInt(Progress::KEY_CURRENT_LEVEL + "_0", static_cast<std::int32_t>(i++ % levelCount));
         samples.Start();
         std::string out;
         s.RunLine("load GameScene", 1, out);
@@ -92,7 +93,9 @@ void StartupLoop(benchmark::State& state, ScriptSession& s, int levelCount) {
         ++frames;
     }
     samples.Report(state);
-    state.counters["answer_len"] = GameScene::Inst && GameScene::Inst->board() ? static_cast<double>(GameScene::Inst->board()->answerPath().size()) : 0;
+    state.counters["answer_len"] = GameScene::Inst && GameScene::Inst->board()
+                                       ? static_cast<double>(GameScene::Inst->board()->answerPath().size())
+                                       : 0;
 }
 
 void BM_GameSceneStartupByLength(benchmark::State& state) {

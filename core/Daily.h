@@ -30,7 +30,7 @@ inline constexpr double kPastTheMinute = 0.01;
 double UntilNextMinute(double secondsToMidnight);
 
 struct Pick {
-    std::int32_t type = 0;   // row of the game-type table
+    std::int32_t type = 0;  // row of the game-type table
     std::int32_t level = 0;  // level index in that type's list
     friend bool operator==(const Pick&, const Pick&) = default;
 };

@@ -11,12 +11,12 @@
 namespace pt {
 
 struct GameType {
-    std::string id;          // level file stem: data/levels/<id>.txt
-    std::string name;        // "ANTONYMS": the HUD title and the level-complete panel
-    std::string shortName;   // "ANTONYM": the prompt and the definition's title
-    std::int32_t levelCount; // levels the title counts ("LEVEL 2/344")
-    std::string button;      // the home screen's button field, e.g. btnAnto
-    std::string example;     // the home button's second line
+    std::string id;  // level file stem: data/levels/<id>.txt
+    std::string name;  // "ANTONYMS": the HUD title and the level-complete panel
+    std::string shortName;  // "ANTONYM": the prompt and the definition's title
+    std::int32_t levelCount;  // levels the title counts ("LEVEL 2/344")
+    std::string button;  // the home screen's button field, e.g. btnAnto
+    std::string example;  // the home button's second line
     std::string definition;  // the how-to-play text
 
     std::string levelFile() const { return id + ".txt"; }

@@ -15,12 +15,12 @@ constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012
 
 // Words a family game would not show: the maker is warned and may keep them.
 constexpr std::array<const char*, 24> kUnsafe = {
-    "arse", "ass", "bastard", "bitch", "bollocks", "crap", "cunt", "dick", "dyke", "fag", "faggot", "fuck",
-    "fucking", "nigger", "piss", "prick", "pussy", "retard", "shit", "slut", "twat", "wank", "whore", "wanker"};
+    "arse",    "ass",    "bastard", "bitch", "bollocks", "crap",   "cunt", "dick", "dyke", "fag",  "faggot", "fuck",
+    "fucking", "nigger", "piss",    "prick", "pussy",    "retard", "shit", "slut", "twat", "wank", "whore",  "wanker"};
 
 struct Letters {
     std::string folded;  // lower case
-    std::string bad;     // the first character that is not a letter, or empty
+    std::string bad;  // the first character that is not a letter, or empty
 };
 
 // Letters only: a-z, A-Z and the accented Latin letters (U+00C0 to U+024F but the times
@@ -115,8 +115,7 @@ std::optional<PackLevel> ReadLevel(const std::string& line, std::string& why) {
         for (const std::string& o : Split(fields[1], ',')) {
             auto w = Word(o, "other answer", kPackAnswerMax, why);
             if (!w) return std::nullopt;
-            if (*w != lv.answer && *w != lv.source &&
-                std::find(lv.also.begin(), lv.also.end(), *w) == lv.also.end())
+            if (*w != lv.answer && *w != lv.source && std::find(lv.also.begin(), lv.also.end(), *w) == lv.also.end())
                 lv.also.push_back(*w);
         }
         if (lv.also.size() > kPackAlsoMax) {
@@ -147,7 +146,8 @@ std::string Base64(const std::string& bytes) {
     size_t i = 0;
     for (; i + 2 < bytes.size(); i += 3) {
         const std::uint32_t v = (static_cast<unsigned char>(bytes[i]) << 16) |
-                                (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+                                (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                                static_cast<unsigned char>(bytes[i + 2]);
         for (int s = 18; s >= 0; s -= 6) out += kB64[(v >> s) & 63];
     }
     if (i < bytes.size()) {
@@ -216,17 +216,21 @@ struct PackReader {
         const std::string value = colon == std::string::npos ? "" : Trim(line.substr(colon + 1));
         if (key == "title" && !haveTitle) {
             haveTitle = true;
-            if (value.empty()) Problem(lineNo, "the title is empty");
-            else if (!Printable(value)) Problem(lineNo, "the title has a character that cannot be shown");
+            if (value.empty())
+                Problem(lineNo, "the title is empty");
+            else if (!Printable(value))
+                Problem(lineNo, "the title has a character that cannot be shown");
             else if (CharCount(value) > kPackTitleMax)
                 Problem(lineNo, "the title has " + std::to_string(CharCount(value)) + " characters; at most " +
                                     std::to_string(kPackTitleMax));
-            else pack.title = value;
+            else
+                pack.title = value;
             return;
         }
         if (key == "kind" && !haveKind) {
             haveKind = true;
-            if (auto k = PackKindFrom(value)) pack.kind = *k;
+            if (auto k = PackKindFrom(value))
+                pack.kind = *k;
             else
                 Problem(lineNo, "the kind is antonyms, homophones, synonyms or pairs, not '" +
                                     (Printable(value) ? value : "?") + "'");
@@ -238,7 +242,8 @@ struct PackReader {
 
     void Level(long lineNo, const std::string& line) {
         if (++levels > kPackLevelsMax) {
-            if (levels == kPackLevelsMax + 1) Problem(lineNo, "a pack holds at most " + std::to_string(kPackLevelsMax) + " pairs");
+            if (levels == kPackLevelsMax + 1)
+                Problem(lineNo, "a pack holds at most " + std::to_string(kPackLevelsMax) + " pairs");
             return;
         }
         std::string why;
@@ -261,11 +266,15 @@ PackRead ReadPackText(const std::string& text) {
         ++lineNo;
         const std::string line = Trim(raw);
         if (line.empty() || line[0] == '#') continue;
-        if (!r.haveTitle || !r.haveKind) r.Heading(lineNo, line);
-        else r.Level(lineNo, line);
+        if (!r.haveTitle || !r.haveKind)
+            r.Heading(lineNo, line);
+        else
+            r.Level(lineNo, line);
     }
-    if (!r.haveTitle) r.Problem(0, "the pack has no 'title: ...' line");
-    else if (!r.haveKind) r.Problem(0, "the pack has no 'kind: ...' line");
+    if (!r.haveTitle)
+        r.Problem(0, "the pack has no 'title: ...' line");
+    else if (!r.haveKind)
+        r.Problem(0, "the pack has no 'kind: ...' line");
     if (r.out.problems.empty() && r.pack.levels.empty()) r.Problem(0, "the pack has no pairs");
     if (r.out.problems.empty()) r.out.pack = std::move(r.pack);
     return std::move(r.out);

@@ -25,7 +25,7 @@ struct PackLevel {
     std::string source;
     std::string answer;
     std::vector<std::string> also;  // other right answers
-    std::string meaning;            // optional, shown with the pair once it is solved
+    std::string meaning;  // optional, shown with the pair once it is solved
     friend bool operator==(const PackLevel&, const PackLevel&) = default;
 };
 
@@ -36,13 +36,13 @@ struct Pack {
     friend bool operator==(const Pack&, const Pack&) = default;
 };
 
-inline constexpr size_t kPackTitleMax = 40;     // characters
+inline constexpr size_t kPackTitleMax = 40;  // characters
 inline constexpr size_t kPackLevelsMax = 200;
-inline constexpr size_t kPackSourceMax = 32;    // letters, as a level file's source
-inline constexpr size_t kPackAnswerMax = 25;    // letters: the board holds 25
+inline constexpr size_t kPackSourceMax = 32;  // letters, as a level file's source
+inline constexpr size_t kPackAnswerMax = 25;  // letters: the board holds 25
 inline constexpr size_t kPackMeaningMax = 120;  // characters
-inline constexpr size_t kPackAlsoMax = 8;       // other answers a line
-inline constexpr size_t kPackCodeMax = 65536;   // characters a code may have
+inline constexpr size_t kPackAlsoMax = 8;  // other answers a line
+inline constexpr size_t kPackCodeMax = 65536;  // characters a code may have
 
 // "antonyms", ..., "pairs"; and back (nullopt for another word).
 const char* PackKindName(PackKind k);
@@ -57,7 +57,7 @@ struct PackProblem {
 };
 
 struct PackRead {
-    std::optional<Pack> pack;           // only when nothing is refused
+    std::optional<Pack> pack;  // only when nothing is refused
     std::vector<PackProblem> problems;  // every refused line, in order
     std::vector<PackProblem> warnings;  // words a family game would not show; the maker may accept them
 };

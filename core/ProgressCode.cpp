@@ -45,8 +45,7 @@ ProgressDecoded RefusedCode(CodeProblem p, const std::string& detail) {
 
 namespace {
 
-ProgressDecoded Refused(CodeProblem p, const std::string& detail = "") { return RefusedCode(p, detail);
-}
+ProgressDecoded Refused(CodeProblem p, const std::string& detail = "") { return RefusedCode(p, detail); }
 
 std::string Shown(const ProgressKey& k, std::int32_t v) {
     switch (k.shown) {
@@ -178,7 +177,8 @@ ProgressDecoded DecodeProgress(const std::string& text, const std::vector<Progre
     if (s.size() < 3 || s.compare(0, 2, "PT") != 0 || s[2] < '0' || s[2] > '9') return Refused(CodeProblem::Foreign);
     size_t pos = 2;
     long long version = 0;
-    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && version < 1000000) version = version * 10 + (s[pos++] - '0');
+    while (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && version < 1000000)
+        version = version * 10 + (s[pos++] - '0');
     if (version > kProgressCodeVersion) return Refused(CodeProblem::Newer);
     if (version < kProgressCodeVersion) return Refused(CodeProblem::Older);
     if (pos >= s.size() || s[pos] != '-') return Refused(CodeProblem::Damaged);
@@ -215,7 +215,8 @@ std::vector<std::string> ProgressChanges(const std::vector<ProgressKey>& keys, c
                                          const ProgressValues& to) {
     std::vector<std::string> out;
     for (size_t i = 0; i < keys.size() && i < from.size() && i < to.size(); ++i)
-        if (from[i] != to[i]) out.push_back(keys[i].label + " " + Shown(keys[i], from[i]) + " -> " + Shown(keys[i], to[i]));
+        if (from[i] != to[i])
+            out.push_back(keys[i].label + " " + Shown(keys[i], from[i]) + " -> " + Shown(keys[i], to[i]));
     return out;
 }
 
@@ -228,6 +229,5 @@ ProgressValues ProgressValuesOf(const std::vector<ProgressKey>& keys,
     }
     return v;
 }
-
 
 }  // namespace pt

@@ -22,7 +22,7 @@ constexpr int kProgressCodeVersion = 1;
 
 struct ProgressKey {
     enum class Shown { Number, Level, Flag };
-    std::string key;    // the store key
+    std::string key;  // the store key
     std::string label;  // how the confirmation names it: "COINS", "ANTONYMS LEVEL"
     Shown shown = Shown::Number;
     std::int32_t min = 0, max = 0;  // a code with a value outside is refused
@@ -57,8 +57,6 @@ std::vector<std::string> ProgressChanges(const std::vector<ProgressKey>& keys, c
                                          const ProgressValues& to);
 
 // The values of `keys` in a store's map (a missing key reads 0, as the store does).
-ProgressValues ProgressValuesOf(const std::vector<ProgressKey>& keys,
-                                const std::map<std::string, std::int32_t>& store);
-
+ProgressValues ProgressValuesOf(const std::vector<ProgressKey>& keys, const std::map<std::string, std::int32_t>& store);
 
 }  // namespace pt

@@ -40,9 +40,9 @@ ProgressDecoded CheckState(const ProgressDecoded& d, const std::vector<ProgressK
             return RefusedCode(CodeProblem::OutOfRange, types[t].name + " LEVEL " + std::to_string(level + 1LL) +
                                                             " (THIS GAME HAS " + std::to_string(count) + ")");
         if (d.values[di] == 1 && level != last)
-            return RefusedCode(CodeProblem::Impossible, types[t].name + " ALL DONE AT LEVEL " +
-                                                            std::to_string(level + 1LL) + " OF " +
-                                                            std::to_string(count));
+            return RefusedCode(
+                CodeProblem::Impossible,
+                types[t].name + " ALL DONE AT LEVEL " + std::to_string(level + 1LL) + " OF " + std::to_string(count));
     }
     return d;
 }

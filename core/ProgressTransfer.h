@@ -16,8 +16,8 @@ namespace pt {
 std::string ExportProgressCode(const Store& store, const GameTypeTable& types);
 
 struct ProgressPaste {
-    ProgressDecoded decoded;           // the code's values, or why the code is refused
-    ProgressValues merged;             // what the store will hold: the further of the two, key by key
+    ProgressDecoded decoded;  // the code's values, or why the code is refused
+    ProgressValues merged;  // what the store will hold: the further of the two, key by key
     std::vector<std::string> changes;  // "COINS 35 -> 500", ... (empty: nothing would rise)
     std::vector<ProgressKey> keys;
     // The changes in one line: "COINS 35 -> 500, ANTONYMS LEVEL 4 -> 120".

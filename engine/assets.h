@@ -6,7 +6,7 @@
 namespace pt {
 
 struct TextAsset {
-    std::string name;   // file name shown in messages, e.g. antonyms.txt
+    std::string name;  // file name shown in messages, e.g. antonyms.txt
     std::string text;
     std::string error;  // why it could not be read; empty when it was
 };

@@ -55,7 +55,10 @@ public:
     Camera& camera() { return camera_; }
     const Screen& screen() const { return screen_; }
     // A new screen takes effect at the next scene load, like a device rotation would.
-    void SetScreenAtNextLoad(const Screen& s) { pendingScreen_ = s; hasPendingScreen_ = true; }
+    void SetScreenAtNextLoad(const Screen& s) {
+        pendingScreen_ = s;
+        hasPendingScreen_ = true;
+    }
     void SetScreenNow(const Screen& s);
     float targetFrameRate = 60;
 
@@ -87,7 +90,10 @@ public:
 
     // The player's local date: the front-end's, unless a script or option set one.
     LocalDate Today() const { return hasDate_ ? date_ : platform_->Today(); }
-    void SetToday(LocalDate d) { date_ = d; hasDate_ = true; }
+    void SetToday(LocalDate d) {
+        date_ = d;
+        hasDate_ = true;
+    }
     // Seconds until the player's next midnight. A set date (a scripted run's) starts at
     // its midnight and moves with the engine clock, so scripts see a fixed countdown.
     double SecondsToMidnight() const;
@@ -147,11 +153,18 @@ public:
     // Drawing. What changed is remembered as screen area: MarkDirty() and layout changes
     // mean the whole screen; MarkDirty(obj) only what obj drew last and draws now, so a
     // front-end that keeps its frame redraws just that.
-    void MarkDirty() { dirty_ = true; fullRedraw_ = true; }
+    void MarkDirty() {
+        dirty_ = true;
+        fullRedraw_ = true;
+    }
     void MarkDirty(const GameObject* obj);
     // obj and everything under it (shown or hidden).
     void MarkSubtreeDirty(const GameObject* obj);
-    void MarkLayoutDirty() { layoutDirty_ = true; dirty_ = true; fullRedraw_ = true; }
+    void MarkLayoutDirty() {
+        layoutDirty_ = true;
+        dirty_ = true;
+        fullRedraw_ = true;
+    }
     bool needsRedraw() const { return dirty_; }
     void Render();
     // What the last Render drew: the whole screen, or some areas (whole pixels; `area`
@@ -169,7 +182,9 @@ public:
     std::vector<GameObject*> DrawOrder();
     std::uint64_t framesDrawn() const { return framesDrawn_; }
     void RunLayout();
-    void EnsureLayout() { if (layoutDirty_) RunLayout(); }
+    void EnsureLayout() {
+        if (layoutDirty_) RunLayout();
+    }
     float canvasScale() const { return scale_; }
     Color clearColor{24, 28, 44, 255};
 

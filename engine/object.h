@@ -33,8 +33,7 @@ public:
         } else if constexpr (std::is_same_v<T, PointerHandler>) {
             return pointer_;
         } else {
-            static_assert(std::is_final_v<T>,
-                          "components are looked up by their exact type: make the class final");
+            static_assert(std::is_final_v<T>, "components are looked up by their exact type: make the class final");
             return kind_ == KindOf<T>() ? static_cast<T*>(this) : nullptr;
         }
     }

@@ -10,9 +10,12 @@ namespace {
 size_t SeqLen(const std::string& s, size_t i) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     size_t need = 0;
-    if (c >= 0xC2 && c <= 0xDF) need = 1;
-    else if (c >= 0xE0 && c <= 0xEF) need = 2;
-    else if (c >= 0xF0 && c <= 0xF4) need = 3;
+    if (c >= 0xC2 && c <= 0xDF)
+        need = 1;
+    else if (c >= 0xE0 && c <= 0xEF)
+        need = 2;
+    else if (c >= 0xF0 && c <= 0xF4)
+        need = 3;
     if (need == 0) return 1;
     for (size_t k = 1; k <= need; ++k) {
         if (i + k >= s.size()) return 1;
@@ -168,7 +171,8 @@ std::string FixedNumber(double v, int places) {
     }
     const bool negative = n < 0 || (n == 0 && std::signbit(v));
     const unsigned long long m = n < 0 ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
-    std::string out = (negative ? "-" : "") + PaddedNumber(static_cast<long long>(m / static_cast<unsigned long long>(scale)), 1);
+    std::string out =
+        (negative ? "-" : "") + PaddedNumber(static_cast<long long>(m / static_cast<unsigned long long>(scale)), 1);
     if (places) out += "." + PaddedNumber(static_cast<long long>(m % static_cast<unsigned long long>(scale)), places);
     return out;
 }

@@ -9,10 +9,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 // A broken promise about the game's own state: abort so the fuzzer keeps the input.
-#define FUZZ_CHECK(cond, what)                                             \
-    do {                                                                   \
-        if (!(cond)) {                                                     \
+#define FUZZ_CHECK(cond, what)                                                 \
+    do {                                                                       \
+        if (!(cond)) {                                                         \
             std::fprintf(stderr, "fuzz check failed: %s (%s)\n", what, #cond); \
-            std::abort();                                                  \
-        }                                                                  \
+            std::abort();                                                      \
+        }                                                                      \
     } while (0)

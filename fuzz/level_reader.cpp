@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     pt::TextAsset asset{"antonyms.txt", text, ""};
     const auto lines = pt::ReadLevelLines(asset);
-    for (const auto& l : lines) FUZZ_CHECK(l.find('\r') == std::string::npos && l.find('\n') == std::string::npos, "lines are clean");
+    for (const auto& l : lines)
+        FUZZ_CHECK(l.find('\r') == std::string::npos && l.find('\n') == std::string::npos, "lines are clean");
 
     fuzz::Game& g = TheGame();
     // The clock stands still here, so the ad loads each screen asks for pile up; let them

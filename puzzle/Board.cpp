@@ -202,8 +202,7 @@ std::vector<CellIndex> Board::UnrevealedAnswerCells() const {
 }
 
 bool Board::Reveal(CellIndex c) {
-    if (!OnBoard(c) || revealed_[Index(c)] ||
-        std::find(answerPath_.begin(), answerPath_.end(), c) == answerPath_.end())
+    if (!OnBoard(c) || revealed_[Index(c)] || std::find(answerPath_.begin(), answerPath_.end(), c) == answerPath_.end())
         return false;
     revealed_[Index(c)] = true;
     return true;

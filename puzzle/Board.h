@@ -61,10 +61,10 @@ public:
     std::string TracedWord() const;
 
     enum class Move {
-        Ignored,    // nothing changed
-        Started,    // a new trace of one cell
-        Extended,   // one cell added at the end
-        SteppedBack // the trace was cut back to the cell entered
+        Ignored,  // nothing changed
+        Started,  // a new trace of one cell
+        Extended,  // one cell added at the end
+        SteppedBack  // the trace was cut back to the cell entered
     };
     // The pointer goes down on a cell: a new trace starts there (not on a solved board).
     Move Press(CellIndex c);
@@ -113,7 +113,6 @@ private:
     bool tracing_ = false;
     bool typed_ = false;  // every cell of the trace came from a typed letter
     bool solved_ = false;
-
 };
 
 }  // namespace pt

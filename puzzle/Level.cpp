@@ -101,8 +101,8 @@ LevelLine ParseLine(const std::string& text) {
     } else if (n == 0) {
         out.error = "the answer is empty";
     } else if (n > static_cast<size_t>(Board::kCells)) {
-        out.error = "the answer has " + std::to_string(n) + " letters; the board holds " +
-                    std::to_string(Board::kCells);
+        out.error =
+            "the answer has " + std::to_string(n) + " letters; the board holds " + std::to_string(Board::kCells);
     } else if (const size_t m = CharCount(parts[0]); m > kMaxSourceLetters) {
         out.error = "the word has " + std::to_string(m) + " letters; at most " + std::to_string(kMaxSourceLetters);
     } else {

@@ -46,7 +46,6 @@ LevelLine ParseLevel(const LevelLines& lines, long long level);
 // one line per level that has any, "source-answer|other,other"; '#' lines are notes. The
 // level's own line is found by its whole pair; words that could not be traced (empty,
 // longer than the board, not a word of letters) are left out.
-std::vector<std::string> AcceptedAnswers(const std::string& text, const std::string& source,
-                                         const std::string& answer);
+std::vector<std::string> AcceptedAnswers(const std::string& text, const std::string& source, const std::string& answer);
 
 }  // namespace pt

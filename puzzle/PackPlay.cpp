@@ -34,7 +34,8 @@ bool PackPlay::Finished(const OpenPack& p) { return Progress::GetInt(Key(p.id, "
 bool PackPlay::Solve(const OpenPack& p, double seconds, int hints) {
     const std::int32_t level = CurrentLevel(p);
     const std::string time = Key(p.id, "SECONDS");
-    Progress::SetInt(time, Progress::SaturatingAdd(Progress::GetInt(time), static_cast<std::int32_t>(std::clamp(seconds, 0.0, 86400.0))));
+    Progress::SetInt(time, Progress::SaturatingAdd(Progress::GetInt(time),
+                                                   static_cast<std::int32_t>(std::clamp(seconds, 0.0, 86400.0))));
     if (hints > 0) {
         const std::string h = Key(p.id, "HINTS");
         Progress::SetInt(h, Progress::SaturatingAdd(Progress::GetInt(h), hints));

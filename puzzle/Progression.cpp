@@ -39,9 +39,7 @@ LevelPlan Progression::Plan(const GameTypeTable& types, std::optional<size_t> fi
     return plan;
 }
 
-bool Progression::LessonDue() {
-    return Progress::GetInt(Progress::KEY_LESSON_DONE) == 0 && Progress::CountDone() == 0;
-}
+bool Progression::LessonDue() { return Progress::GetInt(Progress::KEY_LESSON_DONE) == 0 && Progress::CountDone() == 0; }
 
 SolveOutcome Progression::Solve(const LevelPlan& plan) {
     SolveOutcome out;

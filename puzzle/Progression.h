@@ -17,20 +17,20 @@ namespace pt {
 
 // The level a puzzle screen opens.
 struct LevelPlan {
-    std::int32_t type = 0;        // row of the game-type table
-    std::int32_t level = 0;       // 0-based index in the type's list
+    std::int32_t type = 0;  // row of the game-type table
+    std::int32_t level = 0;  // 0-based index in the type's list
     std::int32_t levelCount = 0;  // the type's count, or the file's length where shorter
-    bool daily = false;           // today's pair rather than the type's current level
-    bool pack = false;            // a level of the pack that plays (PackPlay)
-    LocalDate date;               // the day whose pair this is
-    bool explainFirst = false;    // a type's first level: its definition before the first trace
-    std::string warning;          // a stored type outside the table, said once in the log
+    bool daily = false;  // today's pair rather than the type's current level
+    bool pack = false;  // a level of the pack that plays (PackPlay)
+    LocalDate date;  // the day whose pair this is
+    bool explainFirst = false;  // a type's first level: its definition before the first trace
+    std::string warning;  // a stored type outside the table, said once in the log
 };
 
 // What a solved level changed.
 struct SolveOutcome {
-    bool advanced = false;       // the type's current level moved on
-    bool finishedList = false;   // the list's last level: the type is done for good
+    bool advanced = false;  // the type's current level moved on
+    bool finishedList = false;  // the list's last level: the type is done for good
     std::int32_t coinsPaid = 0;
     bool interstitialDue = false;  // every third completed level
     // The daily pair's record after the solve, and its streak as it stands today.

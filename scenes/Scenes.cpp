@@ -21,11 +21,11 @@ namespace pt {
 
 namespace {
 
+using ui::BorderedTile;
 using ui::Label;
 using ui::MakeButton;
 using ui::Placed;
 using ui::Stretched;
-using ui::BorderedTile;
 using ui::Tile;
 
 // Draw layers: board tiles, then segments, then letters, then HUD, then panels.
@@ -291,10 +291,10 @@ GameFace* BuildHud(Engine& e, const GameCatalog& catalog, Requests** requests) {
     GameObject* hud = Stretched(e, nullptr, "HUD");
     hud->layer = kLayerHud;
     GameFace* face = hud->Add<GameFace>();
-    face->btnSettings = MakeButton(e, hud, "btnSettings", {95, -85}, {150, 96}, "MENU", look::kSecondary, 32,
-                                   look::kTextLight, {0, 1});
-    face->btnHint = MakeButton(e, hud, "btnHint", {-95, -85}, {150, 96}, "HINT", look::kAccent, 32,
-                               look::kTextLight, {1, 1});
+    face->btnSettings =
+        MakeButton(e, hud, "btnSettings", {95, -85}, {150, 96}, "MENU", look::kSecondary, 32, look::kTextLight, {0, 1});
+    face->btnHint =
+        MakeButton(e, hud, "btnHint", {-95, -85}, {150, 96}, "HINT", look::kAccent, 32, look::kTextLight, {1, 1});
     face->txtGType = Label(e, hud, "txtGType", {0, -85}, {380, 80}, "", 30, look::kTextLight, true);
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit

@@ -75,7 +75,8 @@ void GameScene::LightWord() {
         Redraw();
         for (size_t i = 0; i < word.size(); ++i)
             if (GameObject* obj = glow[i] > 0 ? CellObject(word[i]) : nullptr)
-                if (Text* t = obj->GetInChildren<Text>()) t->SetColor(Mix(look::kLetterTraced, look::kTileSolvedBorder, glow[i]));
+                if (Text* t = obj->GetInChildren<Text>())
+                    t->SetColor(Mix(look::kLetterTraced, look::kTileSolvedBorder, glow[i]));
     });
 }
 

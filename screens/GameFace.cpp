@@ -63,7 +63,8 @@ void GameFace::ShowDailyTitle(const GameType& type) {
 void GameFace::ShowPackTitle(const std::string& title, std::int32_t level, std::int32_t count) {
     gameType_ = nullptr;  // a pack has no definition of its own to show
     if (txtGType)
-        txtGType->SetText(title + " " + std::to_string(static_cast<long long>(level) + 1) + "/" + std::to_string(count));
+        txtGType->SetText(title + " " + std::to_string(static_cast<long long>(level) + 1) + "/" +
+                          std::to_string(count));
 }
 
 void GameFace::ShowDef() {
@@ -96,8 +97,8 @@ void GameFace::ShowHintRequest() {
     } else {
         Progress::SetRequest(MoreCoin);
         title = "NOT ENOUGH COIN!";
-        body = "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Progress::COIN_PER_REWARD) +
-               " COINS REWARD.";
+        body =
+            "BUT YOU CAN WATCH A QUICK VIDEO TO HAVE +" + std::to_string(Progress::COIN_PER_REWARD) + " COINS REWARD.";
     }
     if (Requests* r = RequestsOf(canvasRequests)) r->ShowRequest(title, body);
 }

@@ -247,8 +247,7 @@ void GameScene::Redraw() {
             const CellIndex cell{r, c};
             const bool revealed = b.Revealed(cell) || (flipping_ && *flipping_ == cell);
             const Skin traced = b.solved() ? Skin::Solved : Skin::Traced;
-            ApplySkin(Board::IndexOf(cell),
-                      b.InTrace(cell) ? traced : revealed ? Skin::Revealed : Skin::Normal);
+            ApplySkin(Board::IndexOf(cell), b.InTrace(cell) ? traced : revealed ? Skin::Revealed : Skin::Normal);
         }
 
     // One segment per step of the trace; a pool shorter than the trace just stops drawing.
@@ -442,7 +441,8 @@ void GameScene::PlaceCursor(CellIndex c) {
 void GameScene::MoveCursor(int dRow, int dCol) {
     // The first arrow shows the cursor where it is; later ones move it, up to the edges.
     if (!cursor_) return PlaceCursor({0, 0});
-    const CellIndex to{std::clamp(cursor_->row + dRow, 0, Board::kRows - 1), std::clamp(cursor_->col + dCol, 0, Board::kCols - 1)};
+    const CellIndex to{std::clamp(cursor_->row + dRow, 0, Board::kRows - 1),
+                       std::clamp(cursor_->col + dCol, 0, Board::kCols - 1)};
     PlaceCursor(to);
 }
 
@@ -485,8 +485,10 @@ void GameScene::CompleteLevelAfter(float delay) {
         if (solve.finishedList) text += ". YOU'VE DONE ALL THE LEVELS FOR THIS PART.";
         if (solve.daily.paid) text += ". +" + std::to_string(solve.coinsPaid) + " COINS";
         if (plan_.daily) ShowDailyLines(solve);
-        std::string reward = "LEVEL " + std::to_string(plan_.level + 1LL) + " OF " + std::to_string(type_->levelCount) + " DONE";
-        if (solve.coinsPaid > 0 && !plan_.daily) reward = "+" + std::to_string(solve.coinsPaid) + " COINS \u00b7 " + reward;
+        std::string reward =
+            "LEVEL " + std::to_string(plan_.level + 1LL) + " OF " + std::to_string(type_->levelCount) + " DONE";
+        if (solve.coinsPaid > 0 && !plan_.daily)
+            reward = "+" + std::to_string(solve.coinsPaid) + " COINS \u00b7 " + reward;
         if (Success* panel = SuccessPanel()) {
             if (!plan_.daily) panel->SetReward(reward);
             panel->ShowCanvas(plan_.daily ? "DAILY PAIR" : type_->name, text, MeaningsOfLevel());
@@ -503,10 +505,12 @@ void GameScene::CompletePackLevel() {
     if (Progress::GetInt(Progress::KEY_LESSON_DONE) == 0) Progress::SetInt(Progress::KEY_LESSON_DONE, 1);
     const bool finished = PackPlay::Solve(*p, solvedAt_ - startedAt_, hintsUsed_);
     std::string text = source_ + " vs. " + board_->solvedBy();
-    if (board_->solvedBy() != ToLower(board_->answer())) text += " (listed: " + source_ + " vs. " + board_->answer() + ")";
+    if (board_->solvedBy() != ToLower(board_->answer()))
+        text += " (listed: " + source_ + " vs. " + board_->answer() + ")";
     Success* panel = SuccessPanel();
     if (!panel) return;
-    const std::string done = "LEVEL " + std::to_string(plan_.level + 1LL) + " OF " + std::to_string(plan_.levelCount) + " DONE";
+    const std::string done =
+        "LEVEL " + std::to_string(plan_.level + 1LL) + " OF " + std::to_string(plan_.levelCount) + " DONE";
     if (finished) {
         // The pack's end: a summary the student can share back in place of NEXT.
         const std::string summary = PackPlay::Summary(*p);
@@ -572,8 +576,8 @@ void GameScene::RevealLetterAfter(float delay, CellIndex cell) {
         if (!board_ || !board_->solved()) SetTouchAllowed(true);
         if (board_ && board_->Reveal(cell)) {
             Redraw();
-            Announce("Hint: row " + std::to_string(cell.row + 1) + ", column " + std::to_string(cell.col + 1) +
-                     " is " + ToUpper(board_->Letter(cell)));
+            Announce("Hint: row " + std::to_string(cell.row + 1) + ", column " + std::to_string(cell.col + 1) + " is " +
+                     ToUpper(board_->Letter(cell)));
         }
     });
 }

@@ -103,8 +103,8 @@ public:
 
     // The panel's lines under "source vs. answer": each word's meaning, or one line for
     // both when they share it; empty without meanings.
-    static std::string MeaningText(const std::string& source, const std::string& answer, const std::string& sourceMeaning,
-                                   const std::string& answerMeaning);
+    static std::string MeaningText(const std::string& source, const std::string& answer,
+                                   const std::string& sourceMeaning, const std::string& answerMeaning);
 
     // Motion lengths, seconds.
     static constexpr float kWrongMotion = 0.3f;
@@ -156,9 +156,9 @@ private:
     std::optional<Board> board_;
     LevelPlan plan_;
     const GameType* type_ = nullptr;
-    GameType packType_;                // a pack's title and count, as a type's
-    std::vector<std::string> also_;    // the level's other right answers
-    std::string packMeaning_;          // a pack level's own meaning
+    GameType packType_;  // a pack's title and count, as a type's
+    std::vector<std::string> also_;  // the level's other right answers
+    std::string packMeaning_;  // a pack level's own meaning
     std::string source_;  // the level's word, as the file spells it
     std::string promptText_;
     double startedAt_ = 0;  // the level's clock: from its start to the right release

@@ -77,7 +77,8 @@ void HomeScene::ShowProgress() {
         // Solved today: the streak and the wait for the next pair; else the day to play.
         std::string line;
         if (r.lastDay == day) {
-            line = "\u2713 STREAK " + std::to_string(streak) + " \u00b7 " + daily::NextPairIn(Engine::Get().SecondsToMidnight());
+            line = "\u2713 STREAK " + std::to_string(streak) + " \u00b7 " +
+                   daily::NextPairIn(Engine::Get().SecondsToMidnight());
         } else {
             line = daily::ReadableDate(today);
             if (streak > 0) line += "  STREAK " + std::to_string(streak);

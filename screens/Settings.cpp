@@ -16,8 +16,8 @@ void Settings::ShowCanvas() {
     if (txtStats && gameTypes) txtStats->SetText(StatsText(*gameTypes));
     gameObject->SetActive(true);
     Engine::Get().FocusFirstIn(gameObject);
-    Announce("SETTINGS. COINS: " + std::to_string(Progress::Coins()) + ". Sound: " + (Progress::SoundOn() ? "on" : "off") +
-             ", vibration: " + (Progress::VibrationOn() ? "on" : "off"));
+    Announce("SETTINGS. COINS: " + std::to_string(Progress::Coins()) + ". Sound: " +
+             (Progress::SoundOn() ? "on" : "off") + ", vibration: " + (Progress::VibrationOn() ? "on" : "off"));
 }
 
 namespace {
@@ -27,7 +27,8 @@ void ShowSwitch(Button* b, GameObject* knob, bool on) {
     if (!knob) return;
     if (RectTransform* rt = knob->rect()) rt->Place({0.5f, 0.5f}, {on ? 24.f : -24.f, 0}, {40, 40});
     if (GameObject* track = knob->parent)
-        if (Image* img = track->Get<Image>()) img->SetSprite(ui::Tile(on ? "switch-on" : "switch", on ? look::kAccentLight : look::kSwitchOff, 24));
+        if (Image* img = track->Get<Image>())
+            img->SetSprite(ui::Tile(on ? "switch-on" : "switch", on ? look::kAccentLight : look::kSwitchOff, 24));
 }
 }  // namespace
 
@@ -101,12 +102,16 @@ void Settings::Fields(FieldVisitor& v) {
     v.TextField("txtMotion", txtMotion);
     v.TextField("txtSound", txtSound);
     v.TextField("txtVibration", txtVibration);
-    const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin}, {"btnReset", btnReset},
-                                                       {"btnRate", btnRate},         {"btnHowToPlay", btnHowToPlay},
-                                                       {"btnHome", btnHome},         {"btnClose", btnClose},
+    const std::pair<const char*, Button*> buttons[] = {{"btnMoreCoin", btnMoreCoin},
+                                                       {"btnReset", btnReset},
+                                                       {"btnRate", btnRate},
+                                                       {"btnHowToPlay", btnHowToPlay},
+                                                       {"btnHome", btnHome},
+                                                       {"btnClose", btnClose},
                                                        {"btnCopyProgress", btnCopyProgress},
                                                        {"btnPasteProgress", btnPasteProgress},
-                                                       {"btnSound", btnSound},       {"btnVibration", btnVibration},
+                                                       {"btnSound", btnSound},
+                                                       {"btnVibration", btnVibration},
                                                        {"btnMotion", btnMotion}};
     for (const auto& [name, b] : buttons)
         if (b) v.Object(name, b->gameObject);

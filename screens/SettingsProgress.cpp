@@ -42,7 +42,7 @@ std::vector<std::int32_t> Settings::ListLengths(const GameTypeTable& types, cons
         const size_t n = file && file->error.empty() ? LevelLines(file->text).size() : 0;
         const std::int32_t table = types[i].levelCount;
         out.push_back(file && file->error.empty() && n < static_cast<size_t>(table) ? static_cast<std::int32_t>(n)
-                                                                                      : table);
+                                                                                    : table);
     }
     return out;
 }
@@ -71,7 +71,8 @@ void Settings::OnPasteProgressButton() {
 
 void Settings::OfferPaste(const std::string& text) {
     if (!gameTypes) return;
-    const ProgressPaste paste = CheckProgressCode(text, Engine::Get().store(), *gameTypes, ListLengths(*gameTypes, levelFiles));
+    const ProgressPaste paste =
+        CheckProgressCode(text, Engine::Get().store(), *gameTypes, ListLengths(*gameTypes, levelFiles));
     Requests* r = dialog;
     if (!r) return;
     gameObject->SetActive(false);
@@ -80,7 +81,8 @@ void Settings::OfferPaste(const std::string& text) {
     else if (paste.changes.empty())
         r->ShowChoice("NOTHING TO CHANGE", "THIS DEVICE ALREADY HAS THIS PROGRESS.", nullptr);
     else
-        r->ShowChoice("PASTE PROGRESS?", "THIS WILL CHANGE: " + paste.summary() + ".", [paste, n = gameTypes->size()] { ApplyPaste(paste, n); });
+        r->ShowChoice("PASTE PROGRESS?", "THIS WILL CHANGE: " + paste.summary() + ".",
+                      [paste, n = gameTypes->size()] { ApplyPaste(paste, n); });
 }
 
 }  // namespace pt

@@ -27,8 +27,9 @@ void Success::ShowCanvas(const std::string& typeName, const std::string& text, c
     Announce("WELL DONE! " + typeName + ". " + text);
     // The card rises into place.
     if (RectTransform* rt = card ? card->rect() : nullptr)
-        Tween::Start(gameObject, "panel", Progress::MotionLength(kPanelMotion),
-                     [rt](float p) { rt->Move({0, -220 * (1 - EaseOut(p))}, {1, 1}); });
+        Tween::Start(gameObject, "panel", Progress::MotionLength(kPanelMotion), [rt](float p) {
+            rt->Move({0, -220 * (1 - EaseOut(p))}, {1, 1});
+        });
 }
 
 void Success::SetSummary(const std::string& stats, const std::string& shareText) {

@@ -15,9 +15,9 @@ public:
     Text* txtGType = nullptr;
     Text* txtConent = nullptr;
     Text* txtMeaning = nullptr;  // each word's meaning, under "source vs. answer"
-    Text* txtDaily = nullptr;    // the day's pair: streak, best, time, hints
-    Text* txtReward = nullptr;   // what the level paid and how far the list is done
-    Text* txtNext = nullptr;     // the day's pair: the time to the next one
+    Text* txtDaily = nullptr;  // the day's pair: streak, best, time, hints
+    Text* txtReward = nullptr;  // what the level paid and how far the list is done
+    Text* txtNext = nullptr;  // the day's pair: the time to the next one
     Button* btnShare = nullptr;
     GameObject* card = nullptr;  // slides in
     // Rows in the game-type table: NEXT goes home once the stored type is finished.
@@ -48,7 +48,7 @@ private:
     void ShowNextPair();
 
     std::string shareText_;
-    bool daily_ = false;      // the panel shares instead of going on
+    bool daily_ = false;  // the panel shares instead of going on
     bool countdown_ = false;  // and counts down to the next pair
 };
 

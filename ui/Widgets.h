@@ -54,8 +54,7 @@ GameObject* Node(Engine& e, GameObject* parent, const char* name);
 // Filling its parent.
 GameObject* Stretched(Engine& e, GameObject* parent, const char* name);
 // Placed relative to a point of the parent (its centre by default), in reference pixels.
-GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size,
-                   Vec2 anchor = {0.5f, 0.5f});
+GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f});
 
 Text* Label(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
             float fontSize, Color color, bool bold = false);

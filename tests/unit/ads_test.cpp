@@ -103,7 +103,8 @@ TEST(adsRouting, OneOrNoNetworkReadyDrawsNothing) {
     const struct {
         const char* fill;
         const char* shown;
-    } cases[] = {{"ads fill first 0", "second-rewarded"}, {"ads fill second 0", "first-rewarded"}, {"ads fill all 0", ""}};
+    } cases[] = {
+        {"ads fill first 0", "second-rewarded"}, {"ads fill second 0", "first-rewarded"}, {"ads fill all 0", ""}};
     for (const auto& c : cases) {
         AdRun r;
         r.Line(c.fill);
@@ -209,20 +210,34 @@ TEST(adsHolders, GameCodeRunsOnTheMainLoopAFrameAfterTheSdkEvent) {
         std::function<bool(AdRun&)> acted;
     };
     const Case cases[] = {
-        {"first network loaded", {}, false,
+        {"first network loaded",
+         {},
+         false,
          [](AdRun&) { return AdmobRewardAds::Inst->rewardedAd && AdmobRewardAds::Inst->rewardedAd->IsLoaded(); },
          [](AdRun& r) { return r.Logged("HandleRewardedAdLoaded event received"); }},
-        {"second network ready", {}, false, [](AdRun&) { return RewardAds::Inst->IsRewardAvailable(); },
+        {"second network ready",
+         {},
+         false,
+         [](AdRun&) { return RewardAds::Inst->IsRewardAvailable(); },
          [](AdRun& r) { return r.Logged("RewardAds: rewarded placement is ready"); }},
-        {"first network reward", {"ads fill second 0"}, true,
+        {"first network reward",
+         {"ads fill second 0"},
+         true,
          [](AdRun& r) { return CountdownText(r.engine()) == "Reward earned"; },
          [](AdRun& r) { return r.Coins() == Progress::COIN_PER_REWARD; }},
-        {"first network failed show", {"ads fill second 0", "ads fail-show first"}, true, [](AdRun&) { return true; },
+        {"first network failed show",
+         {"ads fill second 0", "ads fail-show first"},
+         true,
+         [](AdRun&) { return true; },
          [](AdRun& r) { return r.Logged("Reward Failed"); }},
-        {"second network finished", {"ads fill first 0"}, true,
+        {"second network finished",
+         {"ads fill first 0"},
+         true,
          [](AdRun&) { return ads::Network().AdShowing().empty(); },
          [](AdRun& r) { return r.Coins() == Progress::COIN_PER_REWARD; }},
-        {"second network skipped", {"ads fill first 0", "ads result Skipped"}, true,
+        {"second network skipped",
+         {"ads fill first 0", "ads result Skipped"},
+         true,
          [](AdRun&) { return ads::Network().AdShowing().empty(); },
          [](AdRun& r) { return r.Logged("Reward Failed"); }},
     };

@@ -58,7 +58,9 @@ TEST(App, ACopyRefusedTheStoreSaysSoWhereItsFrontEndAsks) {
         AppSetup setup;
         setup.otherCopyIn = c.otherCopyIn;
         // The sink is there before the store is read: the refusal reaches it.
-        setup.logSink = [&heard](const LogLine& l) { heard.push_back(std::string(1, LevelLetter(l.level)) + " " + l.text); };
+        setup.logSink = [&heard](const LogLine& l) {
+            heard.push_back(std::string(1, LevelLetter(l.level)) + " " + l.text);
+        };
         App app(platform, catalog, std::move(setup));
         Engine& e = app.engine();
         const std::string which = c.otherCopyIn ? c.otherCopyIn : "no notice";

@@ -29,7 +29,9 @@ TEST(BoardModel, LettersFollowThePathAndFillersAreUsedOnce) {
     for (int r = 0; r < Board::kRows; ++r)
         for (int c = 0; c < Board::kCols; ++c) {
             const CellIndex cell{r, c};
-            if (cell == CellIndex{0, 0} || cell == CellIndex{0, 1} || cell == CellIndex{1, 1} || cell == CellIndex{1, 2}) continue;
+            if (cell == CellIndex{0, 0} || cell == CellIndex{0, 1} || cell == CellIndex{1, 1} ||
+                cell == CellIndex{1, 2})
+                continue;
             const std::string& l = b.Letter(cell);
             ASSERT_EQ(l.size(), 1u);
             EXPECT_TRUE(l != "g" && l != "o" && l != "d") << l;
@@ -45,36 +47,66 @@ TEST(BoardModel, TracesPressEnterAndRelease) {
     struct Case {
         const char* name;
         std::vector<Step> steps;
-        Board::Move lastMove;          // of the last press or enter
-        Board::Release release;        // of the final release, when there is one
-        Cells trace;                   // after the last step
+        Board::Move lastMove;  // of the last press or enter
+        Board::Release release;  // of the final release, when there is one
+        Cells trace;  // after the last step
         bool solved;
     };
     using M = Board::Move;
     using R = Board::Release;
     const Case cases[] = {
-        {"forward", {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}}, M::Extended, R::Ignored,
-         {{0, 0}, {0, 1}, {1, 1}}, false},
-        {"back one step", {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'e', {0, 1}}}, M::SteppedBack, R::Ignored,
-         {{0, 0}, {0, 1}}, false},
-        {"back to the first cell", {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'e', {0, 0}}}, M::SteppedBack,
-         R::Ignored, {{0, 0}}, false},
+        {"forward",
+         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}},
+         M::Extended,
+         R::Ignored,
+         {{0, 0}, {0, 1}, {1, 1}},
+         false},
+        {"back one step",
+         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'e', {0, 1}}},
+         M::SteppedBack,
+         R::Ignored,
+         {{0, 0}, {0, 1}},
+         false},
+        {"back to the first cell",
+         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'e', {0, 0}}},
+         M::SteppedBack,
+         R::Ignored,
+         {{0, 0}},
+         false},
         {"not a neighbour", {{'p', {0, 0}}, {'e', {0, 2}}}, M::Ignored, R::Ignored, {{0, 0}}, false},
-        {"re-entering the last cell", {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {0, 1}}}, M::Ignored, R::Ignored,
-         {{0, 0}, {0, 1}}, false},
+        {"re-entering the last cell",
+         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {0, 1}}},
+         M::Ignored,
+         R::Ignored,
+         {{0, 0}, {0, 1}},
+         false},
         {"enter before any press", {{'e', {0, 1}}}, M::Ignored, R::Ignored, {}, false},
         {"off the board", {{'p', {0, 0}}, {'e', {-1, 0}}}, M::Ignored, R::Ignored, {{0, 0}}, false},
         {"release on the right word",
-         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'e', {1, 2}}, {'r', {}}}, M::Extended, R::Solved,
-         {{0, 0}, {0, 1}, {1, 1}, {1, 2}}, true},
+         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'e', {1, 2}}, {'r', {}}},
+         M::Extended,
+         R::Solved,
+         {{0, 0}, {0, 1}, {1, 1}, {1, 2}},
+         true},
         {"release with one letter more",
-         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'e', {1, 2}}, {'e', {2, 2}}, {'r', {}}}, M::Extended,
-         R::Wrong, {}, false},
-        {"release one letter short", {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'r', {}}}, M::Extended, R::Wrong,
-         {}, false},
+         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'e', {1, 2}}, {'e', {2, 2}}, {'r', {}}},
+         M::Extended,
+         R::Wrong,
+         {},
+         false},
+        {"release one letter short",
+         {{'p', {0, 0}}, {'e', {0, 1}}, {'e', {1, 1}}, {'r', {}}},
+         M::Extended,
+         R::Wrong,
+         {},
+         false},
         {"release with no trace", {{'r', {}}}, M::Ignored, R::Ignored, {}, false},
-        {"a second press starts afresh", {{'p', {0, 0}}, {'e', {0, 1}}, {'p', {3, 3}}}, M::Started, R::Ignored,
-         {{3, 3}}, false},
+        {"a second press starts afresh",
+         {{'p', {0, 0}}, {'e', {0, 1}}, {'p', {3, 3}}},
+         M::Started,
+         R::Ignored,
+         {{3, 3}},
+         false},
     };
     for (const Case& c : cases) {
         Board b = Good();

@@ -39,10 +39,23 @@ TEST(Cells, CellNamesAreTheCellsOwnNamesOnly) {
         int row, col;  // -1: not a cell
     };
     const Case cases[] = {
-        {"btn_0_0", 0, 0}, {"btn_4_4", 4, 4}, {"btn_2_3", 2, 3},
-        {"x_1_2", -1, -1}, {"btn_1", -1, -1}, {"btn_1_2_3", -1, -1}, {"btn__1", -1, -1}, {"", -1, -1},
-        {"btn_a_1", -1, -1}, {"btn_1_", -1, -1}, {"btn_99999999999_1", -1, -1}, {"btn_-1_2", -1, -1},
-        {"btn_5_0", -1, -1}, {"btn_0_5", -1, -1}, {"btn_01_2", -1, -1}, {"btn_+1_2", -1, -1}, {"btn_1_2 ", -1, -1},
+        {"btn_0_0", 0, 0},
+        {"btn_4_4", 4, 4},
+        {"btn_2_3", 2, 3},
+        {"x_1_2", -1, -1},
+        {"btn_1", -1, -1},
+        {"btn_1_2_3", -1, -1},
+        {"btn__1", -1, -1},
+        {"", -1, -1},
+        {"btn_a_1", -1, -1},
+        {"btn_1_", -1, -1},
+        {"btn_99999999999_1", -1, -1},
+        {"btn_-1_2", -1, -1},
+        {"btn_5_0", -1, -1},
+        {"btn_0_5", -1, -1},
+        {"btn_01_2", -1, -1},
+        {"btn_+1_2", -1, -1},
+        {"btn_1_2 ", -1, -1},
         {"BTN_1_2", -1, -1},
     };
     for (const auto& c : cases) {
@@ -134,7 +147,9 @@ TEST(LevelFile, LinesThatCannotBeSolvedAreRefused) {
         {"bad-go\tod", "", "", "a tab inside the line; the words take letters only"},
         {std::string("bad-go\0od", 9), "", "", "a control character (0x00) in the line"},
         {"bad-go\x7fod", "", "", "a control character (0x7f) in the line"},
-        {"b\xff" "ad-good", "", "", "the line is not valid UTF-8"},
+        {"b\xff"
+         "ad-good",
+         "", "", "the line is not valid UTF-8"},
         {"bad-\xed\xa0\x80", "", "", "the line is not valid UTF-8"},
         {"bad-\xc0\xaf", "", "", "the line is not valid UTF-8"},
         {"nodash", "", "", "no '-' between the source word and the answer"},
@@ -173,8 +188,8 @@ TEST(LevelFile, AcceptedAnswersAreFoundByTheWholePair) {
         {"two", "too", {"to", "Two2", "TO"}},
         {"two", "tool", {"tooth"}},
         {"aye", "eye", {"i"}},
-        {"sea", "see", {}},   // a line without a bar lists none
-        {"tw", "too", {}},    // no prefix of a pair
+        {"sea", "see", {}},  // a line without a bar lists none
+        {"tw", "too", {}},  // no prefix of a pair
         {"two", "to", {}},
         {"hot", "cold", {}},
     };

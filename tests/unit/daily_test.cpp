@@ -39,10 +39,10 @@ TEST(DailyCalendar, DayNumbersAndDatesRoundTrip) {
 
 TEST(DailyCalendar, ParsesOnlyRealDates) {
     const std::map<std::string, bool> cases = {
-        {"2027-01-01", true},  {"2028-02-29", true},  {"2000-02-29", true},  {"2027-12-31", true},
-        {"2027-02-29", false}, {"2100-02-29", false}, {"2027-04-31", false}, {"2027-13-01", false},
-        {"2027-00-10", false}, {"2027-1-01", false},  {"27-01-01", false},   {"2027/01/01", false},
-        {"2027-01-01x", false}, {"", false},          {"1999-12-31", false}, {"+027-01-01", false},
+        {"2027-01-01", true},   {"2028-02-29", true},  {"2000-02-29", true},  {"2027-12-31", true},
+        {"2027-02-29", false},  {"2100-02-29", false}, {"2027-04-31", false}, {"2027-13-01", false},
+        {"2027-00-10", false},  {"2027-1-01", false},  {"27-01-01", false},   {"2027/01/01", false},
+        {"2027-01-01x", false}, {"", false},           {"1999-12-31", false}, {"+027-01-01", false},
     };
     for (const auto& [text, ok] : cases) {
         const auto d = daily::ParseDate(text);
@@ -143,7 +143,9 @@ TEST(DailyClock, DatesAsPlayersReadThemAndTheWaitForTheNextPair) {
         const char* text;
     };
     const DateCase dates[] = {
-        {{2027, 1, 1}, "Fri 1 Jan"}, {{2026, 12, 30}, "Wed 30 Dec"}, {{2028, 2, 29}, "Tue 29 Feb"},
+        {{2027, 1, 1}, "Fri 1 Jan"},
+        {{2026, 12, 30}, "Wed 30 Dec"},
+        {{2028, 2, 29}, "Tue 29 Feb"},
         {{1969, 12, 31}, "Wed 31 Dec"},  // before the day count's start
     };
     for (const DateCase& c : dates) EXPECT_EQ(daily::ReadableDate(c.d), c.text);

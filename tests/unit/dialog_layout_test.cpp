@@ -79,7 +79,8 @@ TEST(DialogLayout, MeaningsFitThePanel) {
                     GameScene::MeaningText(f[0].substr(0, dash), f[0].substr(dash + 1), f[1], f[2]));
                 const Engine::TextLayout tl = e.LayOutText(*panel->txtMeaning, box);
                 float widest = 0;
-                for (const std::string& l : tl.lines) widest = std::max(widest, s->platform().MeasureText(l, tl.size, false));
+                for (const std::string& l : tl.lines)
+                    widest = std::max(widest, s->platform().MeasureText(l, tl.size, false));
                 ASSERT_LE(widest, box.w + 0.01f) << f[0] << " at " << size.w << "x" << size.h;
                 ASSERT_LE(static_cast<float>(tl.lines.size()) * tl.size * 1.25f, box.h + 0.01f) << f[0];
                 ASSERT_GE(tl.size, base * 0.6f) << f[0] << " shrinks too far at " << size.w << "x" << size.h;

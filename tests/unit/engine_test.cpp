@@ -147,8 +147,7 @@ TEST(Engine, HitsFollowTheInheritedLayerThenTreeOrder) {
     cover(nullptr, "B", -1);
     GameObject* c = cover(nullptr, "C", 5);
     cover(c, "C1", 0);
-    const std::vector<std::pair<GameObject*, const char*>> steps = {
-        {nullptr, "C"}, {c, "A1"}, {a1, "A"}, {a, "B"}};
+    const std::vector<std::pair<GameObject*, const char*>> steps = {{nullptr, "C"}, {c, "A1"}, {a1, "A"}, {a, "B"}};
     for (const auto& [hide, top] : steps) {
         if (hide) hide->SetActive(false);
         GameObject* hit = e.HitTest(375, 667);

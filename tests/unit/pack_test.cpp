@@ -70,13 +70,13 @@ TEST(Pack, EveryRefusedLineIsNamedWithItsReason) {
                                         {4, "the answer is empty"},
                                         {6, "the pair up-down is there already"}}));
     EXPECT_EQ(ReadPackText("").problems, (std::vector<PackProblem>{{0, "the pack has no 'title: ...' line"}}));
-    EXPECT_EQ(ReadPackText("title: T\nkind: pairs\n").problems, (std::vector<PackProblem>{{0, "the pack has no pairs"}}));
+    EXPECT_EQ(ReadPackText("title: T\nkind: pairs\n").problems,
+              (std::vector<PackProblem>{{0, "the pack has no pairs"}}));
     EXPECT_EQ(ReadPackText("title: " + std::string(41, 'x') + "\nkind: pairs\nup-down").problems,
               (std::vector<PackProblem>{{1, "the title has 41 characters; at most 40"}}));
     EXPECT_EQ(ReadPackText("title: T\nkind: rhymes\nup-down").problems,
               (std::vector<PackProblem>{{2, "the kind is antonyms, homophones, synonyms or pairs, not 'rhymes'"}}));
-    EXPECT_EQ(ReadPackText("up-down\n").problems,
-              (std::vector<PackProblem>{{1, "the pack starts with 'title: ...'"}}));
+    EXPECT_EQ(ReadPackText("up-down\n").problems, (std::vector<PackProblem>{{1, "the pack starts with 'title: ...'"}}));
     std::string many = "title: T\nkind: pairs\n";
     for (int i = 0; i < 201; ++i)  // 201 different words: "aa-q", "ba-q", ...
         many += std::string{static_cast<char>('a' + i % 26), static_cast<char>('a' + i / 26)} + "-q\n";
@@ -105,15 +105,16 @@ TEST(Pack, ACodeCarriesThePackWholeAndIsCompact) {
     EXPECT_EQ(DecodePack(link + "\n").pack, p);
     // A teacher's thirty pairs make a link well under 2,000 characters.
     std::string thirty = "title: Opposites for Year 8, autumn term\nkind: antonyms\n";
-    const char* pairs[] = {"happy-sad",  "early-late",     "empty-full",    "strong-weak",  "narrow-wide",
-                           "ancient-modern", "generous-mean", "victory-defeat", "frequent-rare", "fragile-sturdy",
-                           "cheap-expensive", "shallow-deep", "guilty-innocent", "smooth-rough", "brave-cowardly",
-                           "accept-refuse", "arrive-depart", "asleep-awake", "bitter-sweet", "polite-rude",
-                           "include-exclude", "increase-decrease", "maximum-minimum", "permanent-temporary",
-                           "private-public", "question-answer", "success-failure", "visible-invisible",
-                           "whisper-shout", "vertical-horizontal"};
+    const char* pairs[] = {
+        "happy-sad",       "early-late",        "empty-full",        "strong-weak",         "narrow-wide",
+        "ancient-modern",  "generous-mean",     "victory-defeat",    "frequent-rare",       "fragile-sturdy",
+        "cheap-expensive", "shallow-deep",      "guilty-innocent",   "smooth-rough",        "brave-cowardly",
+        "accept-refuse",   "arrive-depart",     "asleep-awake",      "bitter-sweet",        "polite-rude",
+        "include-exclude", "increase-decrease", "maximum-minimum",   "permanent-temporary", "private-public",
+        "question-answer", "success-failure",   "visible-invisible", "whisper-shout",       "vertical-horizontal"};
     for (const char* pr : pairs) thirty += std::string(pr) + "\n";
-    const std::string longLink = PackLink("https://example.org/games/pairtrace/", EncodePack(*ReadPackText(thirty).pack));
+    const std::string longLink =
+        PackLink("https://example.org/games/pairtrace/", EncodePack(*ReadPackText(thirty).pack));
     EXPECT_LT(longLink.size(), 1000u);
 }
 

@@ -173,7 +173,8 @@ TEST(ProgressCode, ValuesThatOverflowOrFallOutsideTheirRangeAreRefused) {
     const std::string overlongZero = std::string(1, 8) + "\x80" + std::string(8, 0);
     const std::string overlongTwo = std::string(1, 8) + "\x82\x80" + std::string(8, 0);
     const std::string overlongCount = std::string("\x88\x00", 2) + std::string(8, 0);
-    for (const std::string& bytes : {tooLong, fiveBytes, cutVarint, extraByte, overlongZero, overlongTwo, overlongCount}) {
+    for (const std::string& bytes :
+         {tooLong, fiveBytes, cutVarint, extraByte, overlongZero, overlongTwo, overlongCount}) {
         const ProgressDecoded d = DecodeProgress(ProgressCodeFromBytes(kProgressCodeVersion, bytes), Keys());
         EXPECT_EQ(d.problem, CodeProblem::Damaged) << d.message;
     }
@@ -244,14 +245,26 @@ TEST(ProgressTransfer, APasteOnlyRaisesAndListsWhatRises) {
         const char* summary;  // "" when nothing rises
     };
     const Case cases[] = {
-        {"a fresh code onto a store that is further: nothing lowers", {500, 343, 1, 0, 0, 0, 0, 11},
-         {0, 0, 0, 0, 0, 0, 0, 0}, {500, 343, 1, 0, 0, 0, 0, 11}, ""},
-        {"each key takes the further of the two", {35, 3, 0, 0, 0, 5, 0, 2}, {500, 0, 0, 41, 0, 2, 0, 9},
-         {500, 3, 0, 41, 0, 5, 0, 9}, "COINS 35 -> 500, HOMOPHONES LEVEL 1 -> 42, LEVELS SOLVED 2 -> 9"},
-        {"a type finished on the other device arrives done", {0, 10, 0, 0, 0, 0, 0, 10}, {0, 343, 1, 0, 0, 0, 0, 3},
-         {0, 343, 1, 0, 0, 0, 0, 10}, "ANTONYMS LEVEL 11 -> 344, ANTONYMS ALL DONE NO -> YES"},
-        {"the same progress: nothing to change", {7, 1, 0, 2, 0, 3, 0, 4}, {7, 1, 0, 2, 0, 3, 0, 4},
-         {7, 1, 0, 2, 0, 3, 0, 4}, ""},
+        {"a fresh code onto a store that is further: nothing lowers",
+         {500, 343, 1, 0, 0, 0, 0, 11},
+         {0, 0, 0, 0, 0, 0, 0, 0},
+         {500, 343, 1, 0, 0, 0, 0, 11},
+         ""},
+        {"each key takes the further of the two",
+         {35, 3, 0, 0, 0, 5, 0, 2},
+         {500, 0, 0, 41, 0, 2, 0, 9},
+         {500, 3, 0, 41, 0, 5, 0, 9},
+         "COINS 35 -> 500, HOMOPHONES LEVEL 1 -> 42, LEVELS SOLVED 2 -> 9"},
+        {"a type finished on the other device arrives done",
+         {0, 10, 0, 0, 0, 0, 0, 10},
+         {0, 343, 1, 0, 0, 0, 0, 3},
+         {0, 343, 1, 0, 0, 0, 0, 10},
+         "ANTONYMS LEVEL 11 -> 344, ANTONYMS ALL DONE NO -> YES"},
+        {"the same progress: nothing to change",
+         {7, 1, 0, 2, 0, 3, 0, 4},
+         {7, 1, 0, 2, 0, 3, 0, 4},
+         {7, 1, 0, 2, 0, 3, 0, 4},
+         ""},
     };
     for (const Case& c : cases) {
         FreshStore b;
@@ -281,9 +294,20 @@ TEST(ProgressTransfer, CodesOfStatesTheGameNeverMakesAreRefused) {
         const char* messageHas;
     };
     const Case cases[] = {
-        {"done at the first level", {0, 0, 1, 0, 0, 0, 0, 0}, {}, CodeProblem::Impossible, "ANTONYMS ALL DONE AT LEVEL 1 OF 344"},
-        {"done one short of the end", {0, 0, 0, 463, 1, 0, 0, 0}, {}, CodeProblem::Impossible, "HOMOPHONES ALL DONE AT LEVEL 464"},
-        {"a level past a ten-line list", {0, 100, 0, 0, 0, 0, 0, 0}, {10, 465, 301}, CodeProblem::OutOfRange,
+        {"done at the first level",
+         {0, 0, 1, 0, 0, 0, 0, 0},
+         {},
+         CodeProblem::Impossible,
+         "ANTONYMS ALL DONE AT LEVEL 1 OF 344"},
+        {"done one short of the end",
+         {0, 0, 0, 463, 1, 0, 0, 0},
+         {},
+         CodeProblem::Impossible,
+         "HOMOPHONES ALL DONE AT LEVEL 464"},
+        {"a level past a ten-line list",
+         {0, 100, 0, 0, 0, 0, 0, 0},
+         {10, 465, 301},
+         CodeProblem::OutOfRange,
          "ANTONYMS LEVEL 101 (THIS GAME HAS 10)"},
         {"done at a ten-line list's end", {0, 9, 1, 0, 0, 0, 0, 0}, {10, 465, 301}, CodeProblem::None, ""},
         {"done at the end of the table's list", {0, 343, 1, 0, 0, 300, 1, 2}, {}, CodeProblem::None, ""},

@@ -28,12 +28,14 @@ TEST(Text, CodePointsReadMalformedSequencesAsReplacements) {
         {"\xC3\xA9", {0xE9}},
         {"\xE2\x80\xA6", {0x2026}},
         {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},          // overlong '/'
-        {"\xE2\x80", {0xFFFD, 0xFFFD}},          // cut short at the end
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},  // overlong '/'
+        {"\xE2\x80", {0xFFFD, 0xFFFD}},  // cut short at the end
         {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},  // a continuation missing in the middle
         {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},  // a surrogate
         {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
-        {"\xFF" "A", {0xFFFD, 'A'}},
+        {"\xFF"
+         "A",
+         {0xFFFD, 'A'}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(CodePoints(c.bytes), c.want) << c.bytes;
@@ -61,10 +63,21 @@ TEST(Text, WholeNumbersFillTheTextAndTheirType) {
         bool ok;
         long long want;
     };
-    for (const Case& c : {Case{"0", true, 0}, {"42", true, 42}, {"-7", true, -7}, {"007", true, 7},
-                          {"2147483647", true, 2147483647}, {"-2147483648", true, -2147483648LL},
-                          {"2147483648", false, 0}, {"", false, 0}, {"+1", false, 0}, {" 1", false, 0},
-                          {"1 ", false, 0}, {"1x", false, 0}, {"0x10", false, 0}, {"1.5", false, 0}, {"-", false, 0}}) {
+    for (const Case& c : {Case{"0", true, 0},
+                          {"42", true, 42},
+                          {"-7", true, -7},
+                          {"007", true, 7},
+                          {"2147483647", true, 2147483647},
+                          {"-2147483648", true, -2147483648LL},
+                          {"2147483648", false, 0},
+                          {"", false, 0},
+                          {"+1", false, 0},
+                          {" 1", false, 0},
+                          {"1 ", false, 0},
+                          {"1x", false, 0},
+                          {"0x10", false, 0},
+                          {"1.5", false, 0},
+                          {"-", false, 0}}) {
         std::int32_t v = 99;
         EXPECT_EQ(ParseWhole(c.text, v), c.ok) << '"' << c.text << '"';
         EXPECT_EQ(v, c.ok ? c.want : 99) << '"' << c.text << '"';
@@ -82,8 +95,16 @@ TEST(Text, NumbersReadAsPrintfWritesThem) {
         long long v;
         int width;
     };
-    for (const Padded& c : {Padded{0, 1}, {7, 2}, {12, 2}, {2027, 4}, {5, 4}, {-5, 3}, {-123, 2}, {123456, 3},
-                            {std::numeric_limits<long long>::min(), 1}, {std::numeric_limits<long long>::max(), 25}}) {
+    for (const Padded& c : {Padded{0, 1},
+                            {7, 2},
+                            {12, 2},
+                            {2027, 4},
+                            {5, 4},
+                            {-5, 3},
+                            {-123, 2},
+                            {123456, 3},
+                            {std::numeric_limits<long long>::min(), 1},
+                            {std::numeric_limits<long long>::max(), 25}}) {
         char want[64];
         std::snprintf(want, sizeof want, "%0*lld", c.width, c.v);
         EXPECT_EQ(PaddedNumber(c.v, c.width), want) << c.v << " in " << c.width;
@@ -95,8 +116,8 @@ TEST(Text, NumbersReadAsPrintfWritesThem) {
     }
     // Coordinates as the page's state gives them: a sweep across signs and magnitudes, and
     // values just either side of a rounding step, and exact ties.
-    std::vector<double> values{0.0,  -0.0,  -0.001, 0.004999, 1.005, 2.675, 999.995, 1e10,  -1e10,
-                               1082.0, 0.1, 1.0 / 3, 0.125,  0.375, 2.5,   3.5,   -0.5,    -2.5};
+    std::vector<double> values{0.0,    -0.0, -0.001,  0.004999, 1.005, 2.675, 999.995, 1e10, -1e10,
+                               1082.0, 0.1,  1.0 / 3, 0.125,    0.375, 2.5,   3.5,     -0.5, -2.5};
     for (int i = -2000; i <= 2000; ++i) values.push_back(i * 0.37 + i * i * 0.0013);
     for (double v : values)
         for (int places : {0, 1, 2}) {

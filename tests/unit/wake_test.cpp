@@ -28,11 +28,13 @@ TEST(Wake, WhatWaitsForAFramesEndWantsOneNow) {
     const Case cases[] = {
         {"a redraw", [](Engine& e) { e.MarkDirty(); }},
         {"a post from another thread", [](Engine& e) { e.Post([] {}); }},
-        {"a scene load", [](Engine& e) {
+        {"a scene load",
+         [](Engine& e) {
              e.RegisterScene("Empty", [](Engine&) {});
              e.LoadScene("Empty");
          }},
-        {"a save", [](Engine& e) {
+        {"a save",
+         [](Engine& e) {
              e.store().SetInt("COINS", 5);
              e.store().Save();
          }},

@@ -53,8 +53,9 @@ struct Image {
         std::ifstream in(path, std::ios::binary);
         const std::string f((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         auto u32 = [&](size_t p) {
-            return static_cast<std::uint32_t>(static_cast<unsigned char>(f[p]) << 24 | static_cast<unsigned char>(f[p + 1]) << 16 |
-                                              static_cast<unsigned char>(f[p + 2]) << 8 | static_cast<unsigned char>(f[p + 3]));
+            return static_cast<std::uint32_t>(
+                static_cast<unsigned char>(f[p]) << 24 | static_cast<unsigned char>(f[p + 1]) << 16 |
+                static_cast<unsigned char>(f[p + 2]) << 8 | static_cast<unsigned char>(f[p + 3]));
         };
         if (f.size() < 33) return false;
         w = static_cast<int>(u32(16));
@@ -75,7 +76,9 @@ struct Image {
         }
         const size_t row = static_cast<size_t>(w) * 3 + 1;
         if (raw.size() < row * static_cast<size_t>(h)) return false;
-        for (int y = 0; y < h; ++y) rgb.insert(rgb.end(), raw.begin() + static_cast<long>(y * row + 1), raw.begin() + static_cast<long>((y + 1) * row));
+        for (int y = 0; y < h; ++y)
+            rgb.insert(rgb.end(), raw.begin() + static_cast<long>(y * row + 1),
+                       raw.begin() + static_cast<long>((y + 1) * row));
         return true;
     }
     // A pixel at engine coordinates (origin bottom-left).

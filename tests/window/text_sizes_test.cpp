@@ -42,10 +42,17 @@ int main() {
         bool bold;
     };
     // Sizes back and forth, both weights, texts seen before at another size.
-    const std::vector<Case> cases{{"FIND THE OPPOSITE", 42, false}, {"BAD", 88, true},   {"O", 92.3f, true},
-                                  {"FIND THE OPPOSITE", 88, false}, {"GOOD", 42, true}, {"BAD", 20, true},
-                                  {"COINS 120", 42, false},        {"O", 30, false},    {"BAD", 88, true},
-                                  {"FIND THE OPPOSITE", 42, false}, {"WELL DONE!", 155.8f, true}};
+    const std::vector<Case> cases{{"FIND THE OPPOSITE", 42, false},
+                                  {"BAD", 88, true},
+                                  {"O", 92.3f, true},
+                                  {"FIND THE OPPOSITE", 88, false},
+                                  {"GOOD", 42, true},
+                                  {"BAD", 20, true},
+                                  {"COINS 120", 42, false},
+                                  {"O", 30, false},
+                                  {"BAD", 88, true},
+                                  {"FIND THE OPPOSITE", 42, false},
+                                  {"WELL DONE!", 155.8f, true}};
     for (int round = 0; round < 2; ++round) {  // the second round answers from what is kept
         for (const Case& c : cases) {
             p->BeginFrame({24, 28, 44, 255});

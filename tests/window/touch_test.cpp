@@ -94,7 +94,8 @@ int main() {
     const pt::Vec3 next = [&] {
         pt::Vec3 p{};
         session.engine().ForEachBehaviour([&](pt::Behaviour& b) {
-            if (std::string(b.ClassName()) == "Success") p = static_cast<pt::Success&>(b).btnNext->gameObject->rect()->position();
+            if (std::string(b.ClassName()) == "Success")
+                p = static_cast<pt::Success&>(b).btnNext->gameObject->rect()->position();
         });
         return p;
     }();

@@ -58,7 +58,8 @@ json Walk(pt::Engine& e, const std::string& name, const std::string& png) {
     for (size_t i = 0; i < order.size(); ++i) {
         pt::GameObject* o = order[i];
         if (o->name.rfind("btn_", 0) == 0 && o->Get<pt::Image>() && o->rect())
-            cells.push_back({{"name", o->name}, {"box", ImageBox(o->rect()->rect, H).Json()},
+            cells.push_back({{"name", o->name},
+                             {"box", ImageBox(o->rect()->rect, H).Json()},
                              {"skin", o->Get<pt::Image>()->sprite().name}});
         const pt::Text* t = o->Get<pt::Text>();
         if (!t || !o->rect() || t->text().empty()) continue;
@@ -112,8 +113,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     bool noDisplay = false;
-    auto platform = pt::SdlPlatform::Open(pt::WindowConfig{}, std::make_unique<pt::MemoryStoreBackend>(), error,
-                                          noDisplay);
+    auto platform =
+        pt::SdlPlatform::Open(pt::WindowConfig{}, std::make_unique<pt::MemoryStoreBackend>(), error, noDisplay);
     if (!platform) {
         std::fprintf(stderr, "scene_walk: cannot open a window: %s\n", error.c_str());
         return 2;
