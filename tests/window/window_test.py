@@ -739,8 +739,11 @@ def mode_docs(binary, outdir):
     sc = scenarios(path, word, probe_daily(binary))
     # The home screen after a level, so it shows some progress and coins.
     home = TO_LEVEL + ["click Requests.btnOK", "trace " + word, "wait 3", "click Success.btnHome"]
-    for name, lines in (("title", sc["title"]), ("home", home), ("level", sc["trace"]), ("complete", sc["solved"]),
-                        ("daily", sc["daily"])):
+    # A first board's lesson, its hand halfway along the first two letters.
+    lesson = TO_LEVEL + ["click Requests.btnOK", "wait 0.7"]
+    for name, lines in (("title", sc["title"]), ("home", home), ("lesson", lesson), ("level", sc["trace"]),
+                        ("wrong", sc["wrong"]), ("complete", sc["solved"]), ("daily", sc["daily"]),
+                        ("settings", sc["settings"])):
         with tempfile.TemporaryDirectory() as tmp:
             shot = os.path.join(tmp, "shot.png")
             status, _, err = run(binary, lines, screenshot=shot)
