@@ -6,6 +6,7 @@
 #include "ads/InterAdsDouble.h"
 #include "ads/RewardAds.h"
 #include "core/Daily.h"
+#include "puzzle/PackPlay.h"
 #include "screens/BtnSetup.h"
 #include "screens/GameScene.h"
 #include "screens/AudioPlay.h"
@@ -380,6 +381,7 @@ void BuildGame(Engine& e, const GameCatalog& catalog, const SceneHooks& hooks) {
 
 void RegisterGameScenes(Engine& e, const GameCatalog& catalog, SceneHooks hooks) {
     daily::SetPlaying(false);  // a new game opens the stored type's level
+    PackPlay::SetPlaying(std::nullopt);
     e.SetLaunchSetup(BuildPersistentObjects);
     e.RegisterScene(kTitleSceneName, BuildTitle);
     e.RegisterScene("HomeScene", [&catalog](Engine& eng) { BuildHome(eng, catalog); });

@@ -5,6 +5,7 @@
 #include "core/Daily.h"
 #include "core/Progress.h"
 #include "engine/engine.h"
+#include "puzzle/PackPlay.h"
 #include "screens/AudioPlay.h"
 #include "screens/Settings.h"
 #include "screens/StartScene.h"
@@ -106,12 +107,14 @@ void HomeScene::Fields(FieldVisitor& v) {
 
 void HomeScene::SelectGameType(std::int32_t type) {
     daily::SetPlaying(false);
+    PackPlay::SetPlaying(std::nullopt);
     Progress::SetGameType(type);
     Engine::Get().LoadScene("GameScene");
 }
 
 void HomeScene::SelectDaily() {
     daily::SetPlaying(true);
+    PackPlay::SetPlaying(std::nullopt);
     Engine::Get().LoadScene("GameScene");
 }
 

@@ -1,5 +1,6 @@
 // Runs a driver scenario: script lines, with expectations on the latest output.
-//   #! OPTIONS          options for the run ($DIR: this file's folder, $TMP: a fresh folder)
+//   #! OPTIONS          options for the run ($DIR: this file's folder, $TMP: a fresh folder;
+//                       command lines may name them too)
 //   #? PATH OP VALUE    PATH is a JSON pointer into the last dump or error line;
 //                       OP: == != contains lacks absent present length
 //   #? refused / #? ok  the last command line was refused / ran
@@ -165,7 +166,8 @@ int main(int argc, char** argv) {
             continue;
         }
         std::string out;
-        const bool ok = session->RunLine(l, lineNo, out);
+        const std::string command = Replace(Replace(l, "$DIR", file.parent_path().string()), "$TMP", tmp);
+        const bool ok = session->RunLine(command, lineNo, out);
         if (l.find_first_not_of(" \t") == std::string::npos || l[l.find_first_not_of(" \t")] == '#') continue;
         lastOk = ok;
         commandLine = lineNo;

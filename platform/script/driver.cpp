@@ -13,7 +13,10 @@
 #include "core/ProgressTransfer.h"
 #include "engine/tween.h"
 #include "engine/text_util.h"
+#include "core/Pack.h"
 #include "platform/options.h"
+#include "platform/read_file.h"
+#include "puzzle/PackPlay.h"
 #include "screens/GameScene.h"
 #include "scenes/Scenes.h"
 #include "screens/GameFace.h"
@@ -229,6 +232,7 @@ const ScriptDriver::Command* ScriptDriver::FindCommand(const std::string& name) 
         {"date", 1, &ScriptDriver::OnDate},
         {"ads", -1, &ScriptDriver::OnAds},
         {"progress", -1, &ScriptDriver::OnProgress},
+        {"pack", 2, &ScriptDriver::OnPack},
         {"clipboard", -1, &ScriptDriver::OnClipboard},
         {"dump", 0, &ScriptDriver::OnDump},
     };
@@ -241,6 +245,7 @@ bool ScriptDriver::RunLine(const std::string& line, long lineNo, std::string& ou
     const Words w = ScriptWords(line);
     if (w.empty()) return true;
     std::string error;
+    line_ = lineNo;
     const Command* cmd = FindCommand(w[0]);
     bool ok = false;
     if (!cmd) {
@@ -427,6 +432,45 @@ bool ScriptDriver::OnProgress(const Words& w, std::string& out, std::string& err
     return false;
 }
 
+bool ScriptDriver::OnPack(const Words& w, std::string& out, std::string& error) {
+    if (w[1] == "make") {
+        std::string text, why;
+        if (ReadBoundedFile(w[2], static_cast<long>(kPackCodeMax), text, why) != ReadStatus::Ok) {
+            error = "cannot read pack file " + w[2] + ": " + why;
+            return false;
+        }
+        const PackRead read = ReadPackText(text);
+        if (!read.pack) {
+            // One error line a refused line; the last is the command's own.
+            for (size_t i = 0; i + 1 < read.problems.size(); ++i)
+                out += ScriptErrorLine(w[2] + ":" + std::to_string(read.problems[i].line) + ": " + read.problems[i].reason, line_);
+            const PackProblem& last = read.problems.back();
+            error = w[2] + ":" + std::to_string(last.line) + ": " + last.reason;
+            return false;
+        }
+        for (const PackProblem& warn : read.warnings)
+            e_.log().Warning(w[2] + ":" + std::to_string(warn.line) + ": " + warn.reason);
+        JsonWriter(out).BeginObject().Key("pack").String(EncodePack(*read.pack)).EndObject();
+        out += '\n';
+        return true;
+    }
+    if (w[1] == "open") {
+        PackDecoded d = DecodePack(w[2]);
+        if (!d.pack) {
+            error = "pack refused: " + d.error;
+            return false;
+        }
+        // As following its link: the pack's first unsolved level opens.
+        daily::SetPlaying(false);
+        PackPlay::SetPlaying(OpenPack{std::move(*d.pack), d.id});
+        e_.LoadScene("GameScene");
+        if (originFrame_ < 0) originFrame_ = frame_;
+        return true;
+    }
+    error = "pack takes make FILE or open CODE";
+    return false;
+}
+
 std::string ScriptDriver::Dump() {
     std::string out;
     JsonWriter j(out);
@@ -523,6 +567,9 @@ void ScriptDriver::DumpBoard(JsonWriter& j) {
     j.Key("trace");
     Cells(j, board ? board->trace() : std::vector<CellIndex>{});
     if (board && board->solved()) j.Key("solvedBy").String(board->solvedBy());
+    if (const OpenPack* p = PackPlay::Playing())
+        j.Key("pack").BeginObject().Key("title").String(p->pack.title).Key("level").Int(PackPlay::CurrentLevel(*p) + 1)
+            .Key("count").Int(static_cast<int>(p->pack.levels.size())).EndObject();
     j.Key("segments").Int(gs->SegmentsShown());
     j.Key("cursor");
     if (gs->cursor())

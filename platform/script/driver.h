@@ -88,6 +88,7 @@ private:
     bool OnDate(const Words& w, std::string& out, std::string& error);
     bool OnAds(const Words& w, std::string& out, std::string& error);
     bool OnProgress(const Words& w, std::string& out, std::string& error);
+    bool OnPack(const Words& w, std::string& out, std::string& error);
     bool OnClipboard(const Words& w, std::string& out, std::string& error);
     bool OnDump(const Words& w, std::string& out, std::string& error);
 
@@ -110,6 +111,7 @@ private:
     std::function<std::uint64_t()> clicks_;
     std::function<void(double)> setClock_;
     long long frame_ = 0;
+    long line_ = 0;  // the script line running, for a command that reports several errors
     long long originFrame_ = -1;  // frame of the first start or load
     Vec2 pointer_{};
 };
