@@ -31,8 +31,8 @@ OpenPack Week3() {
 
 TEST(PackPlay, LevelsPlayInOrderUnderKeysOfTheirOwn) {
     const OpenPack p = Week3();
+    PackSession ps;  // a new game plays no pack: open it after
     PackPlay::SetPlaying(p);
-    PackSession ps;
     ps.Run("set LESSON_DONE 1");
     ps.Run("load GameScene");
     nlohmann::json d = ps.Dump();
@@ -72,8 +72,8 @@ TEST(PackPlay, TwoPacksKeepTheirProgressApart) {
     PackRead r = ReadPackText("title: Week 4\nkind: pairs\nchat-cat\n");
     const OpenPack b{*r.pack, PackId(*r.pack)};
     EXPECT_NE(a.id, b.id);
-    PackPlay::SetPlaying(b);
     PackSession ps;
+    PackPlay::SetPlaying(b);
     ps.Run("set LESSON_DONE 1");
     ps.Run("load GameScene");
     EXPECT_EQ(ps.Dump()["texts"]["GameScene.txtSliding"], "Find the PARTNER of 'CHAT'");
