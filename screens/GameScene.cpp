@@ -401,6 +401,7 @@ bool GameScene::OnKey(const KeyEvent& key) {
     // Keys reach the board only where a tap would: not under a dialog or a panel.
     if (!board_ || !e.Reachable(CellObject({0, 0}))) return false;
     Board& b = *board_;
+    if (key.key != Key::Tab && key.key != Key::ShiftTab) StopLessonHand();  // the keyboard's press
     switch (key.key) {
         case Key::Letter: {
             if (b.solved()) return true;

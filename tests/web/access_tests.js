@@ -90,6 +90,7 @@ function register(test, { browser, url, answerOf }) {
     expectList(await m.said(), [
       'Find the antonym of BAD',
       dialog.join('. '),
+      'Slide from the first letter across the others \u2014 diagonals count',  // the first board's lesson
       stray.letter, `${stray.letter}, wrong`,
       chain[1].letter, 'Trace cleared',
       ...chain.map((c) => c.letter), `${word}, right`,

@@ -274,6 +274,8 @@ function register(test, { browser, url, dist }) {
     const context = await browser.newContext(PHONE);
     try {
       await context.addInitScript(() => {
+        // A player who has solved before: the first board's lesson moves until a press.
+        if (!localStorage.getItem('pairtrace.store')) localStorage.setItem('pairtrace.store', 'pairtrace-store 1\nLESSON_DONE=1\nend\n');
         window.__frames = 0;
         const raf = window.requestAnimationFrame.bind(window);
         window.requestAnimationFrame = (f) => {

@@ -75,7 +75,7 @@ function register(test, { browser, url }) {
       await g.tapButton('canvasRequests/Card/btnOK');
       await g.waitState('the pasted level', (x) => shows(x, 'ANTONYMS-LEVEL 120/344') && !dialogUp(x));
       const after = await storeText();
-      expect(after === 'pairtrace-store 1\nCOUNT_DONE=130\nCURRENT_LEVEL_0=119\nCURRENT_LEVEL_2=300\nDONE_ALL_2=1\nGAME_TYPE=0\nTOTAL_COIN=500\nend\n',
+      expect(after === 'pairtrace-store 1\nCOUNT_DONE=130\nCURRENT_LEVEL_0=119\nCURRENT_LEVEL_2=300\nDONE_ALL_2=1\nGAME_TYPE=0\nREQUESTS=4\nTOTAL_COIN=500\nend\n',
              'the store after the paste is ' + JSON.stringify(after));
 
       // A page that may not read the clipboard asks for the code in a prompt instead.
