@@ -103,6 +103,29 @@ function register(test, { browser, url, answerOf }) {
     expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
   }));
 
+  // Every right answer counts through the mirror too: two-too takes TO, cell by cell and
+  // checked by "Check the word", and the panel names the traced word and the listed pair.
+  test('mirror: an accepted answer solves the level as the listed one does', session(async ({ g, m }) => {
+    await m.activate('PLAY');
+    await m.press(/^HOMOPHONES/);
+    await m.waitButton('Close');
+    await m.activate('Close');
+    const cells = await m.cells();
+    const chain = findChain(cells, 'to');
+    expect(chain && chain.length === 2, 'no chain for TO on the board');
+    for (const [i, c] of chain.entries()) {
+      await m.cell(c).dispatchEvent('click');
+      await m.waitTraced(i + 1, `${i + 1} cells of TO traced`);
+    }
+    await m.activate('Check the word');
+    await m.waitButton('NEXT');
+    const panel = await g.page.locator('#pt-mirror p').allTextContents();
+    expect(panel.includes('two vs. to (listed: two vs. too)'), 'the panel shows ' + JSON.stringify(panel));
+    const said = await m.said();
+    expect(said.includes('TO, right'), 'the live region said ' + JSON.stringify(said));
+    expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
+  }));
+
   test('mirror: nothing is said while the page is hidden, and nothing is saved up for its return', session(async ({ g, m }) => {
     await m.toBoard();
     const cells = await m.cells();

@@ -1,5 +1,6 @@
 // Driver scenarios (tests/scenarios/*.pts) read the way tests/scenario_runner.cpp reads them:
-//   #! OPTIONS          options for the run ($DIR: the file's folder, $TMP: a fresh folder)
+//   #! OPTIONS          options for the run ($DIR: the file's folder, $TMP: a fresh folder;
+//                       command lines may name them too)
 //   #? PATH OP VALUE    PATH is a JSON pointer into the last dump or error line;
 //                       OP: == != contains lacks absent present length
 //   #? refused / #? ok  the last command line was refused / ran
@@ -137,7 +138,8 @@ async function run(text, { dir, tmp, driver }) {
       if (bad) failures.push(`line ${lineNo}: ${bad}`);
       continue;
     }
-    const out = await driver.line(l, lineNo);
+    // Command lines may name the file's folder and the fresh folder too.
+    const out = await driver.line(l.split('$DIR').join(dir).split('$TMP').join(tmp), lineNo);
     outputs.push([lineNo, out]);
     const first = l.search(/[^ \t]/);
     if (first < 0 || l[first] === '#') continue;
