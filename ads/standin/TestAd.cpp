@@ -50,6 +50,7 @@ TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& det
     ad->txtCountdown = ui::Label(e, card, "Countdown", {0, -180}, {560, 90}, "", 40, look::kCardText, true);
 
     ad->btnClose = AdButton(e, root, "btnClose", {1, 1}, {-80, -80}, {104, 104}, "X", std::move(onClose));
+    ad->btnClose->Get<Button>()->label = "Close ad";  // what a screen reader calls the X
     ad->btnClose->SetActive(closable);
     ad->btnSkip = AdButton(e, root, "btnSkip", {0.5f, 0}, {0, 170}, {360, 110}, "SKIP", std::move(onSkip));
     ad->btnSkip->SetActive(skippable);
