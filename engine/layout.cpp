@@ -92,9 +92,15 @@ Engine::TextLayout Engine::LayOutText(const Text& t, const Rect& box) {
     const float base = t.fontSize * scale_;
     float size = base;
     auto measure = [&](const std::string& s) { return platform_->MeasureText(s, size, t.bold); };
-    for (int attempt = 0; attempt < 12; ++attempt) {
+    constexpr int kAttempts = 12;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
         out.lines.clear();
         out.size = size;
+        // Lines past the box's height fail this size at once, so a long text costs what
+        // the box can show, not its length; at the last size they are left out (clipped).
+        const bool last = attempt == kAttempts - 1 || size < base * 0.35f;
+        const size_t fits = std::max<size_t>(1, static_cast<size_t>(box.h / (size * 1.25f)));
+        bool tooTall = false;
         if (!t.wrap) {
             out.lines.push_back(t.text());
         } else {
@@ -102,14 +108,14 @@ Engine::TextLayout Engine::LayOutText(const Text& t, const Rect& box) {
             std::string para;
             size_t start = 0;
             const std::string& s = t.text();
-            while (start <= s.size()) {
+            while (start <= s.size() && !tooTall) {
                 size_t nl = s.find('\n', start);
                 if (nl == std::string::npos) nl = s.size();
                 para = s.substr(start, nl - start);
                 start = nl + 1;
                 std::string line;
                 size_t i = 0;
-                while (i <= para.size()) {
+                while (i <= para.size() && !tooTall) {
                     size_t sp = para.find(' ', i);
                     if (sp == std::string::npos) sp = para.size();
                     std::string word = para.substr(i, sp - i);
@@ -118,13 +124,20 @@ Engine::TextLayout Engine::LayOutText(const Text& t, const Rect& box) {
                     if (!line.empty() && measure(cand) > box.w) {
                         out.lines.push_back(line);
                         line = word;
+                        tooTall = out.lines.size() >= fits;
                     } else {
                         line = cand;
                     }
                 }
-                out.lines.push_back(line);
+                if (!tooTall) out.lines.push_back(line);
+                tooTall = tooTall || (out.lines.size() > fits && start <= s.size());
             }
         }
+        if (tooTall && !last) {
+            size *= 0.88f;
+            continue;
+        }
+        if (out.lines.size() > fits) out.lines.resize(fits);
         float widest = 0;
         for (auto& l : out.lines) widest = std::max(widest, measure(l));
         const float height = static_cast<float>(out.lines.size()) * size * 1.25f;

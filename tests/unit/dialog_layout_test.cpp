@@ -91,3 +91,46 @@ TEST(DialogLayout, MeaningsFitThePanel) {
 }
 
 }  // namespace pt
+
+namespace pt {
+
+namespace {
+// The headless platform, counting the text it is asked to measure.
+struct CountingPlatform : ScriptPlatform {
+    CountingPlatform() : ScriptPlatform(std::make_unique<MemoryStoreBackend>()) {}
+    float MeasureText(const std::string& utf8, float size, bool bold) override {
+        measured += utf8.size();
+        return ScriptPlatform::MeasureText(utf8, size, bold);
+    }
+    unsigned long long measured = 0;
+};
+}  // namespace
+
+TEST(TextLayout, ALongTextCostsWhatItsBoxShowsAndIsClippedToIt) {
+    // A meaning of many words in the panel's box: the layout gives up a size as soon as
+    // the lines pass the box, and at the smallest size keeps only what fits.
+    CountingPlatform p;
+    Engine e(p);
+    e.SetScreenNow({750, 1334, 160});
+    GameObject* o = e.CreateObject("Text");
+    Text* t = o->Add<Text>();
+    t->fontSize = 30;
+    const Rect box{0, 0, 540, 160};
+    auto layOut = [&](size_t words) {
+        std::string text;
+        for (size_t i = 0; i < words; ++i) text += (i ? " " : "") + std::string("word");
+        t->SetText(text);
+        p.measured = 0;
+        const Engine::TextLayout tl = e.LayOutText(*t, box);
+        EXPECT_LE(static_cast<float>(tl.lines.size()) * tl.size * 1.25f, box.h + 0.01f) << words << " words";
+        return p.measured;
+    };
+    const unsigned long long some = layOut(2000), many = layOut(200000);
+    EXPECT_GT(some, 0u);
+    EXPECT_LT(many, some * 2) << "bytes measured: " << some << " for 2,000 words, " << many << " for 200,000";
+    // A text that fits is laid out whole, as before.
+    t->SetText("short words here");
+    EXPECT_EQ(e.LayOutText(*t, box).lines, (std::vector<std::string>{"short words here"}));
+}
+
+}  // namespace pt
