@@ -115,8 +115,8 @@ function register(test, { browser, url }) {
         const t = await g.page.evaluate(() => navigator.clipboard.readText().catch(() => ''));
         return t || null;
       });
-      expect(/^pairtrace daily Fri 1 Jan 2027\nSYNONYMS in \d+:\d\d, 0 hints\nstreak 1(\n.*)?$/.test(copied), 'shared: ' + JSON.stringify(copied));
-      expect(!copied.toUpperCase().includes(source), 'the shared text gives the word away');
+      expect(/^pairtrace daily Fri 1 Jan 2027\nSYNONYMS in \d+:\d\d, 0 hints\nstreak 1\nhttps?:\/\/\S+\/$/.test(copied), 'shared: ' + JSON.stringify(copied));
+      expect(!copied.split('\n').slice(0, 3).join(' ').toUpperCase().includes(source), 'the shared text gives the word away');
       expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
     } finally {
       await context.close();

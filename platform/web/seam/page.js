@@ -67,12 +67,17 @@ mergeInto(LibraryManager.library, {
 
   // Inside a tap's handler, so the browser lets the page share: the share sheet where
   // there is one, else the clipboard.
-  ptjs_share__deps: ['$PT', 'ptjs_clipboard_write'],
+  ptjs_share__deps: ['$PT', 'ptjs_clipboard_write', 'free'],
   ptjs_share: function (ptr, len) {
+    // The game's own address goes with the text, so a friend can open it.
+    const here = /^https?:$/.test(location.protocol) ? location.origin + location.pathname : '';
+    const text = PT.str(ptr, len) + (here ? '\n' + here : '');
     if (navigator.share) {
-      navigator.share({ text: PT.str(ptr, len) }).catch(() => {});
+      navigator.share({ text }).catch(() => {});
     } else {
-      _ptjs_clipboard_write(ptr, len);
+      const at = PT.toC(text);
+      _ptjs_clipboard_write(at, lengthBytesUTF8(text));
+      _free(at);
     }
   },
 
