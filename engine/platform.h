@@ -104,6 +104,9 @@ public:
     virtual void OpenURL(const std::string& url) = 0;
     // Offers text to the system's share sheet where there is one, else the clipboard.
     virtual void ShareText(const std::string& text) { SetClipboardText(text); }
+    // Whether ShareText opens the system's share sheet (which confirms by itself) rather
+    // than copying the text.
+    virtual bool ShareOpensSheet() { return false; }
     // Today's date on the player's clock.
     virtual LocalDate Today() = 0;
     // Seconds since the player's local midnight, on the system's clock.

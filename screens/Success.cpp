@@ -92,7 +92,14 @@ void Success::OnHomeButton() {
 
 void Success::OnShareButton() {
     ClickSound();
-    Engine::Get().platform().ShareText(shareText_);
+    Platform& p = Engine::Get().platform();
+    const bool sheet = p.ShareOpensSheet();
+    p.ShareText(shareText_);
+    if (sheet) return;
+    // Copied where there is no share sheet: the button says so.
+    if (GameObject* label = btnShare ? btnShare->gameObject->FindChild("Label") : nullptr)
+        if (Text* t = label->Get<Text>()) t->SetText("COPIED");
+    Announce("Copied");
 }
 
 void Success::OnRateButton() {

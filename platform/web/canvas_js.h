@@ -38,6 +38,7 @@ void ptjs_clipboard_read(int id);
 void ptjs_fetch_meanings(int type, const char* name, std::size_t len);
 // The share sheet where there is one; else the clipboard, as ptjs_clipboard_write.
 void ptjs_share(const char* utf8, std::size_t len);
+int ptjs_can_share();
 // The page's local date, packed as year * 10000 + month * 100 + day.
 int ptjs_today();
 // 1 when the player asked for reduced motion (prefers-reduced-motion).

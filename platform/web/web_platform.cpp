@@ -98,6 +98,7 @@ void WebPlatform::Announce(const std::string& text) { ptjs_announce(text.data(),
 void WebPlatform::OpenURL(const std::string& url) { ptjs_open_url(url.data(), url.size()); }
 
 void WebPlatform::ShareText(const std::string& text) { ptjs_share(text.data(), text.size()); }
+bool WebPlatform::ShareOpensSheet() { return ptjs_can_share() != 0; }
 
 LocalDate WebPlatform::Today() {
     const int packed = ptjs_today();

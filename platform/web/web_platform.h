@@ -47,6 +47,7 @@ public:
     unsigned long long ClicksPlayed() const override { return clicks_; }
     void OpenURL(const std::string& url) override;
     void ShareText(const std::string& text) override;
+    bool ShareOpensSheet() override;
     LocalDate Today() override;
     bool PrefersReducedMotion() override;
     StoreBackend& Store() override { return store_; }

@@ -67,6 +67,10 @@ mergeInto(LibraryManager.library, {
 
   // Inside a tap's handler, so the browser lets the page share: the share sheet where
   // there is one, else the clipboard.
+  ptjs_can_share: function () {
+    return navigator.share ? 1 : 0;
+  },
+
   ptjs_share__deps: ['$PT', 'ptjs_clipboard_write', 'free'],
   ptjs_share: function (ptr, len) {
     // The game's own address goes with the text, so a friend can open it.
