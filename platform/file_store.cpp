@@ -284,7 +284,7 @@ std::string DefaultStorePath() {
     } else if (const char* h = std::getenv("HOME"); h && *h) {
         base = std::string(h) + "/.local/share";
     } else {
-        base = ".";
+        return "";  // no folder of the user's to guess
     }
     return base + "/pairtrace/progress.store";
 }

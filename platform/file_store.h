@@ -43,7 +43,8 @@ private:
     bool readCut_ = false;
 };
 
-// The user's data folder for the store: $XDG_DATA_HOME/pairtrace, else ~/.local/share/pairtrace.
+// The user's data folder for the store: $XDG_DATA_HOME/pairtrace, else ~/.local/share/pairtrace;
+// empty when neither is set.
 std::string DefaultStorePath();
 // mkdir -p; false with a message when it cannot.
 bool MakeDirs(const std::string& dir, std::string& error);
