@@ -80,7 +80,12 @@ void Settings::OfferPaste(const std::string& text) {
     else if (paste.changes.empty())
         r->ShowChoice("NOTHING TO CHANGE", "THIS DEVICE ALREADY HAS THIS PROGRESS.", nullptr);
     else
-        r->ShowChoice("PASTE PROGRESS?", "THIS WILL CHANGE: " + paste.summary() + ".", [paste, n = gameTypes->size()] { ApplyPaste(paste, n); });
+        r->ShowChoice("PASTE PROGRESS?",
+                      "THIS WILL CHANGE: " + paste.summary() + "." +
+                          (Engine::Get().store().trouble() == Store::Trouble::None
+                               ? ""
+                               : "\nPROGRESS IS NOT BEING SAVED: IT LASTS UNTIL PAIRTRACE CLOSES."),
+                      [paste, n = gameTypes->size()] { ApplyPaste(paste, n); });
 }
 
 }  // namespace pt
