@@ -77,8 +77,11 @@ void ApplyProgressPaste(const ProgressPaste& paste, Store& store, Log& log,
             store.SetInt(paste.keys[i].key, paste.merged[i]);
             written.push_back(paste.keys[i].key);
         }
-    store.Save();
-    log.Info("progress pasted: " + paste.summary());
+    // A copy that cannot save must not say the paste is kept.
+    if (store.Save())
+        log.Info("progress pasted: " + paste.summary());
+    else
+        log.Warning("progress pasted for this run only, not saved: " + paste.summary());
     if (changed)
         for (const std::string& k : written) changed(k);
 }

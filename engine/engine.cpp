@@ -30,7 +30,9 @@ Engine::~Engine() {
     for (auto& r : roots_) MarkDestroyed(r.get());
     DropTasksOfDestroyed();
     roots_.clear();
-    store_.Commit();
+    // A save that failed is tried once more on the way out.
+    store_.onTroubleChanged = nullptr;
+    store_.Flush();
     if (gCurrent == this) gCurrent = nullptr;
 }
 

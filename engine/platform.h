@@ -24,8 +24,9 @@ public:
 
     // Claims the store for this copy of the game until the backend is gone, so that a
     // second copy playing at the same time cannot write over the first one's progress.
-    // Elsewhere: another copy holds it. Unavailable: no lock can be had here (a folder
-    // that does not exist yet); `error` says why, and a later call may succeed.
+    // Elsewhere: another copy holds it. Unavailable with no `error`: not yet (a folder
+    // that does not exist yet), a later call may succeed; with one: the lock is there but
+    // cannot be had, and this copy must not save.
     enum class LockResult { Held, Elsewhere, Unavailable };
     virtual LockResult Lock(std::string& error) {
         (void)error;

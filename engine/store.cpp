@@ -105,7 +105,7 @@ std::string FormatStore(const std::map<std::string, std::int32_t>& values) {
 }
 
 bool Store::TakeLock() {
-    if (locked_ || lockedOut_) return locked_;
+    if (locked_ || lockedOut_ || lockUnusable_) return locked_;
     std::string error;
     switch (backend_->Lock(error)) {
         case StoreBackend::LockResult::Held: locked_ = true; return true;
@@ -115,10 +115,13 @@ bool Store::TakeLock() {
                         " is in use by another copy of pairtrace; this one plays on without saving its progress");
             return false;
         case StoreBackend::LockResult::Unavailable:
-            // Without a reason (a folder not made yet) the save itself says what is wrong.
-            if (!error.empty() && !lockWarned_)
-                log_->Warning("store: cannot lock " + backend_->Describe() + " (" + error + "); saving without a lock");
-            lockWarned_ = true;
+            // Without a reason (a folder not made yet) the save itself says what is wrong
+            // and the lock is taken at the next one. A lock that is there but cannot be
+            // had is another matter: saving without it could wipe another copy's progress.
+            if (error.empty()) return false;
+            lockUnusable_ = true;
+            log_->Error("store: cannot lock " + backend_->Describe() + " (" + error +
+                        "); this copy plays on without saving its progress");
             return false;
     }
     return false;
@@ -143,13 +146,14 @@ void Store::Load() {
         // A later program's progress: left exactly as it is, for that program.
         values_.clear();
         writeBlocked_ = true;
+        newerVersion_ = true;
         log_->Error("store: " + backend_->Describe() + " was " + p.problem +
                     "; it is kept as it is and progress will not be saved this run");
         return;
     }
     values_ = std::move(p.values);
     // The copy that holds the file keeps a damaged one aside; this one only reads it.
-    if (p.problem.empty() || lockedOut_) return;
+    if (p.problem.empty() || lockedOut_ || lockUnusable_) return;
     std::string where, err;
     if (backend_->KeepAside(bytes, where, err)) {
         log_->Error("store: " + backend_->Describe() + " is damaged (" + p.problem + "); kept as " + where +
@@ -171,25 +175,45 @@ void Store::SetInt(const std::string& key, std::int32_t value) { values_[key] = 
 bool Store::Save() {
     if (!defer_) return Write();
     pending_ = true;
-    return !writeBlocked_ && !lockedOut_ && !saveFailing_;
+    return !writeBlocked_ && !lockedOut_ && !lockUnusable_ && !saveFailing_;
 }
 
 bool Store::Commit() { return pending_ ? Write() : !saveFailing_; }
 
+bool Store::Flush() { return pending_ || saveFailing_ ? Write() : true; }
+
+Store::Trouble Store::trouble() const {
+    if (lockedOut_) return Trouble::LockedOut;
+    if (lockUnusable_) return Trouble::LockUnusable;
+    if (newerVersion_) return Trouble::NewerVersion;
+    if (writeBlocked_) return Trouble::Unusable;
+    if (saveFailing_) return Trouble::SaveFailing;
+    return Trouble::None;
+}
+
 bool Store::Write() {
     pending_ = false;
-    if (writeBlocked_ || lockedOut_) return false;
+    if (writeBlocked_ || lockedOut_ || lockUnusable_) return false;
     // A store first seen without a folder is locked once the folder is there.
-    if (!locked_ && !TakeLock() && lockedOut_) return false;
+    if (!locked_ && !TakeLock() && (lockedOut_ || lockUnusable_)) {
+        if (onTroubleChanged) onTroubleChanged();
+        return false;
+    }
     std::string error;
     if (backend_->Write(FormatStore(values_), error)) {
-        if (saveFailing_) log_->Info("store: saved to " + backend_->Describe() + " again");
-        saveFailing_ = false;
+        if (saveFailing_) {
+            log_->Info("store: saved to " + backend_->Describe() + " again");
+            saveFailing_ = false;
+            if (onTroubleChanged) onTroubleChanged();
+        }
         return true;
     }
     // One line per failing streak; the values stay in memory and the next save retries.
-    if (!saveFailing_) log_->Error("store: cannot save to " + backend_->Describe() + ": " + error);
-    saveFailing_ = true;
+    if (!saveFailing_) {
+        log_->Error("store: cannot save to " + backend_->Describe() + ": " + error);
+        saveFailing_ = true;
+        if (onTroubleChanged) onTroubleChanged();
+    }
     return false;
 }
 

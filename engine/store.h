@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,8 @@ public:
     bool Save();
     // Makes the write asked for since the last one, if any.
     bool Commit();
+    // At exit: the write asked for, or the last one that failed, tried once more.
+    bool Flush();
     // Deferred saves turn the writes of one game action into one save: the engine commits
     // at the end of each frame, so a kill leaves all of a level's completion or none of it.
     void DeferSaves(bool on) { defer_ = on; }
@@ -47,6 +50,13 @@ public:
     bool saveFailing() const { return saveFailing_; }
     // Another copy of the game holds the store: this one plays on in memory.
     bool lockedOut() const { return lockedOut_; }
+
+    // Why progress is not reaching the file, for a notice on screen: None while saves
+    // land (or none was tried yet).
+    enum class Trouble { None, LockedOut, LockUnusable, NewerVersion, Unusable, SaveFailing };
+    Trouble trouble() const;
+    // Called when trouble() changes after Load (a save fails, a later one lands).
+    std::function<void()> onTroubleChanged;
 
 private:
     bool Write();
@@ -57,8 +67,9 @@ private:
     std::map<std::string, std::int32_t> values_;
     bool saveFailing_ = false;
     bool writeBlocked_ = false;  // the file could not be read or kept aside, or is a newer program's
+    bool newerVersion_ = false;
+    bool lockUnusable_ = false;  // FILE.lock is there but cannot be used: no copy may save
     bool locked_ = false;
-    bool lockWarned_ = false;
     bool lockedOut_ = false;
     bool defer_ = false;
     bool pending_ = false;

@@ -13,8 +13,9 @@ App::App(Platform& platform, const GameCatalog& catalog, AppSetup setup)
     e.random().Seed(setup.seed);
     if (setup.date) e.SetToday(*setup.date);
     e.store().Load();
-    if (setup.otherCopyIn && e.store().lockedOut())
-        ShowPlayerNotice(e, StoreLockedOutNotice(setup.otherCopyIn));
+    // Progress that is not reaching its file is said on screen for as long as it is so.
+    UpdateStoreNotice(e, setup.otherCopyIn);
+    e.store().onTroubleChanged = [&e, where = setup.otherCopyIn] { UpdateStoreNotice(e, where); };
     std::unique_ptr<ads::AdNetwork> network = setup.adNetwork ? setup.adNetwork(e) : nullptr;
     ads::SetNetwork(network ? std::move(network) : ads::MakeNetwork(setup.ads));
     RegisterGameScenes(e, catalog, std::move(setup.hooks));
@@ -23,6 +24,7 @@ App::App(Platform& platform, const GameCatalog& catalog, AppSetup setup)
 App::~App() {
     // No ad event may arrive once the engine is gone.
     ads::SetNetwork(nullptr);
+    engine_->store().onTroubleChanged = nullptr;
     engine_.reset();
 }
 

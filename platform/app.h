@@ -30,7 +30,8 @@ struct AppSetup {
     std::unique_ptr<ads::AdNetwork> (*adNetwork)(Engine&) = nullptr;
     SceneHooks hooks;
     // Where a copy holding the store would be, in the notice's words ("WINDOW", "TAB"):
-    // a copy refused the lock says so on screen. Null: no notice.
+    // a copy refused the lock says so on screen. Null: not that notice (a failed save or
+    // a store that cannot be saved to is said on screen whatever this is).
     const char* otherCopyIn = nullptr;
     // Sees every log line from the start, the store's own reading included.
     std::function<void(const LogLine&)> logSink;

@@ -122,6 +122,16 @@ bool WriteAll(int fd, const std::string& bytes) {
 
 StoreBackend::ReadResult FileStoreBackend::Read(std::string& bytes, std::string& error) {
     readCut_ = false;
+    // A link would have its target read, kept aside and replaced by the first save: it is
+    // refused and left alone.
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            error = "it is a symbolic link (give --store the file itself)";
+            return ReadResult::Error;
+        }
+        mode_ = st.st_mode & 07777;
+    }
     std::string why;
     switch (ReadBoundedFile(path_, kMaxBytes, bytes, why)) {
         case ReadStatus::Ok:
@@ -152,11 +162,18 @@ StoreBackend::LockResult FileStoreBackend::Lock(std::string& error) {
     if (fd < 0 && (errno == EROFS || errno == EACCES))
         fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);  // a read-only folder
     if (fd < 0) {
-        // No folder yet (or no right to make the file): the save says so if it fails too.
-        if (errno == ENOENT || errno == EACCES || errno == EROFS)
+        const int e = errno;
+        struct stat there {};
+        // No folder yet, or no right to make the file: the save says so if it fails too,
+        // and the lock is taken at the next one. A lock file that is there but cannot be
+        // opened (a link, a folder, no permission) is refused with its reason.
+        if ((e == ENOENT || e == EACCES || e == EROFS) && ::lstat(lock.c_str(), &there) != 0) {
             error.clear();
-        else
-            error = lock + ": " + Errno();
+        } else if (e == ELOOP) {
+            error = lock + ": a symbolic link";
+        } else {
+            error = lock + ": " + std::strerror(e);
+        }
         return LockResult::Unavailable;
     }
     struct stat st {};
@@ -248,13 +265,14 @@ bool FileStoreBackend::KeepAside(const std::string& bytes, std::string& where, s
             error = Errno();
             return false;
         }
-        int fd = ::open(cand.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        int fd = ::open(cand.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd < 0) {
             if (errno == EEXIST) continue;
             error = Errno();
             return false;
         }
-        bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+        // The copy is as private as the file it was.
+        bool ok = ::fchmod(fd, mode_) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
         if (::close(fd) != 0) ok = false;
         if (!ok) {
             error = Errno();
@@ -284,7 +302,7 @@ std::string DefaultStorePath() {
     } else if (const char* h = std::getenv("HOME"); h && *h) {
         base = std::string(h) + "/.local/share";
     } else {
-        base = ".";
+        return "";  // no folder of the user's to guess
     }
     return base + "/pairtrace/progress.store";
 }

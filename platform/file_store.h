@@ -3,6 +3,8 @@
 // store is taken.
 #pragma once
 
+#include <sys/types.h>
+
 #include <functional>
 #include <string>
 
@@ -41,9 +43,12 @@ private:
     int lockFd_ = -1;
     // The last Read stopped at kMaxBytes: the bytes in hand are not the whole file.
     bool readCut_ = false;
+    // The permissions of the file last read, which a damaged copy keeps.
+    mode_t mode_ = 0644;
 };
 
-// The user's data folder for the store: $XDG_DATA_HOME/pairtrace, else ~/.local/share/pairtrace.
+// The user's data folder for the store: $XDG_DATA_HOME/pairtrace, else ~/.local/share/pairtrace;
+// empty when neither is set.
 std::string DefaultStorePath();
 // mkdir -p; false with a message when it cannot.
 bool MakeDirs(const std::string& dir, std::string& error);

@@ -27,4 +27,33 @@ std::string StoreLockedOutNotice(const std::string& otherCopyIsIn) {
     return "PROGRESS IS NOT BEING SAVED: PAIRTRACE IS ALREADY OPEN IN ANOTHER " + otherCopyIsIn + ".";
 }
 
+std::string StoreTroubleNotice(Store::Trouble trouble, const char* otherCopyIsIn) {
+    switch (trouble) {
+        case Store::Trouble::None: return "";
+        case Store::Trouble::LockedOut: return otherCopyIsIn ? StoreLockedOutNotice(otherCopyIsIn) : "";
+        case Store::Trouble::LockUnusable: return "PROGRESS IS NOT BEING SAVED: ITS LOCK FILE CANNOT BE USED.";
+        case Store::Trouble::NewerVersion: return "PROGRESS IS NOT BEING SAVED: IT WAS MADE BY A NEWER PAIRTRACE.";
+        case Store::Trouble::Unusable: return "PROGRESS IS NOT BEING SAVED: ITS FILE CANNOT BE USED.";
+        case Store::Trouble::SaveFailing: return "PROGRESS COULD NOT BE SAVED: TRYING AGAIN AT THE NEXT CHANGE.";
+    }
+    return "";
+}
+
+void UpdateStoreNotice(Engine& e, const char* otherCopyIsIn) {
+    const std::string text = StoreTroubleNotice(e.store().trouble(), otherCopyIsIn);
+    GameObject* strip = nullptr;
+    for (const auto& root : e.roots())
+        if (root->name == kPlayerNoticeName && !root->destroyed) strip = root.get();
+    if (text.empty()) {
+        if (strip) e.Destroy(strip);
+        return;
+    }
+    if (!strip) {
+        ShowPlayerNotice(e, text);
+        return;
+    }
+    if (Text* t = strip->GetInChildren<Text>()) t->SetText(text);
+    e.MarkLayoutDirty();
+}
+
 }  // namespace pt

@@ -81,7 +81,11 @@ void Settings::OfferPaste(const std::string& text) {
     else if (paste.changes.empty())
         r->ShowChoice("NOTHING TO CHANGE", "THIS DEVICE ALREADY HAS THIS PROGRESS.", nullptr);
     else
-        r->ShowChoice("PASTE PROGRESS?", "THIS WILL CHANGE: " + paste.summary() + ".",
+        r->ShowChoice("PASTE PROGRESS?",
+                      "THIS WILL CHANGE: " + paste.summary() + "." +
+                          (Engine::Get().store().trouble() == Store::Trouble::None
+                               ? ""
+                               : "\nPROGRESS IS NOT BEING SAVED: IT LASTS UNTIL PAIRTRACE CLOSES."),
                       [paste, n = gameTypes->size()] { ApplyPaste(paste, n); });
 }
 

@@ -18,6 +18,7 @@
 #include "platform/read_file.h"
 #include "puzzle/PackPlay.h"
 #include "screens/GameScene.h"
+#include "screens/Notice.h"
 #include "scenes/Scenes.h"
 #include "screens/GameFace.h"
 #include "screens/Settings.h"
@@ -589,6 +590,9 @@ void ScriptDriver::DumpExtras(JsonWriter& j, const std::string& adShowing) {
         if (const auto urls = openedUrls(); !urls.empty()) Strings(j.Key("opened"), urls);
     if (clipboardText)
         if (const auto text = clipboardText()) j.Key("clipboard").String(*text);
+    for (const auto& root : e_.roots())
+        if (root->name == kPlayerNoticeName && !root->destroyed)
+            if (const Text* t = root->GetInChildren<Text>()) j.Key("notice").String(t->text());
     // Motions on screen, in the dump's clock, to the millisecond.
     if (const auto motions = Tween::RunningNow(); !motions.empty()) {
         const double origin = originFrame_ < 0 ? 0 : static_cast<double>(originFrame_) / kFramesPerSecond;

@@ -5,6 +5,7 @@
 // the same options.
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -45,6 +46,8 @@ std::string FindWindowProgram() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Past a file-size limit (ulimit -f) a save fails with an error instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     int exitCode = 0;
     auto opts = pt::ParseCommandLine(argc, argv, exitCode);
     if (!opts) return exitCode;

@@ -28,22 +28,6 @@ struct WindowConfig {
     std::string title = "pairtrace";
 };
 
-// A font file mapped read-only for as long as its fonts are open.
-class MappedFont {
-public:
-    MappedFont() = default;
-    MappedFont(const MappedFont&) = delete;
-    MappedFont& operator=(const MappedFont&) = delete;
-    ~MappedFont();
-    void Reset(const char* data, size_t size);
-    const char* data() const { return data_; }
-    size_t size() const { return size_; }
-
-private:
-    const char* data_ = nullptr;
-    size_t size_ = 0;
-};
-
 class SdlPlatform final : public Platform {
 public:
     // Opens SDL, the fonts, the window and (if there is one) the sound device. On failure
@@ -169,7 +153,7 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     bool oversize_ = false;
 
-    MappedFont fontFiles_[2];         // regular, bold; fonts read from memory
+    std::string fontFiles_[2];        // regular, bold; the files read whole, fonts read from memory
     std::unique_ptr<TextFace> faces_[2];  // regular, bold; opened with the window
     // Widths by the same key as texts_: a layout measures the same texts every frame, and a
     // measure at another size than the face's last one would resize it.

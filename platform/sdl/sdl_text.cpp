@@ -1,4 +1,4 @@
-// The window's text: the DejaVu faces mapped from their files, each text rendered once by
+// The window's text: the DejaVu faces read from their files, each text rendered once by
 // FreeType into a texture and kept while it is used.
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+#include "platform/read_file.h"
 #include "platform/sdl/sdl_platform.h"
 
 namespace pt {
@@ -22,29 +18,23 @@ const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share
                                  "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
 const char* const kFontFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
-// Mapped, not read: only the pages FreeType reads (its tables and the glyphs drawn) become
-// resident, some 1.2 MB less than the two whole files; a read would cost the same time.
-bool MapFile(const std::string& path, MappedFont& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat st {};
-    void* at = MAP_FAILED;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size < (1 << 30))
-        at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (at == MAP_FAILED) return false;
-    out.Reset(static_cast<const char*>(at), static_cast<size_t>(st.st_size));
-    return true;
+// Read whole, not mapped: a file cut short while the window runs would fault (SIGBUS) in
+// a mapping. Only a regular file is read, and a FIFO in its place is not waited on.
+constexpr long kMaxFontBytes = 64L << 20;
+
+bool ReadFont(const std::string& path, std::string& out) {
+    std::string why;
+    return ReadBoundedFile(path, kMaxFontBytes, out, why) == ReadStatus::Ok && !out.empty();
 }
 
-bool LoadFonts(MappedFont (&fonts)[2], std::string& error) {
+bool LoadFonts(std::string (&fonts)[2], std::string& error) {
     std::vector<std::string> dirs;
     if (const char* d = std::getenv("PAIRTRACE_FONT_DIR"); d && *d) dirs.emplace_back(d);
     for (const char* d : kFontDirs) dirs.emplace_back(d);
     for (int i = 0; i < 2; ++i) {
         bool found = false;
         for (const auto& d : dirs)
-            if (MapFile(d + "/" + kFontFiles[i], fonts[i])) {
+            if (ReadFont(d + "/" + kFontFiles[i], fonts[i])) {
                 found = true;
                 break;
             }
@@ -60,14 +50,6 @@ bool LoadFonts(MappedFont (&fonts)[2], std::string& error) {
 }
 
 }  // namespace
-
-MappedFont::~MappedFont() { Reset(nullptr, 0); }
-
-void MappedFont::Reset(const char* data, size_t size) {
-    if (data_) ::munmap(const_cast<char*>(data_), size_);
-    data_ = data;
-    size_ = size;
-}
 
 bool SdlPlatform::OpenFonts(std::string& error) {
     if (!LoadFonts(fontFiles_, error)) return false;

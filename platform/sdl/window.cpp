@@ -44,6 +44,12 @@ AppSetup PlayerSetup(const Options& opts, const SdlPlatform& p) {
 }  // namespace
 
 int PlayInWindow(const Options& opts) {
+    if (!opts.store && DefaultStorePath().empty()) {
+        std::fprintf(stderr,
+                     "pairtrace: neither XDG_DATA_HOME nor HOME is set, so there is no folder for progress; "
+                     "name the file with --store FILE\n");
+        return 2;
+    }
     auto platform = OpenWindow(opts, PlayerStore(opts));
     if (!platform) return 2;
     SdlPlatform& p = *platform;

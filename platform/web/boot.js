@@ -38,7 +38,7 @@
       }
     };
     if (!navigator.locks || !navigator.locks.request || !window.AbortController) {
-      once('held');
+      withStorageLock(once);
       return;
     }
     const abort = new AbortController();
@@ -48,6 +48,66 @@
       once('held');
       return new Promise(() => {});  // held for as long as the page lives
     }).catch(() => once('elsewhere'));
+  }
+
+  // A page over plain HTTP has no Web Locks: the lock is then an entry in localStorage, the
+  // holder's id and a heartbeat, taken over only once the heartbeat has stopped. A hidden
+  // tab's timers may run once a minute, so a beat counts as stopped only well past that.
+  function withStorageLock(once) {
+    const key = 'pairtrace.store.lock';
+    const beat = 1000;
+    const stale = 75000;
+    const me = Math.random().toString(36).slice(2) + '.' + Date.now().toString(36);
+    const read = () => {
+      try {
+        const v = JSON.parse(window.localStorage.getItem(key));
+        return v && typeof v.owner === 'string' && typeof v.at === 'number' ? v : null;
+      } catch (e) {
+        return null;
+      }
+    };
+    const write = () => {
+      try {
+        window.localStorage.setItem(key, JSON.stringify({ owner: me, at: Date.now() }));
+        return true;
+      } catch (e) {
+        return false;
+      }
+    };
+    const free = (v) => !v || v.owner === me || Date.now() - v.at > stale || v.at > Date.now() + stale;
+    const giveUpAt = Date.now() + 1000;
+    const attempt = () => {
+      if (!free(read())) {
+        if (Date.now() < giveUpAt) setTimeout(attempt, 100);
+        else once('elsewhere');
+        return;
+      }
+      // No storage to write to: no store either, and its own reads and saves say so.
+      if (!write()) {
+        once('held');
+        return;
+      }
+      // Two pages may write at once: the one whose entry is still there a moment later has it.
+      setTimeout(() => {
+        const v = read();
+        if (!v || v.owner !== me) {
+          if (Date.now() < giveUpAt) setTimeout(attempt, 100);
+          else once('elsewhere');
+          return;
+        }
+        once('held');
+        const timer = setInterval(() => {
+          const now = read();
+          if (!now || now.owner === me) write();
+        }, beat);
+        window.addEventListener('pagehide', () => {
+          clearInterval(timer);
+          const now = read();
+          if (now && now.owner === me) window.localStorage.removeItem(key);
+        });
+      }, 250);
+    };
+    attempt();
   }
 
   const lock = new Promise(withStoreLock);

@@ -53,10 +53,11 @@ def parse_store(path):
 class Session:
     """pairtrace reading a script from a pipe, writing to a terminal so each line is flushed."""
 
-    def __init__(self, *args):
+    def __init__(self, *args, as_user=None):
         master, slave = pty.openpty()
         tty.setraw(slave)
-        self.proc = subprocess.Popen([BIN, *args, "--script", "-"], stdin=subprocess.PIPE, stdout=slave,
+        prefix = ["setpriv", f"--reuid={as_user}", f"--regid={as_user}", "--clear-groups"] if as_user else []
+        self.proc = subprocess.Popen([*prefix, BIN, *args, "--script", "-"], stdin=subprocess.PIPE, stdout=slave,
                                      stderr=subprocess.PIPE)
         os.close(slave)
         self.master = master
@@ -90,14 +91,15 @@ def errors_in(dump):
     return [l for l in dump["log"] if l.startswith("E ")]
 
 
-def run_once(store, *lines):
-    """A whole run over a script file; returns the last dump and the exit status."""
+def run_once(store, *lines, preexec_fn=None):
+    """A whole run over a script file; returns the last dump (None without one) and the exit status."""
     with tempfile.NamedTemporaryFile("w", suffix=".pts", delete=False) as f:
         f.write("\n".join(lines) + "\ndump\n")
-    p = subprocess.run([BIN, "--store", store, "--script", f.name], capture_output=True, timeout=20)
+    p = subprocess.run([BIN, "--store", store, "--script", f.name], capture_output=True, timeout=20,
+                       preexec_fn=preexec_fn)
     os.unlink(f.name)
     out = [json.loads(l) for l in p.stdout.decode().splitlines() if l.strip()]
-    return out[-1], p.returncode
+    return (out[-1] if out else None), p.returncode
 
 
 def sh(*cmd):
@@ -254,6 +256,8 @@ def write_fault_case(cls, root):
             fail(name, f"expected one error line with '{case.why}', got {errs}")
         if d["store"].get("TOTAL_COIN") != 7 or d["store"].get("COUNT_DONE") != 3:
             fail(name, f"values not kept in memory: {d['store']}")
+        if "COULD NOT BE SAVED" not in d.get("notice", ""):
+            fail(name, f"no notice on screen while saves fail: {d.get('notice')!r}")
         now = open(case.store, "rb").read() if os.path.exists(case.store) else None
         if now != before:
             fail(name, f"the previous file changed: {before!r} -> {now!r}")
@@ -270,6 +274,8 @@ def write_fault_case(cls, root):
         d = s.run("set GAME_TYPE 0")[-1]
         if not any("saved to" in l and "again" in l for l in d["log"]):
             fail(name, f"no recovery line: {d['log']}")
+        if "notice" in d:
+            fail(name, f"the notice stayed after a save landed: {d['notice']!r}")
         code = s.close()
         saved = parse_store(case.store)
         want = {"TOTAL_COIN": 12, "COUNT_DONE": 4, "CURRENT_LEVEL_0": 1, "GAME_TYPE": 0}
@@ -462,6 +468,160 @@ def foreign_formats(root):
     results.append(("store version 2", errs[0][:110] if errs else "-"))
 
 
+# ---- faults that a copy meets once and must not save through ----
+
+NOBODY = 65534
+
+
+def unusable_locks(root):
+    """FILE.lock there but unusable: neither of two copies saves (the later one would wipe the
+    earlier one's progress); each says so in one error line and on screen."""
+    def planted(kind, lock, d0):
+        if kind == "folder":
+            os.makedirs(lock)
+        elif kind == "fifo":
+            os.mkfifo(lock)
+        elif kind == "symlink":
+            open(os.path.join(d0, "elsewhere"), "w").close()
+            os.symlink(os.path.join(d0, "elsewhere"), lock)
+        else:
+            open(lock, "w").close()
+            os.chmod(lock, 0 if kind == "mode 000" else 0o600)
+            if kind == "mode 000":
+                os.chown(lock, NOBODY, NOBODY)
+
+    # Root opens anything: the permission cases run the copies as nobody (the other user's
+    # file is then root's).
+    for kind, user in (("folder", None), ("fifo", None), ("symlink", None), ("mode 000", NOBODY),
+                       ("another user's 0600", NOBODY)):
+        name = f"lock file: {kind}"
+        if user is not None and not IS_ROOT:
+            results.append((name, "SKIPPED: needs root to run the copies as another user"))
+            continue
+        d0 = os.path.join(root, "lock-" + kind.replace(" ", "-").replace("'", ""))
+        os.makedirs(d0)
+        store = os.path.join(d0, "progress.store")
+        open(store, "wb").write(HEAD + b"TOTAL_COIN=40\nend\n")
+        before = open(store, "rb").read()
+        planted(kind, store + ".lock", d0)
+        if user is not None:
+            os.chmod(root, 0o755)
+            os.chown(d0, user, user)
+            os.chown(store, user, user)
+        first, second = Session("--store", store, as_user=user), Session("--store", store, as_user=user)
+        try:
+            for who, s, coins in (("first", first, "7"), ("second", second, "9")):
+                d = s.run("set TOTAL_COIN " + coins)[-1]
+                errs = errors_in(d)
+                if len(errs) != 1 or "cannot lock" not in errs[0] or "without saving" not in errs[0]:
+                    fail(name, f"{who} copy: expected one error line about the lock, got {errs}")
+                if "LOCK FILE CANNOT BE USED" not in d.get("notice", ""):
+                    fail(name, f"{who} copy: no notice on screen: {d.get('notice')!r}")
+                if d["store"].get("TOTAL_COIN") != int(coins):
+                    fail(name, f"{who} copy did not play on in memory: {d['store']}")
+        finally:
+            codes = first.close(), second.close()
+        if open(store, "rb").read() != before or temporaries(store):
+            fail(name, f"a copy saved: {open(store, 'rb').read()!r}, {temporaries(store)}")
+        if kind == "symlink" and open(os.path.join(d0, "elsewhere"), "rb").read():
+            fail(name, "the link's target was written")
+        if codes != (0, 0):
+            fail(name, f"exit statuses {codes}")
+        results.append((name, errs[0][:110] if errs else "-"))
+
+
+def file_size_limit(root):
+    """ulimit -f 0: the save fails with an error line and a notice; the game is not killed."""
+    import resource
+    name = "file size limit 0 (ulimit -f 0)"
+    d0 = os.path.join(root, "fsize")
+    os.makedirs(d0)
+    store = os.path.join(d0, "progress.store")
+    d, code = run_once(store, "set TOTAL_COIN 5",
+                       preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_FSIZE, (0, 0)))
+    if d is None or code != 0:
+        fail(name, f"the game did not finish: status {code}")
+        results.append((name, f"status {code}"))
+        return
+    errs = errors_in(d)
+    if len(errs) != 1 or "cannot save" not in errs[0] or "COULD NOT BE SAVED" not in d.get("notice", ""):
+        fail(name, f"expected one error line and the notice, got {errs}, {d.get('notice')!r}")
+    if os.path.exists(store) or temporaries(store):
+        fail(name, f"files were left: {os.listdir(d0)}")
+    results.append((name, errs[0][:110] if errs else "-"))
+
+
+def retry_at_exit(root):
+    """A save that failed is tried again at exit, with no change after the fault is gone."""
+    name = "failed save retried at exit"
+    d0 = os.path.join(root, "retry-exit")
+    store = os.path.join(d0, "progress.store")
+    s = Session("--store", store)
+    d = s.run("set TOTAL_COIN 9")[-1]
+    if not errors_in(d):
+        fail(name, "the save into a missing folder did not fail")
+    os.makedirs(d0)
+    code = s.close()
+    if (parse_store(store) or {}).get("TOTAL_COIN") != 9 or code != 0:
+        fail(name, f"after exit the store holds {parse_store(store)} (status {code})")
+    results.append((name, f"saved at exit: {parse_store(store)}"))
+
+
+def symlinked_store(root):
+    """A store that is a link: nothing read, written or kept aside; the target untouched."""
+    name = "store is a symbolic link"
+    d0 = os.path.join(root, "symlinked")
+    os.makedirs(d0)
+    target, store = os.path.join(d0, "target"), os.path.join(d0, "progress.store")
+    open(target, "wb").write(HEAD + b"TOTAL_COIN=40\nend\n")
+    os.chmod(target, 0o600)
+    os.symlink(target, store)
+    for script in (("set TOTAL_COIN 7",), ("set TOTAL_COIN 7", "load GameScene")):
+        d, code = run_once(store, *script)
+        errs = errors_in(d)
+        if len(errs) != 1 or "symbolic link" not in errs[0]:
+            fail(name, f"expected one error line about the link, got {errs}")
+        if "FILE CANNOT BE USED" not in d.get("notice", "") or d["store"].get("TOTAL_COIN") != 7:
+            fail(name, f"notice {d.get('notice')!r}, values {d['store']}")
+        if (not os.path.islink(store) or open(target, "rb").read() != HEAD + b"TOTAL_COIN=40\nend\n"
+                or sorted(os.listdir(d0)) != ["progress.store", "progress.store.lock", "target"]):
+            fail(name, f"the folder holds {sorted(os.listdir(d0))}, link {os.path.islink(store)}")
+    results.append((name, errs[0][:110] if errs else "-"))
+
+
+def damaged_keeps_mode(root):
+    """A damaged file kept aside is as private as it was."""
+    name = "damaged copy keeps the file's mode"
+    d0 = os.path.join(root, "damaged-mode")
+    os.makedirs(d0)
+    store = os.path.join(d0, "progress.store")
+    open(store, "wb").write(b"not ours\n")
+    os.chmod(store, 0o600)
+    run_once(store, "set GAME_TYPE 1")
+    mode = os.stat(store + ".damaged").st_mode & 0o777 if os.path.exists(store + ".damaged") else None
+    if mode != 0o600:
+        fail(name, f"the damaged copy's mode is {mode and oct(mode)}, the file's was 0o600")
+    results.append((name, f"mode {mode and oct(mode)}"))
+
+
+def no_home(root):
+    """Neither XDG_DATA_HOME nor HOME: the window names --store and stops; nothing is made here."""
+    name = "no XDG_DATA_HOME, no HOME"
+    window = os.path.join(os.path.dirname(os.path.abspath(BIN)), "pairtrace-window")
+    if not os.path.exists(window):
+        results.append((name, "SKIPPED: no pairtrace-window beside the driver"))
+        return
+    d0 = os.path.join(root, "no-home")
+    os.makedirs(d0)
+    env = {k: v for k, v in os.environ.items() if k not in ("HOME", "XDG_DATA_HOME")}
+    for prog in (window, os.path.abspath(BIN)):
+        p = subprocess.run([prog], cwd=d0, env=env, capture_output=True, timeout=20)
+        err = p.stderr.decode()
+        if p.returncode != 2 or "--store" not in err or os.listdir(d0):
+            fail(name, f"{os.path.basename(prog)}: status {p.returncode}, {err.strip()!r}, made {os.listdir(d0)}")
+    results.append((name, err.strip()[:110]))
+
+
 def main():
     root = tempfile.mkdtemp(prefix="pairtrace-faults-")
     try:
@@ -474,6 +634,12 @@ def main():
         two_copies(root)
         planted_temporaries(root)
         foreign_formats(root)
+        unusable_locks(root)
+        file_size_limit(root)
+        retry_at_exit(root)
+        symlinked_store(root)
+        damaged_keeps_mode(root)
+        no_home(root)
     finally:
         for dirpath, dirnames, _ in os.walk(root):
             for dn in dirnames:

@@ -83,6 +83,62 @@ TEST(App, ACopyRefusedTheStoreSaysSoWhereItsFrontEndAsks) {
     }
 }
 
+// A store whose file and saves a test controls.
+class Scripted final : public StoreBackend {
+public:
+    std::string file = "pairtrace-store 1\nCOINS=5\nend\n";
+    bool writesFail = false;
+    ReadResult Read(std::string& bytes, std::string&) override {
+        bytes = file;
+        return ReadResult::Ok;
+    }
+    bool Write(const std::string& bytes, std::string& error) override {
+        if (writesFail) {
+            error = "No space left on device";
+            return false;
+        }
+        file = bytes;
+        return true;
+    }
+    bool KeepAside(const std::string&, std::string&, std::string&) override { return true; }
+    std::string Describe() const override { return "scripted"; }
+};
+
+TEST(App, ProgressThatDoesNotReachItsFileIsSaidOnScreenUntilItDoes) {
+    const GameCatalog catalog = BuiltInCatalog();
+    // A newer program's store: the notice from the start, in every front-end.
+    {
+        auto backend = std::make_unique<Scripted>();
+        backend->file = "pairtrace-store 2\nCOINS=5\nend\n";
+        ScriptPlatform platform(std::move(backend));
+        App app(platform, catalog, AppSetup{});
+        const Text* notice = NoticeText(app.engine());
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), "PROGRESS IS NOT BEING SAVED: IT WAS MADE BY A NEWER PAIRTRACE.");
+    }
+    // A save that fails: the notice shows at the end of that frame and goes once one lands.
+    auto backend = std::make_unique<Scripted>();
+    Scripted& store = *backend;
+    ScriptPlatform platform(std::move(backend));
+    App app(platform, catalog, AppSetup{});
+    Engine& e = app.engine();
+    EXPECT_EQ(NoticeText(e), nullptr) << "a sound store shows nothing";
+    store.writesFail = true;
+    e.store().SetInt("COINS", 9);
+    e.store().Save();
+    e.EndFrame();
+    const Text* notice = NoticeText(e);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->text(), "PROGRESS COULD NOT BE SAVED: TRYING AGAIN AT THE NEXT CHANGE.");
+    store.writesFail = false;
+    e.store().SetInt("COINS", 10);
+    e.store().Save();
+    e.EndFrame();
+    e.EndFrame();
+    EXPECT_EQ(NoticeText(e), nullptr) << "the notice stayed after a save landed";
+    EXPECT_NE(store.file.find("COINS=10"), std::string::npos);
+}
+
 TEST(App, TheSeedAndTheScreenAreTheFrontEnds) {
     const GameCatalog catalog = BuiltInCatalog();
     auto draws = [&](std::uint64_t seed) {

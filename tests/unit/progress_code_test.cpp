@@ -237,6 +237,29 @@ TEST(ProgressTransfer, AStoreMissingKeysReadsAsZeroAndAPasteWritesOnlyWhatDiffer
     EXPECT_EQ(b.Bytes(), before);
 }
 
+TEST(ProgressTransfer, APasteInACopyThatCannotSaveSaysItIsNotSaved) {
+    FreshStore a;
+    a.store.SetInt(Progress::KEY_TOTAL_COIN, 500);
+    const std::string code = ExportProgressCode(a.store, BuiltInGameTypes());
+    struct Elsewhere final : StoreBackend {
+        ReadResult Read(std::string&, std::string&) override { return ReadResult::Missing; }
+        bool Write(const std::string&, std::string&) override { return true; }
+        bool KeepAside(const std::string&, std::string&, std::string&) override { return true; }
+        std::string Describe() const override { return "held"; }
+        LockResult Lock(std::string&) override { return LockResult::Elsewhere; }
+    } backend;
+    Log log;
+    Store store(backend, log);
+    store.Load();
+    log.TakeNew();
+    ApplyProgressPaste(CheckProgressCode(code, store, BuiltInGameTypes()), store, log);
+    EXPECT_EQ(store.GetInt(Progress::KEY_TOTAL_COIN), 500) << "it plays on with the pasted progress";
+    const auto lines = log.TakeNew();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].level, LogLevel::Warning);
+    EXPECT_EQ(lines[0].text, "progress pasted for this run only, not saved: COINS 0 -> 500");
+}
+
 TEST(ProgressTransfer, APasteOnlyRaisesAndListsWhatRises) {
     // Values in key order: coins, then each type's level and done flag, then levels solved.
     struct Case {

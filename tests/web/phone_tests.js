@@ -6,7 +6,7 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const server = require('./lib/server');
-const { PHONE } = require('./lib/browser');
+const { PHONE, PLAIN_HOST } = require('./lib/browser');
 const { near } = require('./lib/png');
 const { ROOT, palette, blend, expect, expectColour, waitFor, GamePage, findChain, answerOf, storeOf } = require('./lib/harness');
 const { STORE_KEY, TOL, tileCorner, tileCorners, reloadOffline } = require('./lib/play');
@@ -213,13 +213,20 @@ function register(test, { browser, url, dist }) {
   });
 
   // Two tabs of one origin are two copies of the game on one store: the second is refused
-  // the Web Lock, says so on screen and in one error line, and writes nothing, while the
-  // first saves as ever. Once the first is gone, a reload of the second takes the store.
-  test('store: a second tab plays on without saving and says so; the first tab keeps saving', async () => {
+  // the lock, says so on screen and in one error line, and writes nothing, while the first
+  // saves as ever. Once the first is gone, a reload of the second takes the store. Over
+  // plain HTTP there are no Web Locks, and the lock is the page's own in localStorage.
+  const plain = new URL(url);
+  plain.hostname = PLAIN_HOST;
+  for (const [origin, base, secure] of [['Web Lock', url, true], ['plain HTTP, no Web Locks', plain.href, false]])
+  test(`store (${origin}): a second tab plays on without saving and says so; the first tab keeps saving`, async () => {
+    const url = base;
     const context = await browser.newContext(PHONE);
     try {
       const first = await GamePage.open(context, url);
       await first.waitState('the first tab\'s title screen', (x) => x.scene === 'StartScene');
+      const has = await first.page.evaluate(() => ({ secure: window.isSecureContext, locks: !!navigator.locks }));
+      expect(has.secure === secure && has.locks === secure, `${origin}: the page has ${JSON.stringify(has)}`);
       const before = await first.page.evaluate((k) => localStorage.getItem(k), STORE_KEY);
       const second = await GamePage.open(context, url);
       let s = await second.waitState('the second tab\'s title screen', (x) => x.scene === 'StartScene', 8000);

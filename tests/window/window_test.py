@@ -677,6 +677,43 @@ def mode_limits(binary, workdir):
     ck.true("a broken font: one line naming the file and what to do", len(lines) == 1
             and "cannot use the font DejaVuSans.ttf" in lines[0] and "PAIRTRACE_FONT_DIR" in lines[0], repr(p.stderr))
     ck.true("a broken font: the store untouched", open(store, "rb").read() == before)
+
+    # A FIFO named like the font is passed over, not waited on: the window opens with the
+    # system's copy. Font files cut short while the window runs do not bring it down.
+    system = "/usr/share/fonts/truetype/dejavu"
+    fifo_fonts = os.path.join(workdir, "fifo-fonts")
+    os.makedirs(fifo_fonts, exist_ok=True)
+    if not os.path.exists(os.path.join(fifo_fonts, "DejaVuSans.ttf")):
+        os.mkfifo(os.path.join(fifo_fonts, "DejaVuSans.ttf"))
+    try:
+        status, dumps, err = run(binary, ["load HomeScene", "dump"], env=dict(env, PAIRTRACE_FONT_DIR=fifo_fonts),
+                                 timeout=30)
+        ck.true("a FIFO as the font: the window runs on the system's font", status == 0 and dumps,
+                f"status {status}: {err[-300:]!r}")
+    except subprocess.TimeoutExpired:
+        ck.true("a FIFO as the font: the window runs on the system's font", False, "it hung on the FIFO")
+    cut = os.path.join(workdir, "cut-fonts")
+    os.makedirs(cut, exist_ok=True)
+    for name in ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"):
+        shutil.copyfile(os.path.join(system, name), os.path.join(cut, name))
+    shot = os.path.join(workdir, "cut-fonts.png")
+    p = subprocess.Popen([binary, "--window", "--script", "-", "--screenshot", shot] + COMMON,
+                         stdin=subprocess.PIPE, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True,
+                         env=dict(env, PAIRTRACE_FONT_DIR=cut))
+    p.stdin.write("load HomeScene\nwait 0.5\n")
+    p.stdin.flush()
+    time.sleep(2)
+    for name in ("DejaVuSans.ttf", "DejaVuSans-Bold.ttf"):
+        os.truncate(os.path.join(cut, name), 0)
+    # New words at new sizes: glyphs the faces have not drawn yet.
+    p.stdin.write("load GameScene\nwait 0.5\nload HomeScene\nwait 0.5\n")
+    try:
+        _, err = p.communicate(timeout=30)
+    except subprocess.TimeoutExpired:
+        p.kill()
+        _, err = p.communicate()
+    ck.true("font files cut short while the window runs: it runs on", p.returncode == 0,
+            f"status {p.returncode}: {err[-300:]!r}")
     return ck.failures, ck.count
 
 

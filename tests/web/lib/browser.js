@@ -12,16 +12,20 @@ function chromiumPath() {
   }
 }
 
+const PLAIN_HOST = 'pairtrace-plain.test';
+
 function launch() {
   return chromium.launch({
     executablePath: chromiumPath(),
     headless: true,
     args: ['--headless', '--no-first-run', '--disable-background-networking', '--disable-component-update',
-           '--disable-sync', '--disable-quic'],
+           '--disable-sync', '--disable-quic',
+           // A name for 127.0.0.1 that is not a secure context: plain HTTP, no Web Locks.
+           `--host-resolver-rules=MAP ${PLAIN_HOST} 127.0.0.1`],
   });
 }
 
 // A phone: 412x915 CSS pixels at 2.625 device pixels each, touch, mobile layout.
 const PHONE = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 
-module.exports = { launch, PHONE, chromiumPath };
+module.exports = { launch, PHONE, chromiumPath, PLAIN_HOST };
