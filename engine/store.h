@@ -17,8 +17,8 @@ namespace pt {
 
 struct StoreParse {
     std::map<std::string, std::int32_t> values;  // everything that could be read
-    std::string problem;                        // empty when the text is sound
-    int newerVersion = 0;                       // a later format's number: not ours to read or replace
+    std::string problem;  // empty when the text is sound
+    int newerVersion = 0;  // a later format's number: not ours to read or replace
 };
 
 // Parses store text; never throws, whatever the bytes.

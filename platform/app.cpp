@@ -5,8 +5,7 @@
 
 namespace pt {
 
-App::App(Platform& platform, const GameCatalog& catalog, AppSetup setup)
-    : engine_(std::make_unique<Engine>(platform)) {
+App::App(Platform& platform, const GameCatalog& catalog, AppSetup setup) : engine_(std::make_unique<Engine>(platform)) {
     Engine& e = *engine_;
     e.log().sink = std::move(setup.logSink);
     e.SetScreenNow(setup.screen);

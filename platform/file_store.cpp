@@ -40,9 +40,9 @@ std::string RandomSuffix() {
     if (::getentropy(raw, sizeof raw) != 0) {
         // No entropy source: the clock and the process still make names that differ.
         static unsigned long long n = 0;
-        unsigned long long x = static_cast<unsigned long long>(
-                                   std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                               (static_cast<unsigned long long>(::getpid()) << 32) ^ (++n * 0x9E3779B97F4A7C15ull);
+        unsigned long long x =
+            static_cast<unsigned long long>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+            (static_cast<unsigned long long>(::getpid()) << 32) ^ (++n * 0x9E3779B97F4A7C15ull);
         for (auto& b : raw) {
             x ^= x >> 29;
             x *= 0xBF58476D1CE4E5B9ull;
@@ -134,17 +134,14 @@ StoreBackend::ReadResult FileStoreBackend::Read(std::string& bytes, std::string&
     }
     std::string why;
     switch (ReadBoundedFile(path_, kMaxBytes, bytes, why)) {
-        case ReadStatus::Ok:
-            return ReadResult::Ok;
-        case ReadStatus::Missing:
-            return ReadResult::Missing;
+        case ReadStatus::Ok: return ReadResult::Ok;
+        case ReadStatus::Missing: return ReadResult::Missing;
         case ReadStatus::TooLarge:
             // Keep what was read so it can be kept aside; the parser reports it as damaged.
             bytes += "\n<too large>";
             readCut_ = true;
             return ReadResult::Ok;
-        case ReadStatus::Error:
-            break;
+        case ReadStatus::Error: break;
     }
     error = why;
     return ReadResult::Error;

@@ -31,8 +31,8 @@ void AppendEscape(std::string& out, unsigned char c) {
 void AppendJsonString(std::string& out, std::string_view s) {
     static const char kReplacement[] = "\xEF\xBF\xBD";
     out += '"';
-    size_t start = 0;               // where the character being read began
-    int need = 0;                   // the continuation bytes it still needs
+    size_t start = 0;  // where the character being read began
+    int need = 0;  // the continuation bytes it still needs
     unsigned lo = 0x80, hi = 0xBF;  // the next one's range
     for (size_t i = 0; i < s.size(); ++i) {
         const auto c = static_cast<unsigned char>(s[i]);

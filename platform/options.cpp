@@ -66,7 +66,8 @@ const OptionRow kOptionRows[] = {
          o.script = v;
          return true;
      }},
-    {"--store", nullptr, "FILE", "the progress file (scripted: memory only unless given;\nwindowed: the user's data folder)",
+    {"--store", nullptr, "FILE",
+     "the progress file (scripted: memory only unless given;\nwindowed: the user's data folder)",
      [](Options& o, const std::string& v, std::string& error) {
          return Named(o.store, v, "--store needs a file name", error);
      }},

@@ -18,7 +18,7 @@ struct Options {
     std::optional<int> width, height;
     std::optional<float> dpi;
     std::optional<std::string> ads;  // "off" or "test"
-    std::optional<LocalDate> date;   // the player's local date
+    std::optional<LocalDate> date;  // the player's local date
     bool window = false;
     std::optional<std::string> screenshot;
     bool help = false;

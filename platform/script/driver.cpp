@@ -326,7 +326,8 @@ bool ScriptDriver::OnPointer(const Words& w, std::string&, std::string& error) {
         return false;
     }
     double dx = 0, dy = 0;
-    if (w.size() == 4 && !(ParseNumber(w[2], dx) && ParseNumber(w[3], dy) && std::fabs(dx) <= 2000 && std::fabs(dy) <= 2000)) {
+    if (w.size() == 4 &&
+        !(ParseNumber(w[2], dx) && ParseNumber(w[3], dy) && std::fabs(dx) <= 2000 && std::fabs(dy) <= 2000)) {
         error = "the offset is two numbers of reference pixels, each from -2000 to 2000";
         return false;
     }
@@ -444,7 +445,8 @@ bool ScriptDriver::OnPack(const Words& w, std::string& out, std::string& error) 
         if (!read.pack) {
             // One error line a refused line; the last is the command's own.
             for (size_t i = 0; i + 1 < read.problems.size(); ++i)
-                out += ScriptErrorLine(w[2] + ":" + std::to_string(read.problems[i].line) + ": " + read.problems[i].reason, line_);
+                out += ScriptErrorLine(
+                    w[2] + ":" + std::to_string(read.problems[i].line) + ": " + read.problems[i].reason, line_);
             const PackProblem& last = read.problems.back();
             error = w[2] + ":" + std::to_string(last.line) + ": " + last.reason;
             return false;
@@ -569,8 +571,15 @@ void ScriptDriver::DumpBoard(JsonWriter& j) {
     Cells(j, board ? board->trace() : std::vector<CellIndex>{});
     if (board && board->solved()) j.Key("solvedBy").String(board->solvedBy());
     if (const OpenPack* p = PackPlay::Playing())
-        j.Key("pack").BeginObject().Key("title").String(p->pack.title).Key("level").Int(PackPlay::CurrentLevel(*p) + 1)
-            .Key("count").Int(static_cast<int>(p->pack.levels.size())).EndObject();
+        j.Key("pack")
+            .BeginObject()
+            .Key("title")
+            .String(p->pack.title)
+            .Key("level")
+            .Int(PackPlay::CurrentLevel(*p) + 1)
+            .Key("count")
+            .Int(static_cast<int>(p->pack.levels.size()))
+            .EndObject();
     j.Key("segments").Int(gs->SegmentsShown());
     j.Key("cursor");
     if (gs->cursor())
@@ -600,9 +609,12 @@ void ScriptDriver::DumpExtras(JsonWriter& j, const std::string& adShowing) {
         j.Key("motions").BeginArray();
         for (const Tween::Running& m : motions)
             j.BeginObject()
-                .Key("name").String(m.name)
-                .Key("start").Number(ms(m.start - origin))
-                .Key("length").Number(ms(m.length))
+                .Key("name")
+                .String(m.name)
+                .Key("start")
+                .Number(ms(m.start - origin))
+                .Key("length")
+                .Number(ms(m.length))
                 .EndObject();
         j.EndArray();
     }

@@ -44,10 +44,10 @@ public:
     unsigned long long clicks = 0;
     unsigned long long frames = 0;
     std::vector<std::string> openedUrls;
-    LocalDate today;                    // 2027-01-01 unless set
+    LocalDate today;  // 2027-01-01 unless set
     unsigned long long noCues = 0;
-    std::vector<int> buzzes;         // since the last dump
-    std::vector<std::string> said;   // since the last dump
+    std::vector<int> buzzes;  // since the last dump
+    std::vector<std::string> said;  // since the last dump
 
 private:
     std::unique_ptr<StoreBackend> store_;

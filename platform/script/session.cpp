@@ -26,7 +26,9 @@ ScriptSession::ScriptSession(const Options& opts, std::unique_ptr<Platform> plat
 
 ScriptSession::ScriptSession(const Options& opts, AppSetup setup, std::unique_ptr<Platform> platform,
                              std::optional<GameCatalog> catalog)
-    : catalog_(catalog ? std::move(*catalog) : opts.levels ? CatalogFromDir(*opts.levels) : BuiltInCatalog()) {
+    : catalog_(catalog       ? std::move(*catalog)
+               : opts.levels ? CatalogFromDir(*opts.levels)
+                             : BuiltInCatalog()) {
     if (platform) {
         platform_ = std::move(platform);
     } else {

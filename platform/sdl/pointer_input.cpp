@@ -49,8 +49,7 @@ bool PointerInput::Handle(const SDL_Event& ev) {
                 e_.PointerUp(q.x, q.y);
             }
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 

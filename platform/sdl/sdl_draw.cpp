@@ -147,7 +147,8 @@ SdlPlatform::Corners* SdlPlatform::CornersFor(int r) {
     for (int k = 0; k < 4 && ok; ++k) {
         SDL_LockSurface(s);
         for (int y = 0; y < r; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<std::ptrdiff_t>(y) * s->pitch);
             for (int x = 0; x < r; ++x) {
                 const float dx = x + 0.5f - cx[k], dy = y + 0.5f - cy[k];
                 const float cover = std::clamp(r + 0.5f - std::sqrt(dx * dx + dy * dy), 0.f, 1.f);
@@ -186,9 +187,8 @@ void SdlPlatform::FillRoundRect(const Rect& r, float radius, Color c) {
         SDL_RenderFillRect(renderer_, &all);
         return;
     }
-    const SDL_Rect body[3] = {{x0 + rad, top, w - 2 * rad, h},
-                              {x0, top + rad, rad, h - 2 * rad},
-                              {x1 - rad, top + rad, rad, h - 2 * rad}};
+    const SDL_Rect body[3] = {
+        {x0 + rad, top, w - 2 * rad, h}, {x0, top + rad, rad, h - 2 * rad}, {x1 - rad, top + rad, rad, h - 2 * rad}};
     for (const SDL_Rect& b : body)
         if (b.w > 0 && b.h > 0) SDL_RenderFillRect(renderer_, &b);
     const SDL_Rect at[4] = {{x0, top, rad, rad},
@@ -277,8 +277,7 @@ bool SdlPlatform::CaptureFrame(const std::string& path) {
 // Reads the current render target.
 bool SdlPlatform::WriteCapture(const std::string& path) {
     std::vector<std::uint8_t> rgb(static_cast<size_t>(pixelW_) * static_cast<size_t>(pixelH_) * 3);
-    if (rgb.empty() ||
-        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), pixelW_ * 3) != 0) {
+    if (rgb.empty() || SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, rgb.data(), pixelW_ * 3) != 0) {
         captureError_ = std::string("cannot read the window's pixels: ") + SDL_GetError();
         return false;
     }

@@ -130,7 +130,8 @@ bool SdlPlatform::CreateWindowAndRenderer(const WindowConfig& cfg, std::string& 
     }
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_RendererInfo info{};
-    direct_ = SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
+    direct_ =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && info.name != nullptr && std::strcmp(info.name, "software") == 0;
     return true;
 }
 
@@ -220,8 +221,9 @@ bool SdlPlatform::UpdateSize() {
         const double fit = std::min(1.0, std::min(static_cast<double>(kMaxPixels) / std::max(1, w),
                                                   static_cast<double>(kMaxPixels) / std::max(1, h)));
         SDL_SetWindowSize(window_, std::max(1, static_cast<int>(ww * fit)), std::max(1, static_cast<int>(wh * fit)));
-        if (log_) log_->Warning("the window was made larger than " + std::to_string(kMaxPixels) + "x" +
-                                std::to_string(kMaxPixels) + " pixels; drawing stops until it is smaller");
+        if (log_)
+            log_->Warning("the window was made larger than " + std::to_string(kMaxPixels) + "x" +
+                          std::to_string(kMaxPixels) + " pixels; drawing stops until it is smaller");
     }
     w = std::clamp(w, 1, kMaxPixels);
     h = std::clamp(h, 1, kMaxPixels);

@@ -24,7 +24,7 @@ namespace pt {
 
 struct WindowConfig {
     int width = 450, height = 800;  // in window points; the drawable may be denser
-    bool fitToDisplay = true;       // shrink, keeping the shape, when the display is smaller
+    bool fitToDisplay = true;  // shrink, keeping the shape, when the display is smaller
     std::string title = "pairtrace";
 };
 
@@ -153,7 +153,7 @@ private:
     int pixelW_ = 0, pixelH_ = 0;
     bool oversize_ = false;
 
-    std::string fontFiles_[2];        // regular, bold; the files read whole, fonts read from memory
+    std::string fontFiles_[2];  // regular, bold; the files read whole, fonts read from memory
     std::unique_ptr<TextFace> faces_[2];  // regular, bold; opened with the window
     // Widths by the same key as texts_: a layout measures the same texts every frame, and a
     // measure at another size than the face's last one would resize it.

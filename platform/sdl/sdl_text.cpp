@@ -14,8 +14,8 @@ namespace pt {
 namespace {
 
 // Debian's fonts-dejavu-core puts them here; other layouts are tried too.
-const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu",
-                                 "/usr/share/fonts/TTF", "/usr/local/share/fonts"};
+const char* const kFontDirs[] = {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
+                                 "/usr/local/share/fonts"};
 const char* const kFontFiles[2] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"};
 
 // Read whole, not mapped: a file cut short while the window runs would fault (SIGBUS) in
@@ -137,7 +137,8 @@ SdlPlatform::TextEntry* SdlPlatform::TextFor(const std::string& utf8, float size
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, ink.w, ink.h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     for (int y = 0; y < ink.h; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+        auto* row =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         const uint8_t* a = ink.alpha.data() + static_cast<size_t>(y) * static_cast<size_t>(ink.w);
         for (int x = 0; x < ink.w; ++x) row[x] = (static_cast<uint32_t>(a[x]) << 24) | 0x00FFFFFFu;
     }

@@ -45,16 +45,14 @@ bool Screenshot(SdlPlatform& p, Engine& e, const std::string& path) {
     return true;
 }
 
-WindowLoop::WindowLoop(Engine& e, SdlPlatform& p, bool scripted)
-    : e_(e), p_(p), scripted_(scripted), pointer_(e, p) {
+WindowLoop::WindowLoop(Engine& e, SdlPlatform& p, bool scripted) : e_(e), p_(p), scripted_(scripted), pointer_(e, p) {
     pointer_.ignoreInput = scripted;
 }
 
 bool WindowLoop::Handle(const SDL_Event& ev) {
     if (pointer_.Handle(ev)) return true;
     switch (ev.type) {
-        case SDL_QUIT:
-            return false;
+        case SDL_QUIT: return false;
         case SDL_KEYDOWN:
             if (KeyEvent k; !scripted_ && KeyFromSdl(ev.key.keysym, k)) e_.KeyPress(k);
             break;
@@ -70,8 +68,7 @@ bool WindowLoop::Handle(const SDL_Event& ev) {
                 e_.MarkDirty();
             }
             break;
-        default:
-            break;
+        default: break;
     }
     return true;
 }

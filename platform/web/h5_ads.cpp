@@ -88,7 +88,8 @@ std::weak_ptr<Core> gCore;
 
 // After the holders' own lines for the same break, which they post.
 void LogBreak(const char* format, const std::string& status) {
-    Engine::Get().Post([line = std::string("ads: ") + format + " break done: " + status] { Engine::Get().log().Info(line); });
+    Engine::Get().Post(
+        [line = std::string("ads: ") + format + " break done: " + status] { Engine::Get().log().Info(line); });
 }
 
 class H5Rewarded final : public ads::RewardedAd, public Handle {
@@ -114,9 +115,18 @@ public:
     // beforeReward, then (once shown) beforeAd, adViewed, afterAd, and adBreakDone last.
     void Answer(int kind, const std::string& text) override {
         switch (kind) {
-            case kLoaded: state = State::Loaded; OnAdLoaded.Raise(); return;
-            case kLoadFailed: state = State::Failed; OnAdFailedToLoad.Raise(text); return;
-            case kOpening: state = State::Open; OnAdOpening.Raise(); return;
+            case kLoaded:
+                state = State::Loaded;
+                OnAdLoaded.Raise();
+                return;
+            case kLoadFailed:
+                state = State::Failed;
+                OnAdFailedToLoad.Raise(text);
+                return;
+            case kOpening:
+                state = State::Open;
+                OnAdOpening.Raise();
+                return;
             // The game pays its own amount; the API names none.
             case kRewarded: OnUserEarnedReward.Raise("coins", Progress::COIN_PER_REWARD); return;
             case kClosed: OnAdClosed.Raise(); return;
@@ -155,11 +165,23 @@ public:
     void Destroy() override { destroyed_ = true; }
     void Answer(int kind, const std::string& text) override {
         switch (kind) {
-            case kLoaded: state = State::Loaded; OnAdLoaded.Raise(); return;
-            case kLoadFailed: state = State::Failed; OnAdFailedToLoad.Raise(text); return;
-            case kOpening: state = State::Open; OnAdOpening.Raise(); return;
+            case kLoaded:
+                state = State::Loaded;
+                OnAdLoaded.Raise();
+                return;
+            case kLoadFailed:
+                state = State::Failed;
+                OnAdFailedToLoad.Raise(text);
+                return;
+            case kOpening:
+                state = State::Open;
+                OnAdOpening.Raise();
+                return;
             case kClosed: OnAdClosed.Raise(); return;
-            case kBreakDone: state = State::Done; LogBreak("interstitial", text); return;
+            case kBreakDone:
+                state = State::Done;
+                LogBreak("interstitial", text);
+                return;
             default: return;
         }
     }

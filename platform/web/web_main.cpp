@@ -262,9 +262,12 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void pt_pointer(int kind, float x, float y) {
     if (!game) return;
     pt::Engine& e = *game->engine;
-    if (kind == 0) e.PointerDown(x, y);
-    else if (kind == 1) e.PointerMove(x, y);
-    else e.PointerUp(x, y);
+    if (kind == 0)
+        e.PointerDown(x, y);
+    else if (kind == 1)
+        e.PointerMove(x, y);
+    else
+        e.PointerUp(x, y);
     Schedule();
 }
 

@@ -169,7 +169,7 @@ void Report(int fd, std::int32_t n) {
 struct Totals {
     long kills = 0;
     long killedBeforeFirstAck = 0;  // the child died before its first save returned
-    long tmpLeft = 0;               // a temporary file was left beside the store
+    long tmpLeft = 0;  // a temporary file was left beside the store
     long unacknowledgedLanded = 0;  // the file holds one save more than was acknowledged
     long childFailed = 0;
     long failures = 0;
@@ -206,10 +206,14 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s needs a value\n", a.c_str());
             return 2;
         }
-        if (a == "--iterations") iterations = std::atol(argv[i + 1]);
-        else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (a == "--dir") dir = argv[i + 1];
-        else if (a == "--max-delay-us") maxDelayUs = std::atol(argv[i + 1]);
+        if (a == "--iterations")
+            iterations = std::atol(argv[i + 1]);
+        else if (a == "--seed")
+            seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (a == "--dir")
+            dir = argv[i + 1];
+        else if (a == "--max-delay-us")
+            maxDelayUs = std::atol(argv[i + 1]);
         else {
             std::fprintf(stderr, "unknown option %s\n", a.c_str());
             return 2;
@@ -400,10 +404,13 @@ int main(int argc, char** argv) {
         "crash harness%s: %ld kills in %.1f s (seed %u); %lld saves acknowledged, last value %d; "
         "%ld kills before the first save returned; %ld left a temporary file; "
         "%ld left one save more than acknowledged; %ld failures\n",
-        game ? " (levels played)" : two ? " (two writers)" : "", t.kills, secs, seed,
-        static_cast<long long>(t.acknowledged), lastAck, t.killedBeforeFirstAck, t.tmpLeft, t.unacknowledgedLanded,
-        t.failures);
-    if (two) std::printf("  %ld copies refused the lock; %ld rounds where both copies saved\n", lockRefusals, bothWrote);
+        game  ? " (levels played)"
+        : two ? " (two writers)"
+              : "",
+        t.kills, secs, seed, static_cast<long long>(t.acknowledged), lastAck, t.killedBeforeFirstAck, t.tmpLeft,
+        t.unacknowledgedLanded, t.failures);
+    if (two)
+        std::printf("  %ld copies refused the lock; %ld rounds where both copies saved\n", lockRefusals, bothWrote);
     if (game) std::printf("  %ld level completions acknowledged\n", completionsSeen);
     if (madeDir) fs::remove_all(dir);
     // A run where the child never got a save in would prove nothing.

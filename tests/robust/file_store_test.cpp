@@ -45,8 +45,10 @@ TEST_F(StoreFolder, PlantedFilesAtTheTemporaryNamesAreSkipped) {
         void (*make)(const std::string& at, const std::string& dir);
     };
     const Plant plants[] = {
-        {"a link to another file", [](const std::string& at, const std::string& d) { fs::create_symlink(d + "/victim", at); }},
-        {"a dangling link", [](const std::string& at, const std::string& d) { fs::create_symlink(d + "/nowhere", at); }},
+        {"a link to another file",
+         [](const std::string& at, const std::string& d) { fs::create_symlink(d + "/victim", at); }},
+        {"a dangling link",
+         [](const std::string& at, const std::string& d) { fs::create_symlink(d + "/nowhere", at); }},
         {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0); }},
         {"a folder", [](const std::string& at, const std::string&) { fs::create_directory(at); }},
     };
@@ -80,9 +82,9 @@ TEST_F(StoreFolder, PlantedFilesAtTheTemporaryNamesAreSkipped) {
 // Holding the lock, a killed copy's temporary files go; what was planted stays untouched.
 TEST_F(StoreFolder, StaleTemporariesOfOursAreRemovedOthersLeftAlone) {
     std::ofstream(dir + "/victim") << "precious\n";
-    std::ofstream(path + ".tmp") << "pairtrace-store 1\nTOTAL_CO";      // an older version's name
-    std::ofstream(path + ".tmp.ab12cd34") << "pairtrace-store 1\nTO";   // a killed copy's
-    std::ofstream(path + ".tmp.notours!") << "x";                       // not a name we give
+    std::ofstream(path + ".tmp") << "pairtrace-store 1\nTOTAL_CO";  // an older version's name
+    std::ofstream(path + ".tmp.ab12cd34") << "pairtrace-store 1\nTO";  // a killed copy's
+    std::ofstream(path + ".tmp.notours!") << "x";  // not a name we give
     fs::create_symlink(dir + "/victim", path + ".tmp.zz99zz99");
     FileStoreBackend b(path);
     std::string err;
@@ -156,7 +158,8 @@ TEST_F(StoreFolder, OnlyTheNewestDamagedCopiesStayAndSavingGoesOn) {
     ASSERT_TRUE(s.Save());
     EXPECT_EQ(Slurp(path + ".damaged.1000"), "garbage");
     int left = 0;
-    for (const auto& e : fs::directory_iterator(dir)) left += e.path().filename().string().rfind("p.store.damaged", 0) == 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        left += e.path().filename().string().rfind("p.store.damaged", 0) == 0;
     EXPECT_EQ(left, FileStoreBackend::kKeepDamaged);
     for (int i = 1000 - FileStoreBackend::kKeepDamaged + 1; i <= 1000; ++i)
         EXPECT_TRUE(fs::exists(path + ".damaged." + std::to_string(i))) << i;

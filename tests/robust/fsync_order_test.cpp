@@ -20,7 +20,7 @@ bool failFsync = false;
 }  // namespace
 
 // The names the linker's --wrap option gives the real functions and their stand-ins.
-extern "C" int __real_fsync(int fd);                            // NOLINT(bugprone-reserved-identifier)
+extern "C" int __real_fsync(int fd);  // NOLINT(bugprone-reserved-identifier)
 extern "C" int __real_rename(const char* from, const char* to);  // NOLINT(bugprone-reserved-identifier)
 
 extern "C" int __wrap_fsync(int fd) {  // NOLINT(bugprone-reserved-identifier)

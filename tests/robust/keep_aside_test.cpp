@@ -20,7 +20,8 @@ TEST(KeepAside, AFileOverTheReadCapIsKeptWholeEveryTime) {
     ASSERT_NE(mkdtemp(t), nullptr);
     const std::string dir = t, path = dir + "/p.store";
     std::string big = "pairtrace-store 1\nTOTAL_COIN=40\n";
-    while (big.size() < 3 * static_cast<size_t>(FileStoreBackend::kMaxBytes)) big += "PAD_" + std::to_string(big.size()) + "=1\n";
+    while (big.size() < 3 * static_cast<size_t>(FileStoreBackend::kMaxBytes))
+        big += "PAD_" + std::to_string(big.size()) + "=1\n";
     // Two runs in a row, each finding a huge file: neither copy may be cut or overwritten.
     for (const std::string& copy : {path + ".damaged", path + ".damaged.2"}) {
         std::ofstream(path, std::ios::binary) << big;

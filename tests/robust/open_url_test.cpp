@@ -31,7 +31,8 @@ void Fail(const std::string& why) {
 
 // The opener runs detached, so its record appears a moment later.
 std::vector<std::string> WaitForRecord(const std::string& path) {
-    for (int i = 0; i < 200 && !fs::exists(path + ".done"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    for (int i = 0; i < 200 && !fs::exists(path + ".done"); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
     std::vector<std::string> args;
     std::ifstream in(path, std::ios::binary);
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -62,8 +63,8 @@ int main() {
 
     std::string error;
     bool noDisplay = false;
-    auto platform = pt::SdlPlatform::Open(pt::WindowConfig{}, std::make_unique<pt::MemoryStoreBackend>(), error,
-                                          noDisplay);
+    auto platform =
+        pt::SdlPlatform::Open(pt::WindowConfig{}, std::make_unique<pt::MemoryStoreBackend>(), error, noDisplay);
     if (!platform) {
         std::printf("SKIPPED: the window front-end cannot open here: %s\n", error.c_str());
         fs::remove_all(dir);
@@ -74,8 +75,8 @@ int main() {
     // 1. The game's own link, through the settings panel's rate button and StoreLink::Rate.
     pt::ScriptSession session(pt::Options{}, std::move(platform));
     std::string out;
-    for (const char* line : {"load GameScene", "click Requests.btnClose", "click GameFace.btnSettings",
-                             "click Settings.btnRate"})
+    for (const char* line :
+         {"load GameScene", "click Requests.btnClose", "click GameFace.btnSettings", "click Settings.btnRate"})
         if (!session.RunLine(line, 1, out)) Fail(std::string("refused: ") + line + " " + out);
     auto args = WaitForRecord(record);
     if (args != std::vector<std::string>{pt::StoreLink::androidURL})
@@ -90,8 +91,10 @@ int main() {
                                 pwned + "`|touch " + pwned + " 'q\" \\ *\n>" + pwned;
     sdl->OpenURL(hostile);
     args = WaitForRecord(record);
-    if (args.size() != 1) Fail("the opener got " + std::to_string(args.size()) + " arguments for one address");
-    else if (args[0] != hostile) Fail("the opener got the address changed: " + args[0]);
+    if (args.size() != 1)
+        Fail("the opener got " + std::to_string(args.size()) + " arguments for one address");
+    else if (args[0] != hostile)
+        Fail("the opener got the address changed: " + args[0]);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     if (fs::exists(pwned)) Fail("a shell ran part of the address");
 

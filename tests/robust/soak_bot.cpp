@@ -203,9 +203,7 @@ public:
             WatchVideo(before);
         }
     }
-    size_t Hinted() {
-        return Board().RevealedCells().size();
-    }
+    size_t Hinted() { return Board().RevealedCells().size(); }
 
     // The settings panel, and one of its buttons. Returns false when the screen was left.
     bool Settings() {
@@ -265,11 +263,16 @@ public:
         if (dry) Do("ads fill all 0");
         for (int extra = Pick(4); extra > 0; --extra) {
             const int r = Pick(100);
-            if (r < 30) WrongTrace();
-            else if (r < 55) Hint();
-            else if (r < 75) Settings();
-            else if (r < 80) Restart();
-            else Do("wait " + std::to_string(Pick(3)));
+            if (r < 30)
+                WrongTrace();
+            else if (r < 55)
+                Hint();
+            else if (r < 75)
+                Settings();
+            else if (r < 80)
+                Restart();
+            else
+                Do("wait " + std::to_string(Pick(3)));
             if (!pt::GameScene::Inst || Level() != level) {
                 Fail("the level moved without being solved");
                 return false;
@@ -278,8 +281,10 @@ public:
         }
         if (dry) Do("ads fill all 100");
         const int coins = Coins();
-        if (Chance(40)) BacktrackSolve();
-        else Do("trace " + Board().answer());
+        if (Chance(40))
+            BacktrackSolve();
+        else
+            Do("trace " + Board().answer());
         if (!Board().solved()) {
             Fail("the answer was not accepted");
             return false;
@@ -341,10 +346,14 @@ int main(int argc, char** argv) {
     std::string store, levelsDir;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--levels-per-type") perType = std::atoi(argv[i + 1]);
-        else if (a == "--seed") seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
-        else if (a == "--store") store = argv[i + 1];
-        else if (a == "--levels") levelsDir = argv[i + 1];
+        if (a == "--levels-per-type")
+            perType = std::atoi(argv[i + 1]);
+        else if (a == "--seed")
+            seed = static_cast<unsigned>(std::strtoul(argv[i + 1], nullptr, 10));
+        else if (a == "--store")
+            store = argv[i + 1];
+        else if (a == "--levels")
+            levelsDir = argv[i + 1];
         else {
             std::fprintf(stderr, "usage: soak_bot [--levels-per-type N] [--seed S] [--store FILE] [--levels DIR]\n");
             return 2;
@@ -398,7 +407,8 @@ int main(int argc, char** argv) {
     const Ledger& l = bot.ledger;
     const long owed = l.advanced * pt::Progress::COIN_PER_LEVEL + l.rewards * pt::Progress::COIN_PER_REWARD -
                       l.hints * pt::Progress::COIN_PER_HINT;
-    if (bot.Coins() != owed) bot.Fail("coins " + std::to_string(bot.Coins()) + ", the ledger says " + std::to_string(owed));
+    if (bot.Coins() != owed)
+        bot.Fail("coins " + std::to_string(bot.Coins()) + ", the ledger says " + std::to_string(owed));
     if (bot.Get(pt::Progress::KEY_COUNT_DONE) != l.completions) bot.Fail("COUNT_DONE differs from the completions");
     const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf(
