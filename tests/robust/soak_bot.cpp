@@ -109,10 +109,14 @@ public:
     static std::string Cell(const pt::CellIndex& c) { return pt::CellName(c); }
     const pt::Board& Board() { return *Scene().board(); }
 
-    // A trace that stops one cell short of the answer: nothing is paid, nothing moves.
+    // A trace that stops one cell short of the answer: nothing is paid, nothing moves
+    // (unless those letters are another right answer, as TO is for two-too).
     void WrongTrace() {
         auto path = Board().answerPath();
         if (path.size() < 2) return;
+        std::string shorter;
+        for (size_t i = 0; i + 1 < path.size(); ++i) shorter += Board().Letter(path[i]);
+        if (Board().Accepts(shorter)) return;
         const int before = Coins(), level = Level();
         Do("press " + Cell(path[0]));
         for (size_t i = 1; i + 1 < path.size(); ++i) Do("slide " + Cell(path[i]));
