@@ -160,7 +160,9 @@ function register(test, { browser, url, native }) {
       const byLine = new Map(outputs);
       for (const run of runs) {
         const keep = new Set(run);
-        const script = lines.map((l, i) => (keep.has(i) ? l : '')).join('\n') + '\n';
+        // Command lines may name the scenario's folder and its fresh folder, as in the page.
+        const named = (l) => l.split('$DIR').join(scenarioDir).split('$TMP').join(tmp);
+        const script = lines.map((l, i) => (keep.has(i) ? named(l) : '')).join('\n') + '\n';
         let cli;
         try {
           cli = execFileSync(native, ['--script', '-', ...options], { input: script, encoding: 'utf8' });
