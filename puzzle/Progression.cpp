@@ -41,10 +41,13 @@ LevelPlan Progression::Plan(const GameTypeTable& types, std::optional<size_t> fi
 
 bool Progression::LessonDue() { return Progress::GetInt(Progress::KEY_LESSON_DONE) == 0 && Progress::CountDone() == 0; }
 
+void Progression::LessonLearned() {
+    if (Progress::GetInt(Progress::KEY_LESSON_DONE) == 0) Progress::SetInt(Progress::KEY_LESSON_DONE, 1);
+}
+
 SolveOutcome Progression::Solve(const LevelPlan& plan) {
     SolveOutcome out;
-    // A first solve, even a replayed daily's, means the player has the gesture.
-    if (Progress::GetInt(Progress::KEY_LESSON_DONE) == 0) Progress::SetInt(Progress::KEY_LESSON_DONE, 1);
+    LessonLearned();  // even a replayed daily's
     if (plan.daily) {
         const std::int32_t day = daily::DayNumber(plan.date);
         const daily::Record before{Progress::GetInt(Progress::KEY_DAILY_STREAK),

@@ -58,6 +58,9 @@ public:
     // Whether a board opens with the tracing lesson: a player who has never solved a level
     // (a store from before the lesson counts its solves).
     static bool LessonDue();
+    // A level solved, of any list or pack: the player has the gesture, so the lesson is
+    // not shown on its own again.
+    static void LessonLearned();
 
     // Whether the coins cover a hint.
     static bool CanAffordHint();

@@ -503,7 +503,7 @@ void GameScene::CompletePackLevel() {
     const OpenPack* p = PackPlay::Playing();
     if (!p) return;
     // A pack pays no coins and counts toward no interstitial: its progress is its own.
-    if (Progress::GetInt(Progress::KEY_LESSON_DONE) == 0) Progress::SetInt(Progress::KEY_LESSON_DONE, 1);
+    Progression::LessonLearned();
     const bool finished = PackPlay::Solve(*p, solvedAt_ - startedAt_, hintsUsed_);
     std::string text = source_ + " vs. " + board_->solvedBy();
     if (board_->solvedBy() != ToLower(board_->answer()))
