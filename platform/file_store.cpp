@@ -313,6 +313,10 @@ bool MakeDirs(const std::string& dir, std::string& error) {
         cur = dir.substr(0, slash);
         i = slash + 1;
         if (cur.empty()) continue;
+        // A folder already there is used as it is (some file systems refuse even to try
+        // making the root again).
+        struct stat st {};
+        if (::stat(cur.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
         if (::mkdir(cur.c_str(), 0755) != 0 && errno != EEXIST) {
             error = cur + ": " + Errno();
             return false;

@@ -318,6 +318,12 @@ EMSCRIPTEN_KEEPALIVE void pt_frame() {
     Schedule();
 }
 
+// The page is going away or out of sight: a save that failed is tried once more, as the
+// window does at exit.
+EMSCRIPTEN_KEEPALIVE void pt_leaving() {
+    if (game) game->engine->store().Flush();
+}
+
 // The page's mirror: a mirrored button activated (clicked, or Enter or Space on it) does
 // what a tap on it does.
 EMSCRIPTEN_KEEPALIVE void pt_press_button(const char* path) {

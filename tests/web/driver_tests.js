@@ -117,6 +117,11 @@ function register(test, { browser, url, native }) {
       await d.line('load GameScene');
       expect(JSON.stringify(JSON.parse(await d.line('dump')).board) === JSON.stringify(dump.board),
              'the same options on the page and through open() gave different boards');
+      // A file straight under the root folder is written and read like any other.
+      const top = await d.page.evaluate(() => window.pairtraceDriverWriteFile('/top.pack', 'title: Top\nkind: antonyms\nhot-cold\n'));
+      expect(top === '', 'writing /top.pack: ' + top);
+      out = await d.line('pack make /top.pack');
+      expect(JSON.parse(out).pack, 'pack make /top.pack printed ' + out);
       const malformed = [
         ['fly away', 'unknown command fly'],
         ['click', ''],

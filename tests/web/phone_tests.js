@@ -276,6 +276,91 @@ function register(test, { browser, url, dist }) {
     }
   });
 
+  // A site sharing the origin's quota fills it: the solve cannot be saved, the screen says
+  // so, and the save goes through once space is freed, at the next change or when the page
+  // goes away.
+  test('store: a full quota shows a notice; the save is tried again at the next change and on leaving', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const g = await GamePage.open(context, null);
+      await g.page.goto(url + 'manifest.webmanifest');  // same origin, before the game runs
+      const seeded = 'pairtrace-store 1\nLESSON_DONE=1\nend\n';
+      await g.page.evaluate(([k, t]) => localStorage.setItem(k, t), [STORE_KEY, seeded]);
+      // Fills what is left of the quota, in ever smaller pieces, down to one character.
+      const fill = () => g.page.evaluate(() => {
+        let n = Number(localStorage.getItem('filler.count') || 0);
+        for (let size = 1 << 20; size >= 1; size >>= 1) {
+          for (;;) {
+            try {
+              localStorage.setItem('filler.' + n, 'x'.repeat(size));
+              n++;
+            } catch (e) {
+              break;
+            }
+          }
+        }
+        return n;
+      });
+      const free = () => g.page.evaluate(() => {
+        for (const k of Object.keys(localStorage)) if (k.startsWith('filler.')) localStorage.removeItem(k);
+      });
+      const storeText = () => g.page.evaluate((k) => localStorage.getItem(k), STORE_KEY);
+      const failing = (x) => x.texts.some((t) => t.includes('PROGRESS COULD NOT BE SAVED'));
+      const solve = async (level) => {
+        let s = await g.waitState(`level ${level}'s board`, (x) => x.scene === 'GameScene' && x.cells && x.cells.length === 25 &&
+                                  x.texts.includes(`ANTONYMS-LEVEL ${level}/344`) && !x.buttons.some((b) => b.path.endsWith('btnNext')));
+        const close = s.buttons.find((b) => b.path.includes('canvasRequests') && b.path.endsWith('/btnClose'));
+        if (close) {
+          await g.tap(close.cssX, close.cssY);
+          s = await g.waitState('the board without a dialog', (x) => !x.buttons.some((b) => b.path.includes('canvasRequests')));
+        }
+        const chain = findChain(s.cells, answerOf('antonyms', level));
+        expect(chain, `no chain spells the answer of level ${level}`);
+        await g.slide(chain.map((c) => [c.cssX, c.cssY]));
+        return g.waitState(`level ${level}'s panel at rest`,
+                           (x) => x.buttons.some((b) => b.path.endsWith('btnNext')) && x.motions === 0, 8000);
+      };
+
+      await g.goto(url);
+      await g.tapButton('btnPlay');
+      await g.waitState('the home screen', (x) => x.scene === 'HomeScene');
+      await g.tapButton('btnAnto');
+      const pieces = await fill();
+      expect(pieces > 0, 'the quota could not be filled');
+      let s = await solve(1);
+      s = await g.waitState('the failed-save notice', failing);
+      expect((await storeText()) === seeded, 'a save went through with the quota full: ' + await storeText());
+      expect(s.texts.some((t) => t.includes('WELL DONE')), 'the panel is not there with the notice');
+
+      // Space freed: the next change saves everything and the notice goes.
+      await free();
+      await g.tapButton('btnNext');
+      s = await solve(2);
+      s = await g.waitState('the notice gone', (x) => !failing(x));
+      let kept = storeOf(await storeText());
+      expect(kept.CURRENT_LEVEL_0 === 2 && kept.TOTAL_COIN === 10, 'after freeing space the store holds ' + JSON.stringify(kept));
+
+      // Full again: turning the sound off cannot be saved; freed, the page going away saves it.
+      await g.tapButton('btnNext');
+      await g.waitState('level 3', (x) => x.texts.includes('ANTONYMS-LEVEL 3/344') && !x.buttons.some((b) => b.path.endsWith('btnNext')));
+      await fill();
+      await g.tapButton('btnSettings');
+      await g.waitState('the settings panel', (x) => x.buttons.some((b) => b.path.includes('canvasSettings')));
+      await g.tapButton('canvasSettings/Card/btnSound');
+      await g.waitState('the failed-save notice again', failing);
+      kept = storeOf(await storeText());
+      expect(!('SOUND_OFF' in kept), 'a save went through with the quota full: ' + JSON.stringify(kept));
+      await free();
+      await g.page.goto(url + 'manifest.webmanifest');
+      kept = storeOf(await storeText());
+      expect(kept.SOUND_OFF === 1 && kept.CURRENT_LEVEL_0 === 2, 'leaving the page did not save: ' + JSON.stringify(kept));
+      expect(g.errors.length === 0, 'page errors: ' + g.errors.join('; '));
+      return `${pieces} pieces filled the quota`;
+    } finally {
+      await context.close();
+    }
+  });
+
   // At rest the page asks for no frames; a timed task wakes it by itself.
   test('loop: no animation frames while nothing changes; a timed task draws without input', async () => {
     const context = await browser.newContext(PHONE);

@@ -91,8 +91,10 @@ mergeInto(LibraryManager.library, {
     // Timers sleep in a hidden tab; whatever fell due meanwhile runs on return.
     const wake = () => {
       if (!document.hidden) _ptjs_request_frame();
+      else _pt_leaving();
     };
     document.addEventListener('visibilitychange', wake);
+    window.addEventListener('pagehide', () => _pt_leaving());
     window.addEventListener('pageshow', wake);
     // A dropped 2D context comes back blank: draw it again.
     c.addEventListener('contextrestored', () => _pt_redraw());
