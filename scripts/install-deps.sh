@@ -21,7 +21,7 @@ if [ "$mode" = bench ]; then
     mode=all
 fi
 if [ "$mode" = all ]; then
-    packages+=(xvfb xauth clang-tidy clang-format clang libclang-rt-14-dev python3 emscripten chromium lintian appstream)
+    packages+=(xvfb xauth pulseaudio clang-tidy clang-format clang libclang-rt-14-dev python3 emscripten chromium lintian appstream)
 fi
 missing=()
 for p in "${packages[@]}"; do

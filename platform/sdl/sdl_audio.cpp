@@ -26,6 +26,8 @@ void SdlPlatform::StartAudio() {
     // The mixer must exist before the device can call it; its clip follows the rate.
     mixer_ = std::make_unique<ClickMixer>(std::vector<float>{});
     audioThread_ = std::thread([this] {
+        // A device still closing from an idle spell goes first.
+        if (closer_.joinable()) closer_.join();
         OpenedAudio r;
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             r.note = std::string("no sound: ") + SDL_GetError();
@@ -118,9 +120,37 @@ void SdlPlatform::CloseIdleAudio() {
     // A paused SDL device still feeds silence to the sound server from a thread of its own
     // (about 1 % of a core): once no click has come for a while, it is closed instead.
     if (!audio_ || audioPlaying_ || audioClosesAt_ < 0 || RealNow() < audioClosesAt_) return;
-    SDL_CloseAudioDevice(audio_);
+    BeginAudioClose();
+}
+
+// Closing a device joins SDL's audio thread, which may sit in the sound server's poll for
+// about two seconds (PulseAudio with an idle sink): the close runs on a thread of its own,
+// so neither play nor the window's exit waits on the server.
+void SdlPlatform::BeginAudioClose() {
+    if (!audio_) return;
+    // Once paused, SDL never calls the mixer again; the closing thread keeps it anyway.
+    SDL_PauseAudioDevice(audio_, 1);
+    if (closer_.joinable()) closer_.join();
+    closerDone_ = std::make_shared<std::atomic<bool>>(false);
+    closer_ = std::thread([dev = audio_, mixer = std::move(mixer_), done = closerDone_]() mutable {
+        SDL_CloseAudioDevice(dev);
+        mixer.reset();
+        done->store(true, std::memory_order_release);
+    });
     audio_ = 0;
+    audioPlaying_ = false;
     audioClosesAt_ = -1;
+}
+
+bool SdlPlatform::FinishAudioClose(double waitSeconds) {
+    if (!closer_.joinable()) return true;
+    const double until = RealNow() + waitSeconds;
+    while (!closerDone_->load(std::memory_order_acquire)) {
+        if (RealNow() >= until) return false;
+        SDL_Delay(2);
+    }
+    closer_.join();
+    return true;
 }
 
 }  // namespace pt

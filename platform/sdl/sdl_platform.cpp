@@ -155,7 +155,8 @@ void SdlPlatform::ReportPlace() const {
 SdlPlatform::~SdlPlatform() {
     if (audioThread_.joinable()) audioThread_.join();
     if (!audioAdopted_ && audioDone_.load(std::memory_order_acquire)) audio_ = opened_.device;
-    if (audio_) SDL_CloseAudioDevice(audio_);
+    BeginAudioClose();
+    // The window goes at once, whatever the sound device does.
     for (auto& [key, t] : texts_) SDL_DestroyTexture(t.texture);
     for (auto& [k, cs] : corners_)
         for (SDL_Texture* t : cs.tex) SDL_DestroyTexture(t);
@@ -163,7 +164,14 @@ SdlPlatform::~SdlPlatform() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (frameStats_) std::fprintf(stderr, "frames: %llu\n", frames);
-    SDL_Quit();
+    if (FinishAudioClose(0.05)) {
+        SDL_Quit();
+        return;
+    }
+    // Still waiting on the sound server: the process is ending, and the server drops the
+    // stream when its connection closes. SDL's audio is left as it is, the rest shut down.
+    closer_.detach();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 // ---- clock, wake-ups, URLs ----

@@ -87,6 +87,9 @@ public:
     void ServiceAudio();
     // Closes the device a while after its last click (see kAudioHoldSeconds).
     void CloseIdleAudio();
+    void BeginAudioClose();
+    // True once the device is closed; false if it is still closing after `waitSeconds`.
+    bool FinishAudioClose(double waitSeconds);
     const std::string& audioNote() const { return audioNote_; }
 
     // The next Present also writes the frame to a PNG file.
@@ -195,6 +198,9 @@ private:
     OpenedAudio opened_;
     bool audioStarted_ = false;
     bool audioAdopted_ = false;
+    // The thread closing the last device, and whether it is done.
+    std::thread closer_;
+    std::shared_ptr<std::atomic<bool>> closerDone_;
     bool clickWaiting_ = false;
     double clickWaitingAt_ = 0;
 

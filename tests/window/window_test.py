@@ -9,6 +9,7 @@
                                             a resize far past the maximum, a font that is not one: clear
                                             errors, bounded memory, no crash
     window_test.py BINARY second-copy WORKDIR a second window on the same store: told on screen, saves nothing
+    window_test.py BINARY sound-close WORKDIR with a sound server up, the window quits at once
     window_test.py BINARY no-display        no display: one clear error line and status 2
     window_test.py BINARY docs OUTDIR       the README's screenshots (compressed)
 
@@ -757,6 +758,58 @@ def mode_second_copy(binary, workdir):
     return ck.failures, ck.count
 
 
+def mode_sound_close(binary, workdir):
+    """With a sound server (PulseAudio, a null sink) the device is open; SIGTERM must end the
+    window at once, not after the server's poll lets SDL's audio thread go."""
+    ck = Checks("sound-close")
+    pulse = shutil.which("pulseaudio")
+    if not pulse:
+        ck.true("pulseaudio is installed (scripts/install-deps.sh installs it)", False)
+        return ck.failures, ck.count
+    run_dir = os.path.join(workdir, "run")
+    shutil.rmtree(workdir, ignore_errors=True)
+    os.makedirs(run_dir, mode=0o700)
+    env = dict(os.environ, XDG_RUNTIME_DIR=run_dir, HOME=run_dir, SDL_AUDIODRIVER="pulseaudio")
+    server = subprocess.Popen([pulse, "--daemonize=no", "-n", "--exit-idle-time=-1", "--load=module-null-sink",
+                               "--load=module-native-protocol-unix", "--log-target=stderr"],
+                              env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        sock = os.path.join(run_dir, "pulse", "native")
+        for _ in range(200):
+            if os.path.exists(sock):
+                break
+            time.sleep(0.05)
+        ck.true("the sound server starts", os.path.exists(sock))
+        if not os.path.exists(sock):
+            return ck.failures, ck.count
+        quits = []
+        for i in range(5):
+            store = os.path.join(workdir, f"s{i}.store")
+            p, _ = start_playing(binary, COMMON + ["--store", store], env)
+            # The device opens after the first frame; the server then holds a stream for it.
+            streams = ""
+            for _ in range(60):
+                time.sleep(0.05)
+                streams = subprocess.run(["pactl", "list", "short", "sink-inputs"], env=env, capture_output=True,
+                                         text=True).stdout
+                if streams.strip():
+                    break
+            ck.true(f"run {i}: the window opened a sound device", bool(streams.strip()))
+            time.sleep(0.5)
+            start = time.monotonic()
+            status, _, err = stop_playing(p)
+            quits.append(time.monotonic() - start)
+            ck.true(f"run {i}: exits with status 0", status == 0, f"status {status}: {err.strip()[-300:]}")
+        # A quit is some tens of milliseconds; waiting on the server took about two seconds.
+        slow = [f"{q:.2f} s" for q in quits if q > 1.0]
+        ck.true("every quit within a second of the signal", not slow, "slow quits: " + ", ".join(slow))
+        print("quits:", " ".join(f"{q:.3f}" for q in quits))
+    finally:
+        server.terminate()
+        server.wait(timeout=10)
+    return ck.failures, ck.count
+
+
 def mode_no_display(binary):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
     p = subprocess.run([binary, "--window"], capture_output=True, text=True, timeout=30, env=env)
@@ -819,6 +872,7 @@ def main():
         "no-display": lambda: mode_no_display(binary),
         "limits": lambda: mode_limits(binary, sys.argv[3]),
         "second-copy": lambda: mode_second_copy(binary, sys.argv[3]),
+        "sound-close": lambda: mode_sound_close(binary, sys.argv[3]),
         "docs": lambda: mode_docs(binary, sys.argv[3]),
     }
     if mode not in modes:
