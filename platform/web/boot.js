@@ -105,6 +105,11 @@
           const now = read();
           if (now && now.owner === me) window.localStorage.removeItem(key);
         });
+        // Back from the back-forward cache, the lock given up at pagehide may be another
+        // tab's by now: the page starts again and asks.
+        window.addEventListener('pageshow', (e) => {
+          if (e.persisted) window.location.reload();
+        });
       }, 250);
     };
     attempt();

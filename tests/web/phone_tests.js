@@ -276,6 +276,30 @@ function register(test, { browser, url, dist }) {
     }
   });
 
+  // Over plain HTTP a tab that gave its lock up at pagehide and comes back from the
+  // back-forward cache must not save on the lock it no longer holds: it starts again.
+  test('store (plain HTTP): a tab back from the back-forward cache starts again and asks for the lock', async () => {
+    const context = await browser.newContext(PHONE);
+    try {
+      const g = await GamePage.open(context, plain.href);
+      await g.waitState('the title screen', (x) => x.scene === 'StartScene');
+      const lock = () => g.page.evaluate(() => localStorage.getItem('pairtrace.store.lock'));
+      expect(await lock(), 'the page took no lock of its own');
+      await g.page.evaluate(() => {
+        window.__before = 1;
+        window.dispatchEvent(new PageTransitionEvent('pagehide', { persisted: true }));
+      });
+      expect(!(await lock()), 'the lock stayed taken after pagehide');
+      await g.page.evaluate(() => window.dispatchEvent(new PageTransitionEvent('pageshow', { persisted: true })));
+      await g.page.waitForFunction(() => !window.__before && document.documentElement.dataset.drawn === '1', null, { timeout: 15000 });
+      const s = await g.waitState('the title screen again', (x) => x.scene === 'StartScene');
+      expect(await lock(), 'the restarted page holds no lock');
+      expect(!s.texts.some((t) => t.includes('NOT BEING SAVED')), 'the restarted page was refused its own lock');
+    } finally {
+      await context.close();
+    }
+  });
+
   // A site sharing the origin's quota fills it: the solve cannot be saved, the screen says
   // so, and the save goes through once space is freed, at the next change or when the page
   // goes away.
