@@ -266,20 +266,28 @@ void CollectLayout(pt::Engine& e, pt::GameObject& o, bool shown, pt::JsonWriter&
         WriteBox(j, "r", r);
         j.EndObject();
     };
-    if (rt && o.name == "TestBanner" && !o.parent) item("banner", rt->rect);
+    // The banner strip, unless a full-screen ad covers it.
+    if (rt && o.name == "TestBanner" && !o.parent) {
+        if (!Readable(e, o)) return;
+        item("banner", rt->rect);
+    }
     if (rt && o.Get<pt::Button>()) {
         shown = e.Reachable(&o);
         if (shown) item(o.Get<pt::BtnSetup>() ? "c" : "b", rt->rect);
-    } else if (const pt::Text* t = o.Get<pt::Text>(); rt && t && !t->text().empty() && shown && Readable(e, o)) {
+    } else if (const pt::Text* t = o.Get<pt::Text>(); rt && t && !t->text().empty() && shown) {
+        // A text under a panel hides what it holds too (the coins' icon).
+        shown = Readable(e, o);
         pt::Engine::TextLayout tl;
         std::vector<pt::Engine::PlacedLine> lines;
-        e.PlaceText(*t, rt->rect, tl, lines);
+        if (shown) e.PlaceText(*t, rt->rect, tl, lines);
         // Capitals and descenders lie within about 0.45 of the size either side of a line's middle.
         for (const auto& l : lines)
             if (!l.text->empty())
                 item("t", {l.centre.x - l.width * 0.5f, l.centre.y - tl.size * 0.45f, l.width, tl.size * 0.9f});
     }
-    if (const pt::Drawing* d = o.Get<pt::Drawing>(); rt && d && shown) item("i", pt::Drawing::Square(rt->rect));
+    // An icon shows where a tap at its middle lands on it or on what holds it.
+    if (const pt::Drawing* d = o.Get<pt::Drawing>(); rt && d && shown && Readable(e, o))
+        item("i", pt::Drawing::Square(rt->rect));
     for (const auto& ch : o.children) CollectLayout(e, *ch, shown, j);
 }
 
