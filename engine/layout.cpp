@@ -140,6 +140,8 @@ Engine::TextLayout Engine::LayOutText(const Text& t, const Rect& box) {
                 if (!tooTall) out.lines.push_back(line);
                 tooTall = tooTall || (out.lines.size() > fits && start <= s.size());
             }
+            // The last paragraph may be the one that passes the box.
+            tooTall = tooTall || out.lines.size() > fits;
         }
         if (tooTall && !last) {
             size *= 0.88f;
