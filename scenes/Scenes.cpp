@@ -1,6 +1,7 @@
 #include "scenes/Scenes.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "ads/AdRouting.h"
@@ -221,10 +222,8 @@ Requests* BuildRequests(Engine& e, GameObject* hud) {
 }
 
 // A small heading over a group of the settings panel.
-Text* SectionHeading(Engine& e, GameObject* card, const char* name, float y, const char* text) {
-    Text* t = Label(e, card, name, {0, y}, {540, 40}, text, 26, look::kCardMuted, true);
-    t->wrap = false;
-    return t;
+void SectionHeading(Engine& e, GameObject* card, const char* name, float y, const char* text) {
+    Label(e, card, name, {0, y}, {540, 40}, text, 26, look::kCardMuted, true)->wrap = false;
 }
 
 // The wide settings card's columns, filled from the top: each item is placed under the
@@ -245,30 +244,63 @@ struct WideColumns {
     float Total() const { return x.back() + width.back() * 0.5f - (x.front() - width.front() * 0.5f); }
     // Items side by side share a row: `dx` shifts one along it, and only the last (dx <= 0)
     // moves the column on.
-    void Add(size_t col, Component* c, float height, float w = 0, float dx = 0) {
-        Wide(c, {x[col] + dx, y[col] - height * 0.5f}, {w > 0 ? w : width[col], height});
+    void Add(size_t col, GameObject* o, float height, float w = 0, float dx = 0) {
+        Wide(o, {x[col] + dx, y[col] - height * 0.5f}, {w > 0 ? w : width[col], height});
         if (dx <= 0) y[col] -= height + kGap;
     }
 };
 
 // A setting that is on or off: its name and state in words at the left, a switch at the
-// right that shows the same state.
-// The rows' words line up after the room for an icon, which the sound row has.
+// right that shows the same state. The rows' words line up after room for an icon, which
+// the sound row has.
 Button* SwitchRow(Engine& e, GameObject* card, const char* name, float y, Text** label, GameObject** knob,
                   bool soundIcon = false) {
     Button* b = MakeButton(e, card, name, {0, y}, {540, 70}, "", look::kSecondary, 30);
     GameObject* text = b->gameObject->FindChild("Label");
     text->rect()->Stretch(84, 0, 150, 0);
     text->rect()->StretchWide(84, 0, 125, 0);
+    *label = text->Get<Text>();
+    if (*label) (*label)->align = TextAlign::Left;
     if (soundIcon)
         ui::AddIcon(e, b->gameObject, Icon::Sound, {52, 0}, 44, look::kTextLight, look::kSecondary, {0, 0.5f});
-    *label = text->Get<Text>();
-    (*label)->align = TextAlign::Left;
     GameObject* track = Placed(e, b->gameObject, "Switch", {-70, 0}, {96, 48}, {1, 0.5f});
     track->Add<Image>()->SetSprite(Tile("switch", look::kSwitchOff, 24));
     *knob = Placed(e, track, "Knob", {0, 0}, {40, 40});
     (*knob)->Add<Image>()->SetSprite(Tile("knob", look::kTextLight, 20));
     return b;
+}
+
+// The settings panel, on the puzzle screen (with the level's own buttons) or on home.
+// Groups stack from the top: play, sound and motion, progress, about and statistics.
+// The settings sideways: the groups side by side in three columns (two on home, which has
+// no play group), under the heading, the coins and the close button.
+void PlaceSettingsWide(Settings* s, GameObject* card, bool withLevel) {
+    constexpr float kHeight = 640, kRow = 88, kHeading = 40;
+    WideColumns cols(kHeight * 0.5f - 100,
+                     withLevel ? std::vector<float>{340, 460, 380} : std::vector<float>{460, 380});
+    const float w = cols.Total() + 60, top = kHeight * 0.5f - 55;
+    Wide(card, {0, 30}, {w, kHeight});
+    Wide(card->FindChild("Heading"), {0, top}, {360, 70});
+    Wide(s->btnClose, {w * 0.5f - 62, top}, {92, 92});
+    Wide(card->FindChild("CoinLabel"), {-w * 0.5f + 100, top}, {140, 56});
+    Wide(s->txtTotalCoin, {-w * 0.5f + 225, top}, {100, 56});
+    size_t col = 0;
+    if (withLevel) {
+        cols.Add(col, card->FindChild("PlayHeading"), kHeading);
+        for (Button* b : {s->btnHowToPlay, s->btnMoreCoin, s->btnReset, s->btnHome}) cols.Add(col, b->gameObject, kRow);
+        ++col;
+    }
+    cols.Add(col, card->FindChild("SoundHeading"), kHeading);
+    for (Button* b : {s->btnSound, s->btnVibration, s->btnMotion}) cols.Add(col, b->gameObject, kRow);
+    cols.Add(col, card->FindChild("ProgressHeading"), kHeading);
+    const float half = (cols.width[col] - WideColumns::kGap) * 0.5f;
+    cols.Add(col, s->btnPasteProgress->gameObject, kRow, half, (half + WideColumns::kGap) * 0.5f);
+    cols.Add(col, s->btnCopyProgress->gameObject, kRow, half, -(half + WideColumns::kGap) * 0.5f);
+    ++col;
+    cols.Add(col, card->FindChild("AboutHeading"), kHeading);
+    cols.Add(col, s->btnRate->gameObject, kRow);
+    cols.Add(col, card->FindChild("StatsHeading"), kHeading);
+    cols.Add(col, s->txtStats->gameObject, 250);
 }
 
 // The settings panel, on the puzzle screen (with the level's own buttons) or on home.
@@ -280,62 +312,45 @@ Settings* BuildSettings(Engine& e, GameObject* parent, const GameTypeTable& type
     GameObject* panel = ModalPanel(e, parent, "canvasSettings", {620, height}, &card);
     // Kept clear of a banner at the foot of a small phone's screen.
     card->rect()->Place({0.5f, 0.5f}, {0, withLevel ? 70.f : 40.f}, {620, height});
-    // Wide: the groups side by side, in three columns (two on home, which has no play group).
-    const float wideH = 640, rowH = 88;
-    WideColumns cols(wideH * 0.5f - 100, withLevel ? std::vector<float>{340, 460, 380} : std::vector<float>{460, 380});
-    const float wideW = cols.Total() + 60;
-    Wide(card, {0, 30}, {wideW, wideH});
-    const size_t colSound = withLevel ? 1 : 0, colAbout = withLevel ? 2 : 1;
-    const float topY = wideH * 0.5f - 55;
     Settings* s = panel->Add<Settings>();
     s->gameTypes = &types;
     float y = height * 0.5f - 55;
-    Wide(Label(e, card, "Heading", {0, y}, {420, 70}, "SETTINGS", 50, look::kCardText, true), {0, topY}, {360, 70});
+    Label(e, card, "Heading", {0, y}, {420, 70}, "SETTINGS", 50, look::kCardText, true);
     s->btnClose = MakeButton(e, card, "btnClose", {250, y}, {84, 84}, "X", look::kSecondary, 40);
-    Wide(s->btnClose, {wideW * 0.5f - 62, topY}, {92, 92});
     s->btnClose->cancel = true;
     s->btnClose->label = "Close";
     y -= 75;
-    Wide(Label(e, card, "CoinLabel", {-90, y}, {240, 56}, "COINS", 34, look::kCardText), {-wideW * 0.5f + 100, topY},
-         {140, 56});
+    Label(e, card, "CoinLabel", {-90, y}, {240, 56}, "COINS", 34, look::kCardText);
     s->txtTotalCoin = Label(e, card, "txtTotalCoin", {90, y}, {200, 56}, "0", 40, look::kCardText, true);
-    Wide(s->txtTotalCoin, {-wideW * 0.5f + 225, topY}, {100, 56});
     const Vec2 half{264, 76};
     if (withLevel) {
         // Play: the level and the coins.
-        cols.Add(0, SectionHeading(e, card, "PlayHeading", y -= 65, "PLAY"), 40);
+        SectionHeading(e, card, "PlayHeading", y -= 65, "PLAY");
         y -= 60;
         s->btnHowToPlay = MakeButton(e, card, "btnHowToPlay", {-138, y}, half, "HOW TO PLAY", look::kAccent, 27);
         s->btnReset = MakeButton(e, card, "btnReset", {138, y}, half, "RESTART LEVEL", look::kSecondary, 27);
         y -= 86;
         s->btnMoreCoin = MakeButton(e, card, "btnMoreCoin", {-138, y}, half, "MORE COINS", look::kAccent, 27);
         s->btnHome = MakeButton(e, card, "btnHome", {138, y}, half, "HOME", look::kSecondary, 27);
-        for (Button* b : {s->btnHowToPlay, s->btnMoreCoin, s->btnReset, s->btnHome}) cols.Add(0, b, rowH);
     }
     // Sound and motion: switches with their state in words.
-    cols.Add(colSound, SectionHeading(e, card, "SoundHeading", y -= 66, "SOUND AND MOTION"), 40);
+    SectionHeading(e, card, "SoundHeading", y -= 66, "SOUND AND MOTION");
     s->btnSound = SwitchRow(e, card, "btnSound", y -= 56, &s->txtSound, &s->knobSound, true);
     s->btnVibration = SwitchRow(e, card, "btnVibration", y -= 78, &s->txtVibration, &s->knobVibration);
     s->btnMotion = SwitchRow(e, card, "btnMotion", y -= 78, &s->txtMotion, &s->knobMotion);
-    for (Button* b : {s->btnSound, s->btnVibration, s->btnMotion}) cols.Add(colSound, b, rowH);
     // Progress to and from another device.
-    cols.Add(colSound, SectionHeading(e, card, "ProgressHeading", y -= 64, "PROGRESS"), 40);
+    SectionHeading(e, card, "ProgressHeading", y -= 64, "PROGRESS");
     y -= 57;
     s->btnCopyProgress = MakeButton(e, card, "btnCopyProgress", {-138, y}, half, "COPY CODE", look::kSecondary, 27);
     s->btnCopyProgress->label = "Copy progress code";
     s->btnPasteProgress = MakeButton(e, card, "btnPasteProgress", {138, y}, half, "PASTE CODE", look::kSecondary, 27);
     s->btnPasteProgress->label = "Paste progress code";
-    const float halfRow = (cols.width[colSound] - WideColumns::kGap) * 0.5f;
-    cols.Add(colSound, s->btnPasteProgress, rowH, halfRow, (halfRow + WideColumns::kGap) * 0.5f);
-    cols.Add(colSound, s->btnCopyProgress, rowH, halfRow, -(halfRow + WideColumns::kGap) * 0.5f);
     // About: the game in the store, and what it has kept of the player's play.
-    cols.Add(colAbout, SectionHeading(e, card, "AboutHeading", y -= 64, "ABOUT"), 40);
+    SectionHeading(e, card, "AboutHeading", y -= 64, "ABOUT");
     s->btnRate = MakeButton(e, card, "btnRate", {0, y -= 56}, {540, 70}, "RATE THE GAME", look::kSecondary, 27);
-    cols.Add(colAbout, s->btnRate, rowH);
-    cols.Add(colAbout, Label(e, card, "StatsHeading", {0, y -= 60}, {500, 40}, "STATISTICS", 26, look::kCardText, true),
-             40);
+    Label(e, card, "StatsHeading", {0, y -= 60}, {500, 40}, "STATISTICS", 26, look::kCardText, true);
     s->txtStats = Label(e, card, "txtStats", {0, y - 105}, {540, 170}, "", 26, look::kCardMuted);
-    cols.Add(colAbout, s->txtStats, 250);
+    PlaceSettingsWide(s, card, withLevel);
     return s;
 }
 
