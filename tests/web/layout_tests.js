@@ -140,6 +140,14 @@ function register(test, { browser, url }) {
         await g.page.waitForTimeout(4500);
         const b = await check('board');
         seen.push(`banner ${b.banner ? 'shown' : 'not shown'}`);
+        // The HUD's icons are drawn, and the mirror still names their buttons by their words.
+        const icons = b.layout.filter((it) => it.k === 'i').map((it) => it.id);
+        for (const want of ['HUD/btnSettings/Icon', 'HUD/btnHint/Icon', 'HUD/txtCoins/Icon']) {
+          expect(icons.includes(want), `no ${want} among the icons drawn: ${icons.join(', ')}`);
+        }
+        for (const name of ['MENU', 'HINT']) {
+          expect(await g.page.getByRole('button', { name, exact: true }).count() === 1, `the mirror has no button named ${name}`);
+        }
 
         await tapPath((p) => p.endsWith('HUD/btnSettings'), 'MENU');
         await g.waitState('the settings', has('canvasSettings'));
