@@ -15,7 +15,7 @@ set(PT_MODEL_SOURCES
   puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp puzzle/PackPlay.cpp)
 # The screens: the widgets' look, the ads' routing and stand-ins, every screen, the scenes.
 set(PT_SCREEN_SOURCES
-  ui/Widgets.cpp
+  ui/Widgets.cpp ui/Icons.cpp
   ads/AdRouting.cpp ads/AdmobBanner.cpp ads/AdmobRewardAds.cpp ads/RewardAds.cpp ads/InterAdsDouble.cpp ads/Network.cpp
   ads/standin/OffNetwork.cpp ads/standin/TestNetwork.cpp ads/standin/TestCore.cpp ads/standin/TestFirst.cpp
   ads/standin/TestSecond.cpp ads/standin/TestAd.cpp

@@ -186,6 +186,13 @@ public:
         if (layoutDirty_) RunLayout();
     }
     float canvasScale() const { return scale_; }
+    // A screen wider than tall lays out on the wide reference canvas (1334x750), with
+    // each rectangle's wide placement where it has one.
+    static bool IsWide(const Screen& s) { return s.width > s.height; }
+    bool wide() const { return IsWide(screen_); }
+    // Screen pixels per reference pixel: the two ratios to the reference canvas matched
+    // halfway, but never past either, so the canvas always fits the screen.
+    static float CanvasScaleFor(const Screen& s);
     Color clearColor{24, 28, 44, 255};
 
     // Lines of a text as drawn in its box (wrapped, shrunk to fit), for front-ends and tests.

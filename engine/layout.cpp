@@ -7,29 +7,39 @@
 
 namespace pt {
 
+float Engine::CanvasScaleFor(const Screen& s) {
+    const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
+    const bool w = IsWide(s);
+    const float rw = W / (w ? kRefHeight : kRefWidth), rh = H / (w ? kRefWidth : kRefHeight);
+    const float scale = std::min({std::sqrt(rw * rh), rw, rh});
+    return scale > 0 ? scale : 1;
+}
+
+namespace {
+// A rectangle's placement in `parent` at `scale` on a wide screen or a tall one.
+Rect PlaceIn(const RectTransform& rt, const Rect& parent, float scale, bool wide) {
+    const Placement p = wide && rt.wide ? *rt.wide : Placement{rt.anchorMin, rt.anchorMax, rt.offsetMin, rt.offsetMax};
+    Rect r{parent.x + p.anchorMin.x * parent.w + p.offsetMin.x * scale,
+           parent.y + p.anchorMin.y * parent.h + p.offsetMin.y * scale, 0, 0};
+    r.w = parent.x + p.anchorMax.x * parent.w + p.offsetMax.x * scale - r.x;
+    r.h = parent.y + p.anchorMax.y * parent.h + p.offsetMax.y * scale - r.y;
+    return r;
+}
+}  // namespace
+
 void Engine::RunLayout() {
     layoutDirty_ = false;
-    const float W = static_cast<float>(screen_.width), H = static_cast<float>(screen_.height);
-    // Match width and height halfway (the geometric mean of the two ratios), but never
-    // wider or taller than the screen: narrow phones keep a margin round the board.
-    const float rw = W / kRefWidth, rh = H / kRefHeight;
-    scale_ = std::min({std::sqrt(rw * rh), rw, rh});
-    if (!(scale_ > 0)) scale_ = 1;
-    const Rect screenRect{0, 0, W, H};
+    // Narrow phones keep a margin round the board (the scale never passes either ratio).
+    scale_ = CanvasScaleFor(screen_);
+    const Rect screenRect{0, 0, static_cast<float>(screen_.width), static_cast<float>(screen_.height)};
+    const bool w = wide();
     for (auto& r : roots_) {
         if (r->destroyed) continue;
-        if (auto* rt = r->rect()) {
-            rt->placedByParent = false;
-        }
         // Roots are laid out against the screen.
         GameObject* o = r.get();
         if (auto* rt = o->rect()) {
-            rt->rect = {screenRect.x + rt->anchorMin.x * W + rt->offsetMin.x * scale_,
-                        screenRect.y + rt->anchorMin.y * H + rt->offsetMin.y * scale_, 0, 0};
-            const float x2 = rt->anchorMax.x * W + rt->offsetMax.x * scale_;
-            const float y2 = rt->anchorMax.y * H + rt->offsetMax.y * scale_;
-            rt->rect.w = x2 - rt->rect.x;
-            rt->rect.h = y2 - rt->rect.y;
+            rt->placedByParent = false;
+            rt->rect = PlaceIn(*rt, screenRect, scale_, w);
         }
         LayoutChildren(o);
     }
@@ -52,14 +62,12 @@ void Engine::LayoutChildren(GameObject* o) {
             pr = rt->rect;
             break;
         }
+    const bool w = wide();
     for (auto& ch : o->children) {
         if (ch->destroyed) continue;
         if (auto* rt = ch->rect()) {
             rt->placedByParent = false;
-            rt->rect.x = pr.x + rt->anchorMin.x * pr.w + rt->offsetMin.x * scale_;
-            rt->rect.y = pr.y + rt->anchorMin.y * pr.h + rt->offsetMin.y * scale_;
-            rt->rect.w = pr.x + rt->anchorMax.x * pr.w + rt->offsetMax.x * scale_ - rt->rect.x;
-            rt->rect.h = pr.y + rt->anchorMax.y * pr.h + rt->offsetMax.y * scale_ - rt->rect.y;
+            rt->rect = PlaceIn(*rt, pr, scale_, w);
             ApplyMotion(*rt);
         }
     }
@@ -132,6 +140,8 @@ Engine::TextLayout Engine::LayOutText(const Text& t, const Rect& box) {
                 if (!tooTall) out.lines.push_back(line);
                 tooTall = tooTall || (out.lines.size() > fits && start <= s.size());
             }
+            // The last paragraph may be the one that passes the box.
+            tooTall = tooTall || out.lines.size() > fits;
         }
         if (tooTall && !last) {
             size *= 0.88f;

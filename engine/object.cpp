@@ -1,5 +1,8 @@
 #include "engine/object.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/engine.h"
 
 namespace pt {
@@ -40,6 +43,19 @@ void RectTransform::Place(Vec2 anchor, Vec2 centreOffset, Vec2 size) {
     LayoutDirty();
 }
 
+void RectTransform::PlaceWide(Vec2 anchor, Vec2 centreOffset, Vec2 size) {
+    wide = Placement{anchor,
+                     anchor,
+                     {centreOffset.x - size.x * 0.5f, centreOffset.y - size.y * 0.5f},
+                     {centreOffset.x + size.x * 0.5f, centreOffset.y + size.y * 0.5f}};
+    LayoutDirty();
+}
+
+void RectTransform::StretchWide(float left, float bottom, float right, float top) {
+    wide = Placement{{0, 0}, {1, 1}, {left, bottom}, {-right, -top}};
+    LayoutDirty();
+}
+
 void RectTransform::Move(Vec2 shift, Vec2 scaleBy) {
     nudge = shift;
     scale = scaleBy;
@@ -49,6 +65,16 @@ void RectTransform::Move(Vec2 shift, Vec2 scaleBy) {
 void Image::SetSprite(const Sprite& s) {
     sprite_ = s;
     Dirty(this);
+}
+
+void Drawing::SetParts(std::vector<Part> parts) {
+    parts_ = std::move(parts);
+    Dirty(this);
+}
+
+Rect Drawing::Square(const Rect& r) {
+    const float side = std::min(r.w, r.h);
+    return {r.x + (r.w - side) * 0.5f, r.y + (r.h - side) * 0.5f, side, side};
 }
 
 void Text::SetText(const std::string& t) {

@@ -50,14 +50,26 @@ private:
     PointerHandler* pointer_ = nullptr;
 };
 
+// Where a rectangle stands in its parent: anchors are fractions of the parent's
+// rectangle, offsets reference-canvas pixels.
+struct Placement {
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 offsetMin;
+    Vec2 offsetMax;
+};
+
 // Layout rectangle. Anchors are fractions of the parent's rectangle; offsets are in
-// reference-canvas pixels (750x1334), scaled to the screen by the layout pass.
+// reference-canvas pixels (750x1334 on a screen taller than wide, 1334x750 on a wider
+// one), scaled to the screen by the layout pass.
 class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 offsetMin;
     Vec2 offsetMax;
+    // Where it stands instead on a screen wider than tall; unset, it stands as above.
+    std::optional<Placement> wide;
 
     // Screen rectangle after layout (origin bottom-left).
     Rect ScreenRect() const;
@@ -67,6 +79,9 @@ public:
     // Shorthands for scene set-up.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
     void Place(Vec2 anchor, Vec2 centreOffset, Vec2 size);
+    // The same for a wide screen only.
+    void PlaceWide(Vec2 anchor, Vec2 centreOffset, Vec2 size);
+    void StretchWide(float left = 0, float bottom = 0, float right = 0, float top = 0);
 
     // A passing motion: a shift in reference pixels and a scale about the centre, applied
     // after placement (children follow). Set them through Move, which asks for a layout.
@@ -95,6 +110,27 @@ public:
 
 private:
     Sprite sprite_;
+};
+
+// A small vector drawing, such as an icon, in the largest square its rectangle holds:
+// rounded boxes (a dot is a box whose radius is half its side) and thick lines with
+// round ends. Points, boxes, widths and radii are fractions of the square's side, from
+// its bottom-left corner.
+class Drawing final : public Component {
+public:
+    struct Part {
+        std::vector<Vec2> line;  // a line through these points; with none, `box` is filled
+        Rect box;
+        float width = 0;  // the line's width, or the box's corner radius
+        Color color;
+    };
+    const std::vector<Part>& parts() const { return parts_; }
+    void SetParts(std::vector<Part> parts);
+    // The square it draws in, inside `r`.
+    static Rect Square(const Rect& r);
+
+private:
+    std::vector<Part> parts_;
 };
 
 enum class TextAlign { Centre, Left };

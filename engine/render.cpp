@@ -119,6 +119,13 @@ Rect Engine::VisualBounds(GameObject* o) {
         const Sprite& s = img->sprite();
         if (s.color.a > 0 || (s.outlineWidth > 0 && s.outline.a > 0)) b = Union(b, Grow(rt->rect, kSlack));
     }
+    if (auto* d = o->Get<Drawing>(); d && rt && !d->parts().empty()) {
+        float widest = 0;
+        for (const auto& p : d->parts())
+            if (!p.line.empty()) widest = std::max(widest, p.width);
+        const Rect sq = Drawing::Square(rt->rect);
+        b = Union(b, Grow(sq, widest * sq.w * 0.5f + kSlack));
+    }
     if (auto* lr = o->Get<LineRenderer>(); lr && lr->positionCount() >= 2) {
         const float ppu = PixelsPerUnit(camera_, screen_);
         const float half = lr->startWidth * ppu * 0.5f + kSlack;
@@ -152,6 +159,21 @@ void Engine::DrawObject(GameObject* o, float ppu) {
             if (s.color.a > 0) platform_->FillRoundRect(inner, std::max(0.f, s.radius * scale_ - ow), s.color);
         } else if (s.color.a > 0) {
             platform_->FillRoundRect(rt->rect, s.radius * scale_, s.color);
+        }
+    }
+    if (auto* d = o->Get<Drawing>(); d && rt) {
+        const Rect sq = Drawing::Square(rt->rect);
+        std::vector<Vec2> pts;
+        for (const auto& p : d->parts()) {
+            if (p.color.a == 0) continue;
+            if (p.line.empty()) {
+                platform_->FillRoundRect({sq.x + p.box.x * sq.w, sq.y + p.box.y * sq.w, p.box.w * sq.w, p.box.h * sq.w},
+                                         p.width * sq.w, p.color);
+                continue;
+            }
+            pts.clear();
+            for (const Vec2& q : p.line) pts.push_back({sq.x + q.x * sq.w, sq.y + q.y * sq.w});
+            platform_->DrawPolyline(pts.data(), static_cast<int>(pts.size()), p.width * sq.w, p.color);
         }
     }
     if (auto* lr = o->Get<LineRenderer>(); lr && lr->positionCount() >= 2) {

@@ -1,5 +1,9 @@
 #include "scenes/Scenes.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "ads/AdRouting.h"
 #include "ads/AdmobBanner.h"
 #include "ads/AdmobRewardAds.h"
@@ -16,21 +20,36 @@
 #include "screens/Settings.h"
 #include "screens/StartScene.h"
 #include "screens/Success.h"
+#include "ui/Icons.h"
 #include "ui/Widgets.h"
 
 namespace pt {
 
 namespace {
 
+using ui::AddButtonIcon;
 using ui::BorderedTile;
+using ui::Icon;
 using ui::Label;
 using ui::MakeButton;
 using ui::Placed;
 using ui::Stretched;
 using ui::Tile;
+using ui::Wide;
 
 // Draw layers: board tiles, then segments, then letters, then HUD, then panels.
 constexpr int kLayerBoard = 1, kLayerSegments = 2, kLayerLetters = 3, kLayerHud = 4, kLayerPanel = 10;
+
+// On a screen wider than tall (wide reference pixels, 1334x750 at the least): the board
+// stands at the right, and the HUD, the word and the prompt in the pane left of it. The
+// pane's centre is kPane from the screen's; its items are at most kPaneWidth wide. The
+// foot of the screen is kept clear for a banner.
+constexpr float kWideBoard = 696, kWideBoardMargin = 40;
+constexpr float kPane = -(kWideBoard + 2 * kWideBoardMargin) * 0.5f;
+constexpr float kPaneRight = -(kWideBoard + 2 * kWideBoardMargin);  // from the screen's right edge
+constexpr float kPaneWidth = 540;
+// Top row of a wide screen: buttons 96 high (50 CSS pixels on a phone held sideways).
+constexpr float kWideTopRow = -70;
 
 // A modal panel: a dimmed screen that swallows taps, and a card on it.
 GameObject* ModalPanel(Engine& e, GameObject* parent, const char* name, Vec2 cardSize, GameObject** card) {
@@ -68,7 +87,11 @@ Text* ButtonLine(Engine& e, GameObject* button, const char* name, float bottom, 
 Text* CoinBalance(Engine& e, GameObject* parent, float y = -50) {
     Text* t = Label(e, parent, "txtCoins", {0, 0}, {0, 0}, "", 32, look::kCoin, true);
     t->gameObject->rect()->Place({1, 1}, {-130, y}, {230, 56});
+    Wide(t, {-130, kWideTopRow}, {230, 56}, {1, 1});
     t->wrap = false;
+    // The coin before the words, which start at the box's left.
+    t->align = TextAlign::Left;
+    ui::AddIcon(e, t->gameObject, Icon::Coin, {-30, 0}, 44, look::kCoin, look::kCoin, {0, 0.5f});
     return t;
 }
 
@@ -111,7 +134,8 @@ Requests* BuildRequests(Engine& e, GameObject* hud);
 void BuildHome(Engine& e, const GameCatalog& catalog) {
     const GameTypeTable& types = catalog.types;
     GameObject* canvas = Stretched(e, nullptr, "Canvas");
-    Label(e, canvas, "Header", {0, 430}, {700, 110}, "CHOOSE A GAME", 64, look::kTextLight, true);
+    Wide(Label(e, canvas, "Header", {0, 430}, {700, 110}, "CHOOSE A GAME", 64, look::kTextLight, true), {0, -75},
+         {700, 100}, {0.5f, 1});
     HomeScene* hs = e.CreateObject("HomeScene")->Add<HomeScene>();
     hs->gameTypes = &types;
     hs->txtCoins = CoinBalance(e, canvas);
@@ -120,9 +144,12 @@ void BuildHome(Engine& e, const GameCatalog& catalog) {
     const float step = n > 3 ? 720.f / n : 240.f;
     const float height = 190.f * step / 240.f;
     const float k = height / 190.f;
+    // Wide: the same buttons in a row.
+    const float wideWidth = std::min(400.f, (1260.f - 30.f * (n - 1)) / n);
     for (size_t i = 0; i < types.size(); ++i) {
         const float y = -60.f + step * ((n - 1) * 0.5f - static_cast<float>(i));
         Button* b = MakeButton(e, canvas, types[i].button.c_str(), {0, y}, {560, height}, types[i].name, look::kAccent);
+        Wide(b, {(static_cast<float>(i) - (n - 1) * 0.5f) * (wideWidth + 30), 40}, {wideWidth, height});
         GameObject* o = b->gameObject;
         // Three lines: the name, an example pair, and where the player is.
         o->FindChild("Label")->rect()->Stretch(0, 96 * k, 0, 6 * k);
@@ -132,11 +159,14 @@ void BuildHome(Engine& e, const GameCatalog& catalog) {
     }
     // The day's pair, under the column.
     hs->btnDaily = MakeButton(e, canvas, "btnDaily", {0, -510}, {560, 130}, "DAILY PAIR", look::kDaily, 44);
+    Wide(hs->btnDaily, {0, -210}, {560, 130});
     hs->btnDaily->gameObject->FindChild("Label")->rect()->Stretch(0, 52, 0, 6);
     hs->txtDaily = ButtonLine(e, hs->btnDaily->gameObject, "Date", 8, 52, "", 30, false);
     // The settings and statistics, over the screen.
     hs->btnSettings = MakeButton(e, canvas, "btnSettings", {95, -50}, {150, 76}, "MENU", look::kSecondary, 30,
                                  look::kTextLight, {0, 1});
+    Wide(hs->btnSettings, {95, kWideTopRow}, {150, 96}, {0, 1});
+    AddButtonIcon(e, hs->btnSettings, Icon::Menu, 32, look::kTextLight, look::kSecondary);
     GameObject* over = Stretched(e, nullptr, "Panels");
     over->layer = kLayerHud;
     Requests* requests = BuildRequests(e, over);
@@ -185,6 +215,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud) {
     r->txtContent = Label(e, card, "txtContent", {0, 30}, {540, 210}, "", 34, look::kCardText);
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
+    Wide(r->btnClose, {250, 216}, {92, 92});
     r->btnClose->cancel = true;
     r->btnClose->label = "Close";
     return r;
@@ -195,19 +226,81 @@ void SectionHeading(Engine& e, GameObject* card, const char* name, float y, cons
     Label(e, card, name, {0, y}, {540, 40}, text, 26, look::kCardMuted, true)->wrap = false;
 }
 
+// The wide settings card's columns, filled from the top: each item is placed under the
+// last one in its column.
+struct WideColumns {
+    static constexpr float kBetween = 30, kGap = 12;
+    std::vector<float> width, x, y;
+    // Columns of these widths side by side, centred on the card.
+    WideColumns(float topY, std::vector<float> widths) : width(std::move(widths)), y(width.size(), topY) {
+        float total = kBetween * static_cast<float>(width.size() - 1);
+        for (float w : width) total += w;
+        float left = -total * 0.5f;
+        for (float w : width) {
+            x.push_back(left + w * 0.5f);
+            left += w + kBetween;
+        }
+    }
+    float Total() const { return x.back() + width.back() * 0.5f - (x.front() - width.front() * 0.5f); }
+    // Items side by side share a row: `dx` shifts one along it, and only the last (dx <= 0)
+    // moves the column on.
+    void Add(size_t col, GameObject* o, float height, float w = 0, float dx = 0) {
+        Wide(o, {x[col] + dx, y[col] - height * 0.5f}, {w > 0 ? w : width[col], height});
+        if (dx <= 0) y[col] -= height + kGap;
+    }
+};
+
 // A setting that is on or off: its name and state in words at the left, a switch at the
-// right that shows the same state.
-Button* SwitchRow(Engine& e, GameObject* card, const char* name, float y, Text** label, GameObject** knob) {
+// right that shows the same state. The rows' words line up after room for an icon, which
+// the sound row has.
+Button* SwitchRow(Engine& e, GameObject* card, const char* name, float y, Text** label, GameObject** knob,
+                  bool soundIcon = false) {
     Button* b = MakeButton(e, card, name, {0, y}, {540, 70}, "", look::kSecondary, 30);
     GameObject* text = b->gameObject->FindChild("Label");
-    text->rect()->Stretch(28, 0, 150, 0);
+    text->rect()->Stretch(84, 0, 150, 0);
+    text->rect()->StretchWide(84, 0, 125, 0);
     *label = text->Get<Text>();
-    (*label)->align = TextAlign::Left;
+    if (*label) (*label)->align = TextAlign::Left;
+    if (soundIcon)
+        ui::AddIcon(e, b->gameObject, Icon::Sound, {52, 0}, 44, look::kTextLight, look::kSecondary, {0, 0.5f});
     GameObject* track = Placed(e, b->gameObject, "Switch", {-70, 0}, {96, 48}, {1, 0.5f});
     track->Add<Image>()->SetSprite(Tile("switch", look::kSwitchOff, 24));
     *knob = Placed(e, track, "Knob", {0, 0}, {40, 40});
     (*knob)->Add<Image>()->SetSprite(Tile("knob", look::kTextLight, 20));
     return b;
+}
+
+// The settings panel, on the puzzle screen (with the level's own buttons) or on home.
+// Groups stack from the top: play, sound and motion, progress, about and statistics.
+// The settings sideways: the groups side by side in three columns (two on home, which has
+// no play group), under the heading, the coins and the close button.
+void PlaceSettingsWide(Settings* s, GameObject* card, bool withLevel) {
+    constexpr float kHeight = 640, kRow = 88, kHeading = 40;
+    WideColumns cols(kHeight * 0.5f - 100,
+                     withLevel ? std::vector<float>{340, 460, 380} : std::vector<float>{460, 380});
+    const float w = cols.Total() + 60, top = kHeight * 0.5f - 55;
+    Wide(card, {0, 30}, {w, kHeight});
+    Wide(card->FindChild("Heading"), {0, top}, {360, 70});
+    Wide(s->btnClose, {w * 0.5f - 62, top}, {92, 92});
+    Wide(card->FindChild("CoinLabel"), {-w * 0.5f + 100, top}, {140, 56});
+    Wide(s->txtTotalCoin, {-w * 0.5f + 225, top}, {100, 56});
+    size_t col = 0;
+    if (withLevel) {
+        cols.Add(col, card->FindChild("PlayHeading"), kHeading);
+        for (Button* b : {s->btnHowToPlay, s->btnMoreCoin, s->btnReset, s->btnHome}) cols.Add(col, b->gameObject, kRow);
+        ++col;
+    }
+    cols.Add(col, card->FindChild("SoundHeading"), kHeading);
+    for (Button* b : {s->btnSound, s->btnVibration, s->btnMotion}) cols.Add(col, b->gameObject, kRow);
+    cols.Add(col, card->FindChild("ProgressHeading"), kHeading);
+    const float half = (cols.width[col] - WideColumns::kGap) * 0.5f;
+    cols.Add(col, s->btnPasteProgress->gameObject, kRow, half, (half + WideColumns::kGap) * 0.5f);
+    cols.Add(col, s->btnCopyProgress->gameObject, kRow, half, -(half + WideColumns::kGap) * 0.5f);
+    ++col;
+    cols.Add(col, card->FindChild("AboutHeading"), kHeading);
+    cols.Add(col, s->btnRate->gameObject, kRow);
+    cols.Add(col, card->FindChild("StatsHeading"), kHeading);
+    cols.Add(col, s->txtStats->gameObject, 250);
 }
 
 // The settings panel, on the puzzle screen (with the level's own buttons) or on home.
@@ -242,7 +335,7 @@ Settings* BuildSettings(Engine& e, GameObject* parent, const GameTypeTable& type
     }
     // Sound and motion: switches with their state in words.
     SectionHeading(e, card, "SoundHeading", y -= 66, "SOUND AND MOTION");
-    s->btnSound = SwitchRow(e, card, "btnSound", y -= 56, &s->txtSound, &s->knobSound);
+    s->btnSound = SwitchRow(e, card, "btnSound", y -= 56, &s->txtSound, &s->knobSound, true);
     s->btnVibration = SwitchRow(e, card, "btnVibration", y -= 78, &s->txtVibration, &s->knobVibration);
     s->btnMotion = SwitchRow(e, card, "btnMotion", y -= 78, &s->txtMotion, &s->knobMotion);
     // Progress to and from another device.
@@ -257,6 +350,7 @@ Settings* BuildSettings(Engine& e, GameObject* parent, const GameTypeTable& type
     s->btnRate = MakeButton(e, card, "btnRate", {0, y -= 56}, {540, 70}, "RATE THE GAME", look::kSecondary, 27);
     Label(e, card, "StatsHeading", {0, y -= 60}, {500, 40}, "STATISTICS", 26, look::kCardText, true);
     s->txtStats = Label(e, card, "txtStats", {0, y - 105}, {540, 170}, "", 26, look::kCardMuted);
+    PlaceSettingsWide(s, card, withLevel);
     return s;
 }
 
@@ -266,23 +360,34 @@ void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) 
     Success* s = panel->Add<Success>();
     s->typeCount = typeCount;
     s->card = card;
-    Label(e, card, "Heading", {0, 320}, {520, 60}, "WELL DONE!", 40, look::kAccent, true);
+    // Wide: the pair and its meanings at the left, what comes next at the right.
+    Wide(card, {0, 20}, {1200, 560});
+    Wide(Label(e, card, "Heading", {0, 320}, {520, 60}, "WELL DONE!", 40, look::kAccent, true), {-300, 215}, {520, 60});
     s->txtGType = Label(e, card, "txtGType", {0, 255}, {520, 70}, "", 50, look::kCardText, true);
+    Wide(s->txtGType, {-300, 150}, {520, 70});
     s->txtConent = Label(e, card, "txtConent", {0, 175}, {540, 90}, "", 40, look::kCardText);
+    Wide(s->txtConent, {-300, 75}, {540, 80});
     // The words' meanings under the pair, wrapped and shrunk to fit the card.
     s->txtMeaning = Label(e, card, "txtMeaning", {0, 45}, {540, 160}, "", 30, look::kCardMuted);
+    Wide(s->txtMeaning, {-300, -110}, {540, 260});
     s->txtDaily = Label(e, card, "txtDaily", {0, -62}, {540, 44}, "", 28, look::kCardText, true);
     s->txtDaily->wrap = false;
     s->txtReward = Label(e, card, "txtReward", {0, -62}, {540, 44}, "", 30, look::kCardText, true);
     s->txtReward->wrap = false;
+    for (Text* t : {s->txtDaily, s->txtReward}) Wide(t, {300, 190}, {540, 44});
     s->txtNext = Label(e, card, "txtNext", {0, -335}, {540, 38}, "", 26, look::kCardMuted, true);
+    Wide(s->txtNext, {300, -190}, {540, 38});
     s->txtNext->wrap = false;
     s->btnNext = MakeButton(e, card, "btnNext", {0, -145}, {440, 110}, "NEXT", look::kAccent, 46);
     s->btnShare = MakeButton(e, card, "btnShare", {0, -145}, {440, 110}, "SHARE", look::kDaily, 46);
+    for (Button* b : {s->btnNext, s->btnShare}) Wide(b, {300, 75}, {440, 110});
+    AddButtonIcon(e, s->btnShare, Icon::Share, 50, look::kTextLight, look::kDaily);
     s->btnShare->gameObject->SetActive(false);
     s->btnHome = MakeButton(e, card, "btnHome", {-115, -260}, {210, 86}, "HOME", look::kSecondary, 34);
+    Wide(s->btnHome, {185, -65}, {210, 96});
     s->btnHome->cancel = true;  // the panel has no close button: Escape leaves for home
     s->btnRate = MakeButton(e, card, "btnRate", {115, -260}, {210, 86}, "RATE", look::kSecondary, 34);
+    Wide(s->btnRate, {415, -65}, {210, 96});
     face->canvasSuccess = panel;
 }
 
@@ -300,6 +405,13 @@ GameFace* BuildHud(Engine& e, const GameCatalog& catalog, Requests** requests) {
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
     face->txtCoins = CoinBalance(e, hud, -165);
+    AddButtonIcon(e, face->btnSettings, Icon::Menu, 34, look::kTextLight, look::kSecondary);
+    AddButtonIcon(e, face->btnHint, Icon::Hint, 40, look::kTextLight, look::kAccent);
+    // Wide: MENU and HINT at the top corners of the pane, the title and the coins under them.
+    Wide(face->btnSettings, {95, kWideTopRow}, {150, 96}, {0, 1});
+    Wide(face->btnHint, {kPaneRight - 95, kWideTopRow}, {150, 96}, {1, 1});
+    Wide(face->txtGType, {kPane, -165}, {kPaneWidth, 60}, {0.5f, 1});
+    Wide(face->txtCoins, {kPane + 20, -232}, {230, 56}, {0.5f, 1});
     *requests = BuildRequests(e, hud);
     face->canvasRequests = (*requests)->gameObject;
     Settings* settings = BuildSettings(e, hud, catalog.types, true);
@@ -322,6 +434,12 @@ void BuildWords(Engine& e, GameObject* puzzle, GameScene* gs) {
     gs->txtWrong->wrap = false;
     note->SetActive(false);
     gs->txtLesson = Label(e, puzzle, "txtLesson", {0, -505}, {660, 100}, "", 34, look::kTextLight, true);
+    // Wide: in the pane left of the board, from the word down.
+    Wide(gs->txtSrc, {kPane, 45}, {kPaneWidth, 120});
+    Wide(gs->txtSliding, {kPane, -60}, {kPaneWidth, 80});
+    Wide(note, {kPane, -58}, {kPaneWidth, 72});
+    Wide(gs->txtWrong, {0, 0}, {kPaneWidth - 40, 66});
+    Wide(gs->txtLesson, {kPane, -190}, {kPaneWidth, 110});
 }
 
 // The board's frame and grid, the trace's segments and the cells' skins.
@@ -331,6 +449,9 @@ void BuildBoard(Engine& e, GameObject* puzzle, GameScene* gs) {
     frame->Add<Image>()->SetSprite(Tile("frame", Color{34, 42, 74, 255}, 40));
     frame->layer = kLayerBoard;
     gs->frPlayAsBoard = Placed(e, puzzle, "frPlayAsBoard", {0, -99}, {656, 656});
+    // Wide: at the right, the screen's height.
+    Wide(frame, {-kWideBoard * 0.5f - kWideBoardMargin, 0}, {kWideBoard, kWideBoard}, {1, 0.5f});
+    Wide(gs->frPlayAsBoard, {-kWideBoard * 0.5f - kWideBoardMargin, 0}, {656, 656}, {1, 0.5f});
     gs->frPlayAsBoard->layer = kLayerBoard;
     GridLayout* grid = gs->frPlayAsBoard->Add<GridLayout>();
     grid->cellSize = {120, 120};

@@ -26,6 +26,10 @@ GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre,
     return o;
 }
 
+void Wide(GameObject* o, Vec2 centre, Vec2 size, Vec2 anchor) {
+    if (o && o->rect()) o->rect()->PlaceWide(anchor, centre, size);
+}
+
 Text* Label(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
             float fontSize, Color color, bool bold) {
     GameObject* o = Placed(e, parent, name, centre, size);

@@ -56,6 +56,12 @@ GameObject* Stretched(Engine& e, GameObject* parent, const char* name);
 // Placed relative to a point of the parent (its centre by default), in reference pixels.
 GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f});
 
+// Where `o` stands instead on a screen wider than tall, in wide reference pixels.
+void Wide(GameObject* o, Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f});
+inline void Wide(Component* c, Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
+    Wide(c->gameObject, centre, size, anchor);
+}
+
 Text* Label(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
             float fontSize, Color color, bool bold = false);
 

@@ -43,6 +43,7 @@ TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& det
     TestAd* ad = root->Add<TestAd>();
 
     GameObject* card = ui::Placed(e, root, "Card", {0, 60}, {640, 640});
+    ui::Wide(card, {0, 50}, {860, 560});  // clear of SKIP at the foot and the X at the top
     card->Add<Image>()->SetSprite(Sprite{"test-ad-card", look::kCard, 36, kTag, 8});
     ui::Label(e, card, "Tag", {0, 230}, {300, 70}, "TEST AD", 44, look::kAccent, true);
     ui::Label(e, card, "Heading", {0, 110}, {560, 100}, heading, 56, look::kCardText, true);
@@ -53,6 +54,7 @@ TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& det
     ad->btnClose->Get<Button>()->label = "Close ad";  // what a screen reader calls the X
     ad->btnClose->SetActive(closable);
     ad->btnSkip = AdButton(e, root, "btnSkip", {0.5f, 0}, {0, 170}, {360, 110}, "SKIP", std::move(onSkip));
+    ui::Wide(ad->btnSkip, {-230, 80}, {360, 110}, {1, 0});
     ad->btnSkip->SetActive(skippable);
     e.MarkLayoutDirty();
     return ad;
@@ -86,9 +88,7 @@ void FitBannerStrip(Engine& e, GameObject* strip) {
     const float bannerDp = heightDp <= 400 ? 32.f : heightDp <= 720 ? 50.f : 90.f;
     const float px = bannerDp * dpi / 160.f;
     // Offsets are reference pixels; the layout pass scales them by the canvas scale.
-    const float W = static_cast<float>(s.width), H = static_cast<float>(s.height);
-    float scale = std::sqrt((W / Engine::kRefWidth) * (H / Engine::kRefHeight));
-    if (!(scale > 0)) scale = 1;
+    const float scale = Engine::CanvasScaleFor(s);
     RectTransform* rt = strip->rect();
     rt->anchorMin = {0, 0};
     rt->anchorMax = {1, 0};

@@ -254,6 +254,43 @@ pt::GameObject* FindMirrored(pt::Engine& e, const char* path) {
     return at && !at->destroyed && Mirrored(e, *at) ? at : nullptr;
 }
 
+// ---- what the layout shows, for the page's size tests ----
+// Every control a tap reaches (buttons and cells), every text that can be read with its
+// lines' ink (not its box, which may be wider than what it draws), every icon, and the
+// banner strip while it is up: {"id": path, "k": "b"|"c"|"t"|"i"|"banner", "r": [x, y, w, h]}.
+void CollectLayout(pt::Engine& e, pt::GameObject& o, bool shown, pt::JsonWriter& j) {
+    if (o.destroyed || !o.activeSelf()) return;
+    const pt::RectTransform* rt = o.rect();
+    auto item = [&](const char* kind, const pt::Rect& r) {
+        j.BeginObject().Key("id").String(PathOf(&o)).Key("k").String(kind);
+        WriteBox(j, "r", r);
+        j.EndObject();
+    };
+    // The banner strip, unless a full-screen ad covers it.
+    if (rt && o.name == "TestBanner" && !o.parent) {
+        if (!Readable(e, o)) return;
+        item("banner", rt->rect);
+    }
+    if (rt && o.Get<pt::Button>()) {
+        shown = e.Reachable(&o);
+        if (shown) item(o.Get<pt::BtnSetup>() ? "c" : "b", rt->rect);
+    } else if (const pt::Text* t = o.Get<pt::Text>(); rt && t && !t->text().empty() && shown) {
+        // A text under a panel hides what it holds too (the coins' icon).
+        shown = Readable(e, o);
+        pt::Engine::TextLayout tl;
+        std::vector<pt::Engine::PlacedLine> lines;
+        if (shown) e.PlaceText(*t, rt->rect, tl, lines);
+        // Capitals and descenders lie within about 0.45 of the size either side of a line's middle.
+        for (const auto& l : lines)
+            if (!l.text->empty())
+                item("t", {l.centre.x - l.width * 0.5f, l.centre.y - tl.size * 0.45f, l.width, tl.size * 0.9f});
+    }
+    // An icon shows where a tap at its middle lands on it or on what holds it.
+    if (const pt::Drawing* d = o.Get<pt::Drawing>(); rt && d && shown && Readable(e, o))
+        item("i", pt::Drawing::Square(rt->rect));
+    for (const auto& ch : o.children) CollectLayout(e, *ch, shown, j);
+}
+
 }  // namespace
 
 extern "C" {
@@ -409,6 +446,10 @@ EMSCRIPTEN_KEEPALIVE const char* pt_debug_state() {
     j.Key("cells").BeginArray().Raw(cells).EndArray();
     j.Key("buttons").BeginArray().Raw(buttons).EndArray();
     j.Key("texts").BeginArray().Raw(texts).EndArray();
+    j.Key("layout").BeginArray();
+    e.EnsureLayout();
+    for (const auto& r : e.roots()) CollectLayout(e, *r, true, j);
+    j.EndArray();
     j.EndObject();
     return out.c_str();
 }

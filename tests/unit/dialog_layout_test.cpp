@@ -133,4 +133,25 @@ TEST(TextLayout, ALongTextCostsWhatItsBoxShowsAndIsClippedToIt) {
     EXPECT_EQ(e.LayOutText(*t, box).lines, (std::vector<std::string>{"short words here"}));
 }
 
+TEST(TextLayout, LinesOfTheirOwnShrinkToFitWhenTheLastOnePassesTheBox) {
+    // The statistics: six short lines where five fit at the set size. The sixth must not be
+    // cut off while a smaller size shows them all.
+    ScriptPlatform p(std::make_unique<MemoryStoreBackend>());
+    Engine e(p);
+    e.SetScreenNow({750, 1334, 160});
+    Text* t = e.CreateObject("Text")->Add<Text>();
+    t->fontSize = 26;
+    const Rect box{0, 0, 540, 170};  // 5 lines of 26 * 1.25
+    for (int n : {5, 6, 7}) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += (i ? "\n" : "") + std::string("LINE ") + std::to_string(i);
+        t->SetText(text);
+        const Engine::TextLayout tl = e.LayOutText(*t, box);
+        ASSERT_EQ(tl.lines.size(), static_cast<size_t>(n)) << n << " lines";
+        EXPECT_EQ(tl.lines.back(), "LINE " + std::to_string(n - 1));
+        EXPECT_LE(static_cast<float>(n) * tl.size * 1.25f, box.h + 0.01f) << n << " lines";
+        if (n == 5) EXPECT_FLOAT_EQ(tl.size, 26.f) << "five lines fit as they are";
+    }
+}
+
 }  // namespace pt
