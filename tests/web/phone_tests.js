@@ -17,6 +17,10 @@ function register(test, { browser, url, dist }) {
   test('phone: title, home, definition, trace, level complete, next level; reload keeps progress; offline start', async () => {
     const context = await browser.newContext(PHONE);
     try {
+      // A player who has solved before: the tiles are checked at rest, with no lesson's hand over them.
+      await context.addInitScript(() => {
+        if (!localStorage.getItem('pairtrace.store')) localStorage.setItem('pairtrace.store', 'pairtrace-store 1\nLESSON_DONE=1\nend\n');
+      });
       const g = await GamePage.open(context);
       // The meanings files are fetched by the page when a level first opens.
       const meaningsAsked = [];
