@@ -1,6 +1,7 @@
 // The object tree: named objects with components, as the game's scenes are made of.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -132,6 +133,17 @@ public:
 
 private:
     std::vector<std::function<void()>> listeners_;
+};
+
+// What a screen reader makes of an object where its drawn parts do not say it: a
+// heading (the screen's title at level 1, a panel's at 2, a group's in a panel at 3), or
+// one text read whole (letters on tiles, read as the word they spell, not letter by
+// letter). The panels that take every tap are dialogs without being told.
+class Accessible final : public Component {
+public:
+    enum class Role : std::uint8_t { Heading, Word };
+    Role role = Role::Heading;
+    int level = 1;
 };
 
 class LineRenderer final : public Component {

@@ -54,4 +54,11 @@ Button* MakeButton(Engine& e, GameObject* parent, const char* name, Vec2 centre,
     return b;
 }
 
+Text* Heading(Text* t, int level) {
+    Accessible* a = t->gameObject->Add<Accessible>();
+    a->role = Accessible::Role::Heading;
+    a->level = level;
+    return t;
+}
+
 }  // namespace pt::ui

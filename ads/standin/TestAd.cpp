@@ -45,7 +45,7 @@ TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& det
     GameObject* card = ui::Placed(e, root, "Card", {0, 60}, {640, 640});
     card->Add<Image>()->SetSprite(Sprite{"test-ad-card", look::kCard, 36, kTag, 8});
     ui::Label(e, card, "Tag", {0, 230}, {300, 70}, "TEST AD", 44, look::kAccent, true);
-    ui::Label(e, card, "Heading", {0, 110}, {560, 100}, heading, 56, look::kCardText, true);
+    ui::Heading(ui::Label(e, card, "Heading", {0, 110}, {560, 100}, heading, 56, look::kCardText, true), 2);
     ui::Label(e, card, "Detail", {0, -20}, {560, 120}, detail, 32, look::kSecondary, false);
     ad->txtCountdown = ui::Label(e, card, "Countdown", {0, -180}, {560, 90}, "", 40, look::kCardText, true);
 

@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     els: null,  // key -> element, kept from frame to frame so the focus stays put
     cells: null,
     syncing: false,
+    ids: 0,
     withStr: (s, f) => {
       const p = PT.toC(s);
       f(p);
@@ -107,15 +108,29 @@ mergeInto(LibraryManager.library, {
       const els = PTM.els;
       const seen = {};
       const byId = {};
-      let prev = null;
+      // The last element put in each container (the mirror, or a dialog in it), and each
+      // dialog's name: its first heading, else its first text.
+      const last = new Map();
+      const names = {};
+      const put = (e, parent) => {
+        const prev = last.get(parent) || null;
+        // Reading order is page order; an element moves only when the order changed.
+        if (e.previousSibling !== prev || e.parentNode !== parent) parent.insertBefore(e, prev ? prev.nextSibling : parent.firstChild);
+        last.set(parent, e);
+      };
       st.i.forEach((it) => {
-        const key = it.t === 'g' ? 'g' : it.t + it.id;
+        const key = it.t === 'g' ? 'g' : it.t + (it.h || '') + it.id;
         let e = els[key];
         if (!e) {
           if (it.t === 'g') e = PTM.buildBoard();
           else if (it.t === 'b') {
             e = PTM.button(() => PTM.withStr(it.id, _pt_press_button), () => PTM.withStr(it.id, _pt_focus_button));
-          } else e = PTM.el('p', 'pt-m');
+            // A setting that is on or off is a switch, its state said as well as shown.
+            if (it.k !== undefined) e.setAttribute('role', 'switch');
+          } else {
+            e = PTM.el(it.h ? 'h' + it.h : 'p', 'pt-m');
+            e.id = 'pt-t' + ++PTM.ids;
+          }
           els[key] = e;
         }
         seen[key] = true;
@@ -124,12 +139,28 @@ mergeInto(LibraryManager.library, {
         } else {
           place(e, it.r);
           if (e.textContent !== it.l) e.textContent = it.l;
+          if (it.k !== undefined && e.getAttribute('aria-checked') !== String(!!it.k)) e.setAttribute('aria-checked', String(!!it.k));
           byId[it.id] = e;
         }
-        // Reading order is page order; an element moves only when the order changed.
-        if (e.previousSibling !== prev || e.parentNode !== root) root.insertBefore(e, prev ? prev.nextSibling : root.firstChild);
-        prev = e;
+        let parent = root;
+        if (it.d) {
+          // A panel or an ad that takes every tap: a modal dialog, named by its heading.
+          const dk = 'd' + it.d;
+          parent = els[dk];
+          if (!parent) {
+            parent = els[dk] = PTM.el('div', '');
+            parent.setAttribute('role', 'dialog');
+            parent.setAttribute('aria-modal', 'true');
+          }
+          if (!seen[dk]) put(parent, root);
+          seen[dk] = true;
+          if (it.t === 't' && (!names[dk] || (it.h && !names[dk].h))) names[dk] = { id: e.id, h: it.h };
+        }
+        put(e, parent);
       });
+      for (const dk of Object.keys(names)) {
+        if (els[dk].getAttribute('aria-labelledby') !== names[dk].id) els[dk].setAttribute('aria-labelledby', names[dk].id);
+      }
       for (const k of Object.keys(els)) {
         if (!seen[k]) {
           els[k].remove();
@@ -137,6 +168,14 @@ mergeInto(LibraryManager.library, {
         }
       }
       PTM.syncFocus(st, had, byId);
+    },
+    // While a web ad covers the game nothing under it can be reached or read.
+    cover: (on) => {
+      const root = PTM.root;
+      if (!root) return;
+      root.inert = on;
+      if (on) root.setAttribute('aria-hidden', 'true');
+      else root.removeAttribute('aria-hidden');
     },
     // One focus: the page's follows the drawn ring or the board's cursor, when it is on
     // the page itself or in the mirror (never taken from another control).
@@ -164,10 +203,17 @@ mergeInto(LibraryManager.library, {
   ptjs_mirror__deps: ['$PT', '$PTM'],
   ptjs_mirror: function (ptr, len) {
     if (!PTM.root) {
-      PTM.root = document.createElement('div');
-      PTM.root.id = 'pt-mirror';
+      // The page's main landmark; the title it shows before the first frame gives way to
+      // the drawn one.
+      PTM.root = document.getElementById('pt-mirror');
+      if (!PTM.root) {
+        PTM.root = document.createElement('main');
+        PTM.root.id = 'pt-mirror';
+        PT.canvas.parentNode.insertBefore(PTM.root, PT.canvas.nextSibling);
+      }
+      PTM.root.textContent = '';
       PTM.els = {};
-      PT.canvas.parentNode.insertBefore(PTM.root, PT.canvas.nextSibling);
+      if (PT.adOpen) PTM.cover(true);
     }
     PTM.apply(JSON.parse(PT.str(ptr, len)));
   },

@@ -53,8 +53,10 @@ class Mirror {
     this.page = page;
   }
 
+  // A button or a switch (a setting that is on or off), by its name.
   button(name) {
-    return this.page.getByRole('button', { name, exact: typeof name === 'string' });
+    const opts = { name, exact: typeof name === 'string' };
+    return this.page.getByRole('button', opts).or(this.page.getByRole('switch', opts));
   }
 
   async waitButton(name, timeout = 8000) {
