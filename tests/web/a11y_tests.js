@@ -384,6 +384,7 @@ function register(test, { browser, url }) {
     const daily = page.getByRole('dialog', { name: 'WELL DONE!' });
     await daily.waitFor({ state: 'attached', timeout: 8000 });
     await waitFor('the focus in the daily panel', async () => (await focusInfo(page)).inDialog, 3000);
+    await checkScreen(page, 'the daily\'s panel', { h1, dialog: 'WELL DONE!' });
     await tabTo(page, 'SHARE');
     await page.keyboard.press('Enter');
     await waitFor('the share confirmed', async () => (await m.said()).includes('Copied'), 5000);

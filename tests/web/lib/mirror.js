@@ -74,6 +74,11 @@ class Mirror {
     await (await this.waitButton(name)).press('Enter');
   }
 
+  // The texts of the dialog that is up (its heading first), in reading order.
+  dialogTexts() {
+    return this.page.locator('#pt-mirror [role=dialog] :is(p, h2, h3)').allTextContents();
+  }
+
   said() {
     return this.page.evaluate(() => window.__said.slice());
   }
