@@ -135,17 +135,6 @@ private:
     std::vector<std::function<void()>> listeners_;
 };
 
-// What a screen reader makes of an object where its drawn parts do not say it: a
-// heading (the screen's title at level 1, a panel's at 2, a group's in a panel at 3), or
-// one text read whole (letters on tiles, read as the word they spell, not letter by
-// letter). The panels that take every tap are dialogs without being told.
-class Accessible final : public Component {
-public:
-    enum class Role : std::uint8_t { Heading, Word };
-    Role role = Role::Heading;
-    int level = 1;
-};
-
 class LineRenderer final : public Component {
 public:
     int positionCount() const { return static_cast<int>(positions_.size()); }
@@ -203,6 +192,12 @@ public:
     virtual void TextField(const char* field, Text* text) = 0;
 };
 
+// What a screen reader makes of an object where its drawn parts do not say it: a heading
+// (the screen's title, a panel's, a group's in a panel), or one text read whole (letters
+// on tiles, read as the word they spell, not letter by letter). The panels that take every
+// tap are dialogs without being told.
+enum class A11y : std::uint8_t { None, Heading1, Heading2, Heading3, Word };
+
 class GameObject {
 public:
     explicit GameObject(std::string n) : name(std::move(n)) {}
@@ -217,6 +212,7 @@ public:
     int layer = -1;  // draw layer; -1 takes the parent's
     bool persistent = false;
     bool destroyed = false;
+    A11y a11y = A11y::None;
 
     bool activeSelf() const { return active_; }
     void SetActive(bool on);

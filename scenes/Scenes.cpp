@@ -89,7 +89,7 @@ void BuildTitle(Engine& e) {
     Label(e, canvas, "Tagline", {0, 140}, {680, 70}, "Trace the hidden partner word", 38, look::kTextMuted);
     // A little board motif: BAD and its partner, read as the word.
     GameObject* motif = Placed(e, canvas, "Motif", {0, -20}, {506, 116});
-    motif->Add<Accessible>()->role = Accessible::Role::Word;
+    motif->a11y = A11y::Word;
     const char* letters[] = {"G", "O", "O", "D"};
     for (int i = 0; i < 4; ++i) {
         GameObject* tile = Placed(e, motif, "Tile", {-195.f + i * 130.f, 0}, {116, 116});

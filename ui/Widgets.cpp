@@ -55,9 +55,7 @@ Button* MakeButton(Engine& e, GameObject* parent, const char* name, Vec2 centre,
 }
 
 Text* Heading(Text* t, int level) {
-    Accessible* a = t->gameObject->Add<Accessible>();
-    a->role = Accessible::Role::Heading;
-    a->level = level;
+    t->gameObject->a11y = static_cast<A11y>(static_cast<int>(A11y::Heading1) + level - 1);
     return t;
 }
 

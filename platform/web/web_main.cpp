@@ -131,14 +131,10 @@ bool Readable(pt::Engine& e, const pt::GameObject& o) {
     return !hit || InOrUnder(&o, hit);
 }
 
-const pt::Accessible* RoleOf(const pt::GameObject& o, pt::Accessible::Role role) {
-    const pt::Accessible* a = o.Get<pt::Accessible>();
-    return a && a->role == role ? a : nullptr;
-}
-
+// 1 to 3 for a heading, else 0.
 int HeadingLevel(const pt::GameObject& o) {
-    const pt::Accessible* a = RoleOf(o, pt::Accessible::Role::Heading);
-    return a ? a->level : 0;
+    const int k = static_cast<int>(o.a11y) - static_cast<int>(pt::A11y::Heading1) + 1;
+    return k >= 1 && k <= 3 ? k : 0;
 }
 
 // The texts under `o` run together: letters on tiles, read as the word they spell.
@@ -158,7 +154,7 @@ void MirrorItems(pt::Engine& e, pt::GameObject& o, const pt::GameObject* board, 
         if (Mirrored(e, o)) out.push_back(&o);
         return;  // its texts are its name
     }
-    if (RoleOf(o, pt::Accessible::Role::Word)) {
+    if (o.a11y == pt::A11y::Word) {
         if (Readable(e, o)) out.push_back(&o);
         return;  // its texts are the word
     }
@@ -267,7 +263,7 @@ std::string MirrorState(pt::Engine& e) {
         std::string label;
         if (button)
             label = button->label;
-        else if (RoleOf(*o, pt::Accessible::Role::Word))
+        else if (o->a11y == pt::A11y::Word)
             AppendWord(*o, label);
         else
             label = o->Get<pt::Text>()->text();

@@ -324,6 +324,53 @@ function register(test, { browser, url }) {
     expect(parseFloat(text) >= 12, 'the ring\'s label is set at ' + text);
   }, { query: '?ads=off&seed=1', store: LESSON_DONE }));
 
+  // Before any script runs the page shows the title as a real heading, where and as the
+  // first frame draws it; it is the paint the browser counts as the largest, and the first
+  // frame's mirror takes its place.
+  test('a11y: the title is in the page before the first frame, where the frame draws it, and is the largest contentful paint', async () => {
+    for (const device of [PHONE, LANDSCAPE, { viewport: { width: 320, height: 568 }, deviceScaleFactor: 2 }]) {
+      const where = `${device.viewport.width}x${device.viewport.height}`;
+      const blocked = await browser.newContext({ ...device, serviceWorkers: 'block' });
+      const context = await browser.newContext({ ...device, serviceWorkers: 'block' });
+      try {
+        const before = await blocked.newPage();
+        await before.route('**/pairtrace.js', (r) => r.abort());
+        await before.goto(url + '?ads=off');
+        const splash = await before.evaluate(() => {
+          const h = document.getElementById('pt-splash');
+          const range = document.createRange();
+          range.selectNodeContents(h);
+          const r = range.getBoundingClientRect();
+          return { x: r.left + r.width / 2, y: r.top + r.height / 2, size: parseFloat(getComputedStyle(h).fontSize),
+                   inMain: !!h.closest('main'), level: h.tagName };
+        });
+        const page = await context.newPage();
+        await page.goto(url + '?ads=off');
+        await page.waitForFunction(() => document.documentElement.dataset.drawn === '1');
+        const drawn = await page.evaluate(() => new Promise((resolve) => {
+          const h = document.querySelector('#pt-mirror h1');
+          const r = h.getBoundingClientRect();
+          new PerformanceObserver((list) => {
+            const last = list.getEntries().pop();
+            resolve({ x: r.left + r.width / 2, y: r.top + r.height / 2, text: h.textContent, splash: !!document.getElementById('pt-splash'),
+                      lcp: last && last.id, lcpAt: last && last.startTime });
+          }).observe({ type: 'largest-contentful-paint', buffered: true });
+        }));
+        // The drawn title is 108 reference pixels tall on a 750x1334 canvas fitted to the screen.
+        const k = Math.min(device.viewport.width / 750, device.viewport.height / 1334);
+        expect(splash.inMain && splash.level === 'H1', `${where}: the title before the first frame is ${JSON.stringify(splash)}`);
+        expect(Math.abs(splash.size - 108 * k) < 0.5, `${where}: the title is set at ${splash.size} px, the frame draws it at ${108 * k}`);
+        expect(Math.abs(splash.x - drawn.x) < 2 && Math.abs(splash.y - drawn.y) < 4,
+               `${where}: the title sits at ${splash.x},${splash.y}; the frame draws it at ${drawn.x},${drawn.y}`);
+        expect(drawn.text === 'PAIRTRACE' && !drawn.splash, `${where}: after the first frame: ${JSON.stringify(drawn)}`);
+        expect(drawn.lcp === 'pt-splash', `${where}: the largest contentful paint is ${JSON.stringify(drawn)}`);
+      } finally {
+        await blocked.close();
+        await context.close();
+      }
+    }
+  });
+
   // The whole first minute without sight or pointer: only roles, names, the live region and
   // the keyboard. A level, a pick that is refused, and the day's pair.
   test('a11y: blind play-through: a level, a refused pick and the day\'s pair by the keyboard and the accessible tree alone', session(async ({ m, page }) => {

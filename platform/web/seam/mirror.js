@@ -139,7 +139,8 @@ mergeInto(LibraryManager.library, {
         } else {
           place(e, it.r);
           if (e.textContent !== it.l) e.textContent = it.l;
-          if (it.k !== undefined && e.getAttribute('aria-checked') !== String(!!it.k)) e.setAttribute('aria-checked', String(!!it.k));
+          const on = String(!!it.k);
+          if (it.k !== undefined && e.getAttribute('aria-checked') !== on) e.setAttribute('aria-checked', on);
           byId[it.id] = e;
         }
         let parent = root;
@@ -203,17 +204,11 @@ mergeInto(LibraryManager.library, {
   ptjs_mirror__deps: ['$PT', '$PTM'],
   ptjs_mirror: function (ptr, len) {
     if (!PTM.root) {
-      // The page's main landmark; the title it shows before the first frame gives way to
-      // the drawn one.
+      // The page's main landmark (index.html): the title it shows until the first frame
+      // gives way to the drawn one.
       PTM.root = document.getElementById('pt-mirror');
-      if (!PTM.root) {
-        PTM.root = document.createElement('main');
-        PTM.root.id = 'pt-mirror';
-        PT.canvas.parentNode.insertBefore(PTM.root, PT.canvas.nextSibling);
-      }
       PTM.root.textContent = '';
       PTM.els = {};
-      if (PT.adOpen) PTM.cover(true);
     }
     PTM.apply(JSON.parse(PT.str(ptr, len)));
   },
