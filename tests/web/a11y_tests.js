@@ -345,24 +345,27 @@ function register(test, { browser, url }) {
                    inMain: !!h.closest('main'), level: h.tagName };
         });
         const page = await context.newPage();
+        await page.addInitScript(() => {
+          window.__lcp = [];
+          new PerformanceObserver((list) => window.__lcp.push(...list.getEntries().map((x) => x.id)))
+            .observe({ type: 'largest-contentful-paint', buffered: true });
+        });
         await page.goto(url + '?ads=off');
-        await page.waitForFunction(() => document.documentElement.dataset.drawn === '1');
-        const drawn = await page.evaluate(() => new Promise((resolve) => {
+        await page.waitForFunction(() => document.documentElement.dataset.drawn === '1' && !document.getElementById('pt-splash'));
+        // The browser hands its paints' entries on after the paint, when it is not busy.
+        await page.waitForFunction(() => window.__lcp.length > 0, null, { timeout: 5000 }).catch(() => {});
+        const drawn = await page.evaluate(() => {
           const h = document.querySelector('#pt-mirror h1');
           const r = h.getBoundingClientRect();
-          new PerformanceObserver((list) => {
-            const last = list.getEntries().pop();
-            resolve({ x: r.left + r.width / 2, y: r.top + r.height / 2, text: h.textContent, splash: !!document.getElementById('pt-splash'),
-                      lcp: last && last.id, lcpAt: last && last.startTime });
-          }).observe({ type: 'largest-contentful-paint', buffered: true });
-        }));
+          return { x: r.left + r.width / 2, y: r.top + r.height / 2, text: h.textContent, lcp: window.__lcp[window.__lcp.length - 1] };
+        });
         // The drawn title is 108 reference pixels tall on a 750x1334 canvas fitted to the screen.
         const k = Math.min(device.viewport.width / 750, device.viewport.height / 1334);
         expect(splash.inMain && splash.level === 'H1', `${where}: the title before the first frame is ${JSON.stringify(splash)}`);
         expect(Math.abs(splash.size - 108 * k) < 0.5, `${where}: the title is set at ${splash.size} px, the frame draws it at ${108 * k}`);
         expect(Math.abs(splash.x - drawn.x) < 2 && Math.abs(splash.y - drawn.y) < 4,
                `${where}: the title sits at ${splash.x},${splash.y}; the frame draws it at ${drawn.x},${drawn.y}`);
-        expect(drawn.text === 'PAIRTRACE' && !drawn.splash, `${where}: after the first frame: ${JSON.stringify(drawn)}`);
+        expect(drawn.text === 'PAIRTRACE', `${where}: after the first frame: ${JSON.stringify(drawn)}`);
         expect(drawn.lcp === 'pt-splash', `${where}: the largest contentful paint is ${JSON.stringify(drawn)}`);
       } finally {
         await blocked.close();

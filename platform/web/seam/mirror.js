@@ -108,10 +108,8 @@ mergeInto(LibraryManager.library, {
       const els = PTM.els;
       const seen = {};
       const byId = {};
-      // The last element put in each container (the mirror, or a dialog in it), and each
-      // dialog's name: its first heading, else its first text.
+      // The last element put in each container: the mirror, or a dialog in it.
       const last = new Map();
-      const names = {};
       const put = (e, parent) => {
         const prev = last.get(parent) || null;
         // Reading order is page order; an element moves only when the order changed.
@@ -129,7 +127,7 @@ mergeInto(LibraryManager.library, {
             if (it.k !== undefined) e.setAttribute('role', 'switch');
           } else {
             e = PTM.el(it.h ? 'h' + it.h : 'p', 'pt-m');
-            e.id = 'pt-t' + ++PTM.ids;
+            if (it.h) e.id = 'pt-h' + ++PTM.ids;
           }
           els[key] = e;
         }
@@ -155,13 +153,10 @@ mergeInto(LibraryManager.library, {
           }
           if (!seen[dk]) put(parent, root);
           seen[dk] = true;
-          if (it.t === 't' && (!names[dk] || (it.h && !names[dk].h))) names[dk] = { id: e.id, h: it.h };
+          if (it.h && !parent.hasAttribute('aria-labelledby')) parent.setAttribute('aria-labelledby', e.id);
         }
         put(e, parent);
       });
-      for (const dk of Object.keys(names)) {
-        if (els[dk].getAttribute('aria-labelledby') !== names[dk].id) els[dk].setAttribute('aria-labelledby', names[dk].id);
-      }
       for (const k of Object.keys(els)) {
         if (!seen[k]) {
           els[k].remove();
@@ -204,11 +199,20 @@ mergeInto(LibraryManager.library, {
   ptjs_mirror__deps: ['$PT', '$PTM'],
   ptjs_mirror: function (ptr, len) {
     if (!PTM.root) {
-      // The page's main landmark (index.html): the title it shows until the first frame
-      // gives way to the drawn one.
+      // The page's main landmark (index.html). The title it shows until the first frame
+      // stays (over the frame's own, where the frame draws it) until the browser has
+      // counted it as the largest paint, so the page always has one, then gives way.
       PTM.root = document.getElementById('pt-mirror');
-      PTM.root.textContent = '';
       PTM.els = {};
+      const splash = document.getElementById('pt-splash');
+      const gone = () => splash.remove();
+      if ((PerformanceObserver.supportedEntryTypes || []).includes('largest-contentful-paint')) {
+        const o = new PerformanceObserver(() => {
+          o.disconnect();
+          gone();
+        });
+        o.observe({ type: 'largest-contentful-paint', buffered: true });
+      } else requestAnimationFrame(() => requestAnimationFrame(gone));
     }
     PTM.apply(JSON.parse(PT.str(ptr, len)));
   },
