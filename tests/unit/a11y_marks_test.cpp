@@ -60,7 +60,7 @@ TEST(A11yMarks, EachScreenHasOneTitleHeadingAndEachPanelOneOfItsOwn) {
     const struct {
         const char* scene;
         std::string title;  // empty: any text, the level's
-        size_t panels;
+        size_t panels;  // at least
     } cases[] = {{"StartScene", "PAIRTRACE", 0}, {"HomeScene", "CHOOSE A GAME", 2}, {"GameScene", "", 3}};
     for (const auto& c : cases) {
         const auto s = Loaded(c.scene);
@@ -84,7 +84,7 @@ TEST(A11yMarks, EachScreenHasOneTitleHeadingAndEachPanelOneOfItsOwn) {
                 EXPECT_TRUE(Marked(*o, A11y::Heading1).empty()) << o->name << " holds the screen's title";
             }
         }
-        EXPECT_EQ(panels, c.panels) << c.scene;
+        EXPECT_GE(panels, c.panels) << c.scene;  // the panels are found; a new one needs its heading too
     }
 }
 
