@@ -178,6 +178,16 @@ def main():
     row("Browser: idle puzzle screen, mirror and focus ring shown: main-thread CPU", wcpu, None, "< 1 %, no frame", "%",
         None if wcpu is None else (wcpu < 1 and wframes == 0),
         "bench/web_size.*; %s frames drawn" % ("—" if wframes is None else "%d" % wframes))
+    lh = "bench/lighthouse.sh" if "lighthouse_seo" in res else "not measured: bench/lighthouse.sh did not run"
+    lh_how = lh + "; Lighthouse's mobile preset on Debian's Chromium, the built dist on 127.0.0.1, median of %s runs" % (
+        "—" if g("lighthouse_runs") is None else "%d" % g("lighthouse_runs"))
+    for label, key, goal in (("performance", "performance", 95), ("accessibility", "accessibility", 100),
+                             ("best practices", "best_practices", 100), ("SEO", "seo", 100)):
+        row("Browser: Lighthouse %s" % label, g("lighthouse_" + key), None, "≥ %d" % goal if goal < 100 else "100", "",
+            None if g("lighthouse_" + key) is None else g("lighthouse_" + key) >= goal, lh_how)
+    row("Browser: Lighthouse largest contentful paint", g("lighthouse_lcp_ms"), None, "measured", "ms",
+        None if g("lighthouse_lcp_ms") is None else not math.isnan(g("lighthouse_lcp_ms")),
+        lh + "; simulated slow 4G; first contentful paint %s" % fmt(g("lighthouse_fcp_ms"), "ms"))
 
     # Figures without a budget, for the record.
     extra = []

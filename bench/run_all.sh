@@ -60,6 +60,9 @@ for w in "$root"/bench/web_size.*; do
     esac
 done
 
+echo "== Lighthouse (bench/lighthouse.sh)" >&2
+bash "$root/bench/lighthouse.sh" >>"$out/results.txt" || echo "lighthouse failed" >&2
+
 # Where the browser's bytes go, by section and data segment (names need a
 # --profiling-funcs link: see bench/wasm_size.py).
 wasm=${PAIRTRACE_WEB_BUILD:-$root/build/web}/dist/pairtrace.wasm

@@ -1,6 +1,7 @@
 // The object tree: named objects with components, as the game's scenes are made of.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -227,6 +228,12 @@ public:
     virtual void TextField(const char* field, Text* text) = 0;
 };
 
+// What a screen reader makes of an object where its drawn parts do not say it: a heading
+// (the screen's title, a panel's, a group's in a panel), or one text read whole (letters
+// on tiles, read as the word they spell, not letter by letter). The panels that take every
+// tap are dialogs without being told.
+enum class A11y : std::uint8_t { None, Heading1, Heading2, Heading3, Word };
+
 class GameObject {
 public:
     explicit GameObject(std::string n) : name(std::move(n)) {}
@@ -241,6 +248,7 @@ public:
     int layer = -1;  // draw layer; -1 takes the parent's
     bool persistent = false;
     bool destroyed = false;
+    A11y a11y = A11y::None;
 
     bool activeSelf() const { return active_; }
     void SetActive(bool on);

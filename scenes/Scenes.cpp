@@ -108,12 +108,14 @@ void BuildPersistentObjects(Engine& e) {
 void BuildTitle(Engine& e) {
     BuildPersistentObjects(e);  // later copies remove themselves
     GameObject* canvas = Stretched(e, nullptr, "Canvas");
-    Label(e, canvas, "Title", {0, 250}, {700, 150}, "PAIRTRACE", 108, look::kTextLight, true);
+    ui::Heading(Label(e, canvas, "Title", {0, 250}, {700, 150}, "PAIRTRACE", 108, look::kTextLight, true), 1);
     Label(e, canvas, "Tagline", {0, 140}, {680, 70}, "Trace the hidden partner word", 38, look::kTextMuted);
-    // A little board motif: BAD and its partner.
+    // A little board motif: BAD and its partner, read as the word.
+    GameObject* motif = Placed(e, canvas, "Motif", {0, -20}, {506, 116});
+    motif->a11y = A11y::Word;
     const char* letters[] = {"G", "O", "O", "D"};
     for (int i = 0; i < 4; ++i) {
-        GameObject* tile = Placed(e, canvas, "Tile", {-195.f + i * 130.f, -20}, {116, 116});
+        GameObject* tile = Placed(e, motif, "Tile", {-195.f + i * 130.f, 0}, {116, 116});
         tile->Add<Image>()->SetSprite(Tile("tile", i < 2 ? look::kTileHighlight : look::kTileNormal));
         GameObject* l = Stretched(e, tile, "Letter");
         Text* t = l->Add<Text>();
@@ -134,8 +136,8 @@ Requests* BuildRequests(Engine& e, GameObject* hud);
 void BuildHome(Engine& e, const GameCatalog& catalog) {
     const GameTypeTable& types = catalog.types;
     GameObject* canvas = Stretched(e, nullptr, "Canvas");
-    Wide(Label(e, canvas, "Header", {0, 430}, {700, 110}, "CHOOSE A GAME", 64, look::kTextLight, true), {0, -75},
-         {700, 100}, {0.5f, 1});
+    Wide(ui::Heading(Label(e, canvas, "Header", {0, 430}, {700, 110}, "CHOOSE A GAME", 64, look::kTextLight, true), 1),
+         {0, -75}, {700, 100}, {0.5f, 1});
     HomeScene* hs = e.CreateObject("HomeScene")->Add<HomeScene>();
     hs->gameTypes = &types;
     hs->txtCoins = CoinBalance(e, canvas);
@@ -212,6 +214,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud) {
     // long one shrinks to fit on one line.
     r->txtTitle = Label(e, card, "txtTitle", {0, 190}, {400, 90}, "", 50, look::kCardText, true);
     r->txtTitle->wrap = false;
+    ui::Heading(r->txtTitle, 2);
     r->txtContent = Label(e, card, "txtContent", {0, 30}, {540, 210}, "", 34, look::kCardText);
     r->btnOK = MakeButton(e, card, "btnOK", {0, -185}, {300, 110}, "OK", look::kAccent, 46);
     r->btnClose = MakeButton(e, card, "btnClose", {250, 220}, {84, 84}, "X", look::kSecondary, 40);
@@ -223,7 +226,7 @@ Requests* BuildRequests(Engine& e, GameObject* hud) {
 
 // A small heading over a group of the settings panel.
 void SectionHeading(Engine& e, GameObject* card, const char* name, float y, const char* text) {
-    Label(e, card, name, {0, y}, {540, 40}, text, 26, look::kCardMuted, true)->wrap = false;
+    ui::Heading(Label(e, card, name, {0, y}, {540, 40}, text, 26, look::kCardMuted, true), 3)->wrap = false;
 }
 
 // The wide settings card's columns, filled from the top: each item is placed under the
@@ -315,7 +318,7 @@ Settings* BuildSettings(Engine& e, GameObject* parent, const GameTypeTable& type
     Settings* s = panel->Add<Settings>();
     s->gameTypes = &types;
     float y = height * 0.5f - 55;
-    Label(e, card, "Heading", {0, y}, {420, 70}, "SETTINGS", 50, look::kCardText, true);
+    ui::Heading(Label(e, card, "Heading", {0, y}, {420, 70}, "SETTINGS", 50, look::kCardText, true), 2);
     s->btnClose = MakeButton(e, card, "btnClose", {250, y}, {84, 84}, "X", look::kSecondary, 40);
     s->btnClose->cancel = true;
     s->btnClose->label = "Close";
@@ -348,7 +351,7 @@ Settings* BuildSettings(Engine& e, GameObject* parent, const GameTypeTable& type
     // About: the game in the store, and what it has kept of the player's play.
     SectionHeading(e, card, "AboutHeading", y -= 64, "ABOUT");
     s->btnRate = MakeButton(e, card, "btnRate", {0, y -= 56}, {540, 70}, "RATE THE GAME", look::kSecondary, 27);
-    Label(e, card, "StatsHeading", {0, y -= 60}, {500, 40}, "STATISTICS", 26, look::kCardText, true);
+    ui::Heading(Label(e, card, "StatsHeading", {0, y -= 60}, {500, 40}, "STATISTICS", 26, look::kCardText, true), 3);
     s->txtStats = Label(e, card, "txtStats", {0, y - 105}, {540, 170}, "", 26, look::kCardMuted);
     PlaceSettingsWide(s, card, withLevel);
     return s;
@@ -362,7 +365,8 @@ void BuildSuccess(Engine& e, GameObject* hud, GameFace* face, size_t typeCount) 
     s->card = card;
     // Wide: the pair and its meanings at the left, what comes next at the right.
     Wide(card, {0, 20}, {1200, 560});
-    Wide(Label(e, card, "Heading", {0, 320}, {520, 60}, "WELL DONE!", 40, look::kAccent, true), {-300, 215}, {520, 60});
+    Wide(ui::Heading(Label(e, card, "Heading", {0, 320}, {520, 60}, "WELL DONE!", 40, look::kAccent, true), 2),
+         {-300, 215}, {520, 60});
     s->txtGType = Label(e, card, "txtGType", {0, 255}, {520, 70}, "", 50, look::kCardText, true);
     Wide(s->txtGType, {-300, 150}, {520, 70});
     s->txtConent = Label(e, card, "txtConent", {0, 175}, {540, 90}, "", 40, look::kCardText);
@@ -404,6 +408,7 @@ GameFace* BuildHud(Engine& e, const GameCatalog& catalog, Requests** requests) {
     face->txtGType = Label(e, hud, "txtGType", {0, -85}, {380, 80}, "", 30, look::kTextLight, true);
     face->txtGType->gameObject->rect()->Place({0.5f, 1}, {0, -85}, {380, 80});
     face->txtGType->wrap = false;  // one line, shrunk to fit
+    ui::Heading(face->txtGType, 1);
     face->txtCoins = CoinBalance(e, hud, -165);
     AddButtonIcon(e, face->btnSettings, Icon::Menu, 34, look::kTextLight, look::kSecondary);
     AddButtonIcon(e, face->btnHint, Icon::Hint, 40, look::kTextLight, look::kAccent);

@@ -58,4 +58,9 @@ Button* MakeButton(Engine& e, GameObject* parent, const char* name, Vec2 centre,
     return b;
 }
 
+Text* Heading(Text* t, int level) {
+    t->gameObject->a11y = static_cast<A11y>(static_cast<int>(A11y::Heading1) + level - 1);
+    return t;
+}
+
 }  // namespace pt::ui

@@ -65,6 +65,9 @@ inline void Wide(Component* c, Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f
 Text* Label(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& text,
             float fontSize, Color color, bool bold = false);
 
+// A screen reader's heading at `level` (1 the screen's title, 2 a panel's, 3 a group's).
+Text* Heading(Text* t, int level);
+
 // A rounded button with a one-line bold label in a child named "Label".
 Button* MakeButton(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, const std::string& label,
                    Color fill, float fontSize = 40, Color textColor = look::kTextLight, Vec2 anchor = {0.5f, 0.5f});

@@ -46,7 +46,7 @@ TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& det
     ui::Wide(card, {0, 50}, {860, 560});  // clear of SKIP at the foot and the X at the top
     card->Add<Image>()->SetSprite(Sprite{"test-ad-card", look::kCard, 36, kTag, 8});
     ui::Label(e, card, "Tag", {0, 230}, {300, 70}, "TEST AD", 44, look::kAccent, true);
-    ui::Label(e, card, "Heading", {0, 110}, {560, 100}, heading, 56, look::kCardText, true);
+    ui::Heading(ui::Label(e, card, "Heading", {0, 110}, {560, 100}, heading, 56, look::kCardText, true), 2);
     ui::Label(e, card, "Detail", {0, -20}, {560, 120}, detail, 32, look::kSecondary, false);
     ad->txtCountdown = ui::Label(e, card, "Countdown", {0, -180}, {560, 90}, "", 40, look::kCardText, true);
 

@@ -159,6 +159,7 @@
   // call of pairtraceDriver(line[, lineNo]), answering what the command line prints.
   function startDriver() {
     document.title = 'pairtrace scripted driver';
+    document.getElementById('pt-splash').remove();
     const args = [];
     for (const [key, option] of [['seed', '--seed'], ['ads', '--ads'], ['screen', '--screen'], ['dpi', '--dpi']]) {
       if (query.has(key)) args.push(option, query.get(key));

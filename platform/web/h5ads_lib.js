@@ -1,7 +1,7 @@
 // The game's end of the web ad adapter, linked in with --js-library. It reads the page's
 // ad settings and, only when a publisher id is set, fetches h5ads.js and hands it the
 // game's calls. While a full-screen ad is open the canvas takes no input and the click is
-// silent (the seam's parts read PT.adOpen). Library entries stay function expressions,
+// silent (the seam's parts read PT.adOpen), and the accessible mirror is inert. Library entries stay function expressions,
 // as seam/draw.js says.
 mergeInto(LibraryManager.library, {
   // Calls made before h5ads.js arrived, or the reason it never will.
@@ -20,7 +20,7 @@ mergeInto(LibraryManager.library, {
     return v ? PT.toC(v) : 0;
   },
 
-  ptjs_h5_start__deps: ['$PT', '$PTH5', 'ptjs_h5_call'],
+  ptjs_h5_start__deps: ['$PT', '$PTH5', '$PTM', 'ptjs_h5_call'],
   ptjs_h5_start: function (clientPtr, slotPtr, test) {
     const settings = { client: UTF8ToString(clientPtr), slot: UTF8ToString(slotPtr), test: !!test };
     const page = {
@@ -29,6 +29,7 @@ mergeInto(LibraryManager.library, {
       // off-screen, so nothing under the ad is pressed.
       pause: () => {
         PT.adOpen = true;
+        PTM.cover(true);
         if (PT.pointerId !== -1) {
           PT.pointerId = -1;
           _pt_pointer(2, -1, -1);
@@ -36,6 +37,7 @@ mergeInto(LibraryManager.library, {
       },
       resume: () => {
         PT.adOpen = false;
+        PTM.cover(false);
       }
     };
     PTH5.queue = [];

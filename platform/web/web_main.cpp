@@ -131,6 +131,19 @@ bool Readable(pt::Engine& e, const pt::GameObject& o) {
     return !hit || InOrUnder(&o, hit);
 }
 
+// 1 to 3 for a heading, else 0.
+int HeadingLevel(const pt::GameObject& o) {
+    const int k = static_cast<int>(o.a11y) - static_cast<int>(pt::A11y::Heading1) + 1;
+    return k >= 1 && k <= 3 ? k : 0;
+}
+
+// The texts under `o` run together: letters on tiles, read as the word they spell.
+void AppendWord(const pt::GameObject& o, std::string& out) {
+    if (!o.activeSelf()) return;
+    if (const pt::Text* t = o.Get<pt::Text>()) out += t->text();
+    for (const auto& ch : o.children) AppendWord(*ch, out);
+}
+
 void MirrorItems(pt::Engine& e, pt::GameObject& o, const pt::GameObject* board, std::vector<pt::GameObject*>& out) {
     if (o.destroyed || !o.activeSelf()) return;
     if (&o == board) {
@@ -141,8 +154,34 @@ void MirrorItems(pt::Engine& e, pt::GameObject& o, const pt::GameObject* board, 
         if (Mirrored(e, o)) out.push_back(&o);
         return;  // its texts are its name
     }
-    if (const pt::Text* t = o.Get<pt::Text>(); t && !t->text().empty() && Readable(e, o)) out.push_back(&o);
+    if (o.a11y == pt::A11y::Word) {
+        if (Readable(e, o)) out.push_back(&o);
+        return;  // its texts are the word
+    }
+    // The screen's title stays under a panel: the page keeps its heading, as the screen
+    // stays drawn under the dim.
+    if (const pt::Text* t = o.Get<pt::Text>();
+        t && !t->text().empty() && (Readable(e, o) || (HeadingLevel(o) == 1 && o.activeInHierarchy())))
+        out.push_back(&o);
     for (const auto& ch : o.children) MirrorItems(e, *ch, board, out);
+}
+
+// A layer over the whole screen that takes every tap while it is up (a panel's dim, a
+// full-screen ad): what is on it is a modal dialog to a screen reader.
+bool TakesEveryTap(pt::Engine& e, const pt::GameObject& o) {
+    const pt::Image* img = o.Get<pt::Image>();
+    const pt::RectTransform* rt = o.rect();
+    if (!img || !img->raycastTarget || !rt) return false;
+    const pt::Rect& r = rt->rect;
+    const pt::Screen& s = e.screen();
+    return r.x <= 0.5f && r.y <= 0.5f && r.x + r.w >= static_cast<float>(s.width) - 0.5f &&
+           r.y + r.h >= static_cast<float>(s.height) - 0.5f;
+}
+
+const pt::GameObject* DialogOf(pt::Engine& e, const pt::GameObject* o) {
+    for (; o; o = o->parent)
+        if (TakesEveryTap(e, *o)) return o;
+    return nullptr;
 }
 
 // A button's name: its own label, else the texts drawn on it.
@@ -193,8 +232,10 @@ void WriteBoard(pt::JsonWriter& j, pt::GameScene& gs, const pt::GameObject& boar
 }
 
 // {"f": focused button, "c": [row, col] of the cursor, "i": items}; an item is a button
-// {"t":"b","id","r","l"}, a text {"t":"t","id","r","l"} or the board {"t":"g","r","p": the
-// prompt line's box,"w": a trace is shown,"cells":[{"r","l","s": 1 traced + 2 revealed}]}.
+// {"t":"b","id","r","l"} ("k": a switch's state, 1 on, 0 off), a text {"t":"t","id","r","l"}
+// ("h": a heading's level) or the board {"t":"g","r","p": the prompt line's box,"w": a
+// trace is shown,"cells":[{"r","l","s": 1 traced + 2 revealed}]}. An item on a dialog has
+// "d": the dialog's path.
 std::string MirrorState(pt::Engine& e) {
     pt::GameScene* gs = pt::GameScene::Inst;
     const pt::GameObject* board = nullptr;
@@ -219,9 +260,19 @@ std::string MirrorState(pt::Engine& e) {
         const pt::Button* button = o->Get<pt::Button>();
         j.BeginObject().Key("t").String(button ? "b" : "t").Key("id").String(PathOf(o));
         WriteBox(j, "r", o->rect()->rect);
-        std::string label = button ? button->label : o->Get<pt::Text>()->text();
+        std::string label;
+        if (button)
+            label = button->label;
+        else if (o->a11y == pt::A11y::Word)
+            AppendWord(*o, label);
+        else
+            label = o->Get<pt::Text>()->text();
         if (label.empty()) AppendTexts(*o, label);
-        j.Key("l").String(label).EndObject();
+        j.Key("l").String(label);
+        if (button && button->checked) j.Key("k").Int(*button->checked ? 1 : 0);
+        if (const int h = HeadingLevel(*o)) j.Key("h").Int(h);
+        if (const pt::GameObject* d = DialogOf(e, o)) j.Key("d").String(PathOf(d));
+        j.EndObject();
     }
     j.EndArray().EndObject();
     return out;

@@ -52,7 +52,7 @@ function register(test, { browser, url, answerOf }) {
     await m.press(/^ANTONYMS/);
     // The dialog's texts, as the mirror shows them: what the live region must have said.
     await m.waitButton('Close');
-    const dialog = await g.page.locator('#pt-mirror p').allTextContents();
+    const dialog = await m.dialogTexts();
     await m.activate('Close');
     let cells = await m.cells();
     expect(cells.length === 25, `${cells.length} cells in the grid`);
@@ -78,7 +78,7 @@ function register(test, { browser, url, answerOf }) {
     }
     await m.activate('Check the word');
     await m.waitButton('NEXT');
-    const panel = await g.page.locator('#pt-mirror p').allTextContents();
+    const panel = await m.dialogTexts();
     await m.activate('NEXT');
     await g.page.getByRole('grid').waitFor({ state: 'attached', timeout: 8000 });
     await g.page.waitForTimeout(300);
@@ -119,7 +119,7 @@ function register(test, { browser, url, answerOf }) {
     }
     await m.activate('Check the word');
     await m.waitButton('NEXT');
-    const panel = await g.page.locator('#pt-mirror p').allTextContents();
+    const panel = await m.dialogTexts();
     expect(panel.includes('two vs. to (listed: two vs. too)'), 'the panel shows ' + JSON.stringify(panel));
     const said = await m.said();
     expect(said.includes('TO, right'), 'the live region said ' + JSON.stringify(said));

@@ -234,11 +234,20 @@ function register(test, { browser, dist }) {
         if (c.shows) {
           await waitFor('the stand-in ad', run.adUp, 5000);
           await g.waitState('the game knowing its ad is up', (x) => x.ad === 'first-interstitial', 3000);
+          // Nothing of the game under the ad can be reached or read.
+          const mirror = () => g.page.evaluate(() => {
+            const m = document.getElementById('pt-mirror');
+            return [m.inert, m.getAttribute('aria-hidden')];
+          });
+          const covered = await mirror();
+          expect(covered[0] === true && covered[1] === 'true', 'the mirror under the ad is ' + JSON.stringify(covered));
           // NEXT under the ad does nothing.
           await run.tapUnder(s.buttons.find((b) => b.path.endsWith('btnNext')));
           await g.page.waitForTimeout(200);
           expect((await g.state()).buttons.some((b) => b.path.endsWith('btnNext')), 'a tap under the ad went to the game');
           await waitFor('the ad to close', async () => !(await run.adUp()), 8000);
+          const back = await mirror();
+          expect(back[0] === false && back[1] === null, 'the mirror after the ad is ' + JSON.stringify(back));
         }
         await run.waitLog('ads: interstitial break done: ' + status);
         const calls = await run.calls();

@@ -8,6 +8,7 @@ mergeInto(LibraryManager.library, {
     els: null,  // key -> element, kept from frame to frame so the focus stays put
     cells: null,
     syncing: false,
+    ids: 0,
     withStr: (s, f) => {
       const p = PT.toC(s);
       f(p);
@@ -107,15 +108,27 @@ mergeInto(LibraryManager.library, {
       const els = PTM.els;
       const seen = {};
       const byId = {};
-      let prev = null;
+      // The last element put in each container: the mirror, or a dialog in it.
+      const last = new Map();
+      const put = (e, parent) => {
+        const prev = last.get(parent) || null;
+        // Reading order is page order; an element moves only when the order changed.
+        if (e.previousSibling !== prev || e.parentNode !== parent) parent.insertBefore(e, prev ? prev.nextSibling : parent.firstChild);
+        last.set(parent, e);
+      };
       st.i.forEach((it) => {
-        const key = it.t === 'g' ? 'g' : it.t + it.id;
+        const key = it.t === 'g' ? 'g' : it.t + (it.h || '') + it.id;
         let e = els[key];
         if (!e) {
           if (it.t === 'g') e = PTM.buildBoard();
           else if (it.t === 'b') {
             e = PTM.button(() => PTM.withStr(it.id, _pt_press_button), () => PTM.withStr(it.id, _pt_focus_button));
-          } else e = PTM.el('p', 'pt-m');
+            // A setting that is on or off is a switch, its state said as well as shown.
+            if (it.k !== undefined) e.setAttribute('role', 'switch');
+          } else {
+            e = PTM.el(it.h ? 'h' + it.h : 'p', 'pt-m');
+            if (it.h) e.id = 'pt-h' + ++PTM.ids;
+          }
           els[key] = e;
         }
         seen[key] = true;
@@ -124,11 +137,25 @@ mergeInto(LibraryManager.library, {
         } else {
           place(e, it.r);
           if (e.textContent !== it.l) e.textContent = it.l;
+          const on = String(!!it.k);
+          if (it.k !== undefined && e.getAttribute('aria-checked') !== on) e.setAttribute('aria-checked', on);
           byId[it.id] = e;
         }
-        // Reading order is page order; an element moves only when the order changed.
-        if (e.previousSibling !== prev || e.parentNode !== root) root.insertBefore(e, prev ? prev.nextSibling : root.firstChild);
-        prev = e;
+        let parent = root;
+        if (it.d) {
+          // A panel or an ad that takes every tap: a modal dialog, named by its heading.
+          const dk = 'd' + it.d;
+          parent = els[dk];
+          if (!parent) {
+            parent = els[dk] = PTM.el('div', '');
+            parent.setAttribute('role', 'dialog');
+            parent.setAttribute('aria-modal', 'true');
+          }
+          if (!seen[dk]) put(parent, root);
+          seen[dk] = true;
+          if (it.h && !parent.hasAttribute('aria-labelledby')) parent.setAttribute('aria-labelledby', e.id);
+        }
+        put(e, parent);
       });
       for (const k of Object.keys(els)) {
         if (!seen[k]) {
@@ -137,6 +164,14 @@ mergeInto(LibraryManager.library, {
         }
       }
       PTM.syncFocus(st, had, byId);
+    },
+    // While a web ad covers the game nothing under it can be reached or read.
+    cover: (on) => {
+      const root = PTM.root;
+      if (!root) return;
+      root.inert = on;
+      if (on) root.setAttribute('aria-hidden', 'true');
+      else root.removeAttribute('aria-hidden');
     },
     // One focus: the page's follows the drawn ring or the board's cursor, when it is on
     // the page itself or in the mirror (never taken from another control).
@@ -164,10 +199,20 @@ mergeInto(LibraryManager.library, {
   ptjs_mirror__deps: ['$PT', '$PTM'],
   ptjs_mirror: function (ptr, len) {
     if (!PTM.root) {
-      PTM.root = document.createElement('div');
-      PTM.root.id = 'pt-mirror';
+      // The page's main landmark (index.html). The title it shows until the first frame
+      // stays (over the frame's own, where the frame draws it) until the browser has
+      // counted it as the largest paint, so the page always has one, then gives way.
+      PTM.root = document.getElementById('pt-mirror');
       PTM.els = {};
-      PT.canvas.parentNode.insertBefore(PTM.root, PT.canvas.nextSibling);
+      const splash = document.getElementById('pt-splash');
+      const gone = () => splash.remove();
+      if ((PerformanceObserver.supportedEntryTypes || []).includes('largest-contentful-paint')) {
+        const o = new PerformanceObserver(() => {
+          o.disconnect();
+          gone();
+        });
+        o.observe({ type: 'largest-contentful-paint', buffered: true });
+      } else requestAnimationFrame(() => requestAnimationFrame(gone));
     }
     PTM.apply(JSON.parse(PT.str(ptr, len)));
   },

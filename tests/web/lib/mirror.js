@@ -53,8 +53,10 @@ class Mirror {
     this.page = page;
   }
 
+  // A button or a switch (a setting that is on or off), by its name.
   button(name) {
-    return this.page.getByRole('button', { name, exact: typeof name === 'string' });
+    const opts = { name, exact: typeof name === 'string' };
+    return this.page.getByRole('button', opts).or(this.page.getByRole('switch', opts));
   }
 
   async waitButton(name, timeout = 8000) {
@@ -70,6 +72,11 @@ class Mirror {
   // The keyboard's: the element takes the focus and Enter presses it.
   async press(name) {
     await (await this.waitButton(name)).press('Enter');
+  }
+
+  // The texts of the dialog that is up (its heading first), in reading order.
+  dialogTexts() {
+    return this.page.locator('#pt-mirror [role=dialog] :is(p, h2, h3)').allTextContents();
   }
 
   said() {
