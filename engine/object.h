@@ -185,7 +185,9 @@ private:
 class ModuleImage final : public Component {
 public:
     int size() const { return size_; }
-    bool Dark(int row, int col) const { return dark_[static_cast<size_t>(row * size_ + col)] != 0; }
+    bool Dark(int row, int col) const {
+        return dark_[static_cast<size_t>(row) * static_cast<size_t>(size_) + static_cast<size_t>(col)] != 0;
+    }
     // size*size flags, row 0 at the top; size 0 draws nothing.
     void Set(int size, std::vector<unsigned char> dark);
     int margin = 4;

@@ -35,6 +35,7 @@ async function main() {
   // The web ad adapter against a stand-in for the AdSense script.
   const adsCleanUp = require('./ads_tests').register(test, { browser, dist });
   require('./access_tests').register(test, { browser, url, answerOf });
+  require('./pack_tests').register(test, { browser, url });
   require('./driver_tests').register(test, { browser, url, native });
 
   await runAll(tests, { filter }).then(({ passed, failed }) => {

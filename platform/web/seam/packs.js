@@ -10,7 +10,7 @@ mergeInto(LibraryManager.library, {
   // Read once at the start; a link followed later (the fragment changes) opens its pack too.
   ptjs_pack_fragment__deps: ['$PT', 'free'],
   ptjs_pack_fragment: function () {
-    const code = () => (/^#pack=/.test(location.hash) ? location.hash.slice(1) : null);
+    const code = () => (/^#pack=/.test(location.hash) ? location.hash : null);
     window.addEventListener('hashchange', () => {
       const c = code();
       if (c === null) return;
