@@ -24,7 +24,7 @@ void Save() {
     ShelfState& s = State();
     if (!s.backend || !s.canSave) return;
     std::string error;
-    if (!s.backend->Write(ShelfText(s.packs), error) && s.log)
+    if (!s.backend->Write(ShelfText(s.packs), error) && s.log != nullptr)
         s.log->Error("cannot save the list of packs to " + s.backend->Describe() + ": " + error);
 }
 

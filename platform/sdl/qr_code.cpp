@@ -19,7 +19,8 @@ std::optional<Platform::QrModules> MakeQrModules(const std::string& text) {
         out.dark.resize(static_cast<size_t>(out.size) * static_cast<size_t>(out.size));
         for (int y = 0; y < out.size; ++y)
             for (int x = 0; x < out.size; ++x)
-                out.dark[static_cast<size_t>(y * out.size + x)] = qr.getModule(x, y) ? 1 : 0;
+                out.dark[static_cast<size_t>(y) * static_cast<size_t>(out.size) + static_cast<size_t>(x)] =
+                    qr.getModule(x, y) ? 1 : 0;
         return out;
     } catch (const std::exception&) {
         return std::nullopt;  // longer than a QR code holds
