@@ -46,6 +46,10 @@ mergeInto(LibraryManager.library, {
       e.maxLength = it.n;
       e.spellcheck = false;
       e.autocomplete = 'off';
+      // The drawn ring follows the page's focus here too.
+      e.addEventListener('focus', () => {
+        if (!PTM.syncing) PTM.withStr(it.id, _pt_focus_button);
+      });
       e.addEventListener('input', () => {
         e.sent = e.value;
         PTM.withStr(it.id, (p) => PTM.withStr(e.value, (v) => _pt_field_value(p, v, lengthBytesUTF8(e.value))));
