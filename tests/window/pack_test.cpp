@@ -80,7 +80,7 @@ int main() {
 #ifdef PT_HAVE_QRCODEGEN
     // A code of about 90 characters: a QR code of version 5 or so, 37 modules a side.
     Expect(d.contains("qr") && d["qr"].get<int>() >= 21 && d["qr"].get<int>() <= 57, "the QR code: " + d.dump());
-    Expect(d["texts"]["PackMaker.txtQr"] == "", "the QR note: " + d["texts"].dump());
+    Expect(d["texts"]["PackMaker.txtQr"].get<std::string>().empty(), "the QR note: " + d["texts"].dump());
 #endif
     return failures ? 1 : 0;
 }
