@@ -11,7 +11,7 @@ set(PT_ENGINE_SOURCES
 # The model: the game types, progress and its codes, packs, and the rules (puzzle/).
 set(PT_MODEL_SOURCES
   core/Daily.cpp core/GameTypes.cpp core/Meanings.cpp core/Progress.cpp core/ProgressCode.cpp core/ProgressTransfer.cpp
-  core/StoreLink.cpp core/Pack.cpp
+  core/StoreLink.cpp core/Pack.cpp core/PackShelf.cpp
   puzzle/Board.cpp puzzle/Level.cpp puzzle/Progression.cpp puzzle/PackPlay.cpp)
 # The screens: the widgets' look, the ads' routing and stand-ins, every screen, the scenes.
 set(PT_SCREEN_SOURCES
@@ -22,7 +22,8 @@ set(PT_SCREEN_SOURCES
   screens/GameScene.cpp screens/Feedback.cpp screens/Lesson.cpp screens/BtnSetup.cpp
   screens/AudioPlay.cpp screens/StartScene.cpp screens/HomeScene.cpp screens/GameFace.cpp
   screens/Notice.cpp screens/Requests.cpp screens/Settings.cpp screens/SettingsProgress.cpp screens/Success.cpp
-  scenes/Scenes.cpp)
+  screens/PackMaker.cpp screens/Packs.cpp
+  scenes/Scenes.cpp scenes/PackScenes.cpp)
 foreach(layer ENGINE MODEL SCREEN)
   list(TRANSFORM PT_${layer}_SOURCES PREPEND ${PT_ROOT}/)
 endforeach()

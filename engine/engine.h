@@ -137,6 +137,11 @@ public:
     // button that can be tapped. Everything else, and those with nothing to press, go to
     // the scene's key handler.
     void KeyPress(const KeyEvent& key);
+    // Text typed or pasted (UTF-8, from the system's text input): it goes to the text box
+    // with the focus, if one has it.
+    void TextInput(const std::string& utf8);
+    // The text box with the keyboard's focus, or null.
+    TextField* focusedField() const { return focus_ ? focus_->Get<TextField>() : nullptr; }
     // The current scene's handler; true when it used the key. Each scene load clears it.
     void SetKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
     // The button with the keyboard focus, or null.

@@ -128,9 +128,33 @@ void Engine::FocusFirstIn(GameObject* panel) {
         if (InChain(o, panel)) return SetFocus(o);
 }
 
+void Engine::TextInput(const std::string& utf8) {
+    if (focus_ && !Reachable(focus_)) SetFocus(nullptr);
+    if (TextField* f = focusedField()) f->Insert(utf8);
+}
+
 void Engine::KeyPress(const KeyEvent& key) {
     keyboardInUse_ = true;
     if (focus_ && !Reachable(focus_)) SetFocus(nullptr);
+    // A text box with the focus takes the editing keys; Tab and Escape still move on.
+    if (TextField* f = focusedField()) {
+        switch (key.key) {
+            case Key::Letter: f->Insert(std::string(1, key.letter)); return;
+            case Key::Space: f->Insert(" "); return;
+            case Key::Backspace: f->Backspace(); return;
+            case Key::Enter:
+                if (f->multiline) {
+                    f->Insert("\n");
+                    return;
+                }
+                return KeyPress({Key::Tab, 0});
+            case Key::Up:
+            case Key::Down:
+            case Key::Left:
+            case Key::Right: return;
+            default: break;
+        }
+    }
     switch (key.key) {
         case Key::Tab:
         case Key::ShiftTab: {

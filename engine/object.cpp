@@ -111,6 +111,79 @@ void LineRenderer::SetWidths(float start, float end) {
     Dirty(this);
 }
 
+namespace {
+// Where the character that ends at `end` starts.
+size_t LastCharStart(const std::string& s, size_t end) {
+    size_t i = end;
+    while (i > 0) {
+        --i;
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) break;
+    }
+    return i;
+}
+// The longest start of s that is at most `max` bytes and ends on a character's edge.
+std::string CutAt(const std::string& s, size_t max) {
+    if (s.size() <= max) return s;
+    size_t n = max;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
+    return s.substr(0, n);
+}
+}  // namespace
+
+void TextField::SetValue(const std::string& v) {
+    std::string clean;
+    clean.reserve(v.size());
+    for (char ch : v) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\r') continue;
+        if (c == '\n' && multiline)
+            clean += '\n';
+        else if (c == '\t' || c == '\n')
+            clean += ' ';
+        else if (c >= 0x20 && c != 0x7F)
+            clean += ch;
+    }
+    clean = CutAt(clean, maxBytes);
+    if (clean == value_) return;
+    value_ = std::move(clean);
+    Show();
+    if (onChange) onChange();
+}
+
+void TextField::Insert(const std::string& utf8) { SetValue(value_ + utf8); }
+
+void TextField::Backspace() {
+    if (!value_.empty()) SetValue(value_.substr(0, LastCharStart(value_, value_.size())));
+}
+
+void TextField::Show() {
+    if (!shown) return;
+    if (value_.empty()) {
+        shown->SetText(placeholder);
+        shown->SetColor(placeholderColor);
+        return;
+    }
+    size_t from = 0;
+    int lines = 0;
+    for (size_t i = value_.size(); i > 0; --i)
+        if (value_[i - 1] == '\n' && ++lines >= visibleLines) {
+            from = i;
+            break;
+        }
+    shown->SetText(value_.substr(from));
+    shown->SetColor(textColor);
+}
+
+void ModuleImage::Set(int size, std::vector<unsigned char> dark) {
+    if (size < 0 || dark.size() != static_cast<size_t>(size) * static_cast<size_t>(size)) {
+        size = 0;
+        dark.clear();
+    }
+    size_ = size;
+    dark_ = std::move(dark);
+    Dirty(this);
+}
+
 GameObject::~GameObject() = default;
 
 void GameObject::SetActive(bool on) {

@@ -185,6 +185,57 @@ private:
     std::vector<Vec3> positions_;
 };
 
+// A box the player types in. Its value is drawn by a Text (`shown`, a child); it takes the
+// keyboard's focus as a button does (a tap, Tab), and typing reaches it through
+// Engine::TextInput and the editing keys. Every change goes to onChange.
+class TextField final : public Component {
+public:
+    const std::string& value() const { return value_; }
+    // The whole value at once (a page's text box, a draft kept across screens).
+    void SetValue(const std::string& v);
+    // Typed or pasted text at the end: control characters are dropped, a line break kept
+    // only in a multi-line box, and the value is cut at maxBytes on a character's edge.
+    void Insert(const std::string& utf8);
+    // The last character goes.
+    void Backspace();
+    size_t maxBytes = 4096;
+    bool multiline = false;
+    // Shown, muted, while the box is empty.
+    std::string placeholder;
+    // What a screen reader calls the box.
+    std::string label;
+    // A long value shows its last lines: where the typing is.
+    int visibleLines = 8;
+    Text* shown = nullptr;
+    Color textColor{255, 255, 255, 255};
+    Color placeholderColor{160, 166, 190, 255};
+    std::function<void()> onChange;
+    // Draws the value (or the placeholder) into `shown`.
+    void Show();
+
+private:
+    std::string value_;
+};
+
+// A picture of square modules, such as a QR code: dark on light, with a light margin
+// `margin` modules wide, drawn as large as fits the rectangle.
+class ModuleImage final : public Component {
+public:
+    int size() const { return size_; }
+    bool Dark(int row, int col) const {
+        return dark_[static_cast<size_t>(row) * static_cast<size_t>(size_) + static_cast<size_t>(col)] != 0;
+    }
+    // size*size flags, row 0 at the top; size 0 draws nothing.
+    void Set(int size, std::vector<unsigned char> dark);
+    int margin = 4;
+    Color darkColor{0, 0, 0, 255};
+    Color lightColor{255, 255, 255, 255};
+
+private:
+    int size_ = 0;
+    std::vector<unsigned char> dark_;
+};
+
 // Places the active children as a grid in creation order: row 0 at the top, left to right.
 class GridLayout final : public Component {
 public:
@@ -226,6 +277,11 @@ public:
     virtual ~FieldVisitor() = default;
     virtual void Object(const char* field, GameObject* obj) = 0;
     virtual void TextField(const char* field, Text* text) = 0;
+    // A box the player types in (the driver shows its value).
+    virtual void InputField(const char* field, pt::TextField* box) {
+        (void)field;
+        (void)box;
+    }
 };
 
 // What a screen reader makes of an object where its drawn parts do not say it: a heading

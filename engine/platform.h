@@ -3,8 +3,10 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/types.h"
 
@@ -122,6 +124,29 @@ public:
     using ClipboardAnswer = std::function<void(std::optional<std::string> text)>;
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual void GetClipboardText(ClipboardAnswer done) = 0;
+
+    // The game's own page ("https://host/path/") where it is one; empty elsewhere. A
+    // pack's link starts with it.
+    virtual std::string PageAddress() { return ""; }
+    // A QR code of `text`, to `done` on the main thread, during the call or after: its
+    // modules, `size` a side, row by row from the top; nothing where none can be made.
+    struct QrModules {
+        int size = 0;
+        std::vector<unsigned char> dark;
+    };
+    using QrAnswer = std::function<void(std::optional<QrModules> code)>;
+    virtual void MakeQr(const std::string& text, QrAnswer done) {
+        (void)text;
+        done(std::nullopt);
+    }
+
+    // Where the packs opened on this device are listed: a store of its own beside the
+    // progress store, set by the front-end (none: the list is not kept).
+    StoreBackend* ShelfStore() { return shelf_.get(); }
+    void SetShelfStore(std::unique_ptr<StoreBackend> s) { shelf_ = std::move(s); }
+
+private:
+    std::unique_ptr<StoreBackend> shelf_;
 };
 
 }  // namespace pt

@@ -110,6 +110,29 @@ std::vector<Rect> MergeAreas(const std::vector<Rect>& areas, float W, float H) {
     }
     return clips;
 }
+// The light square over the whole rectangle, then each row's runs of dark modules as one
+// bar each: a QR code of a long link is some thousands of bars, not tens of thousands.
+void DrawModules(Platform& p, const ModuleImage& m, const Rect& r) {
+    p.FillRoundRect(r, 0, m.lightColor);
+    const int across = m.size() + 2 * m.margin;
+    const float cell = std::min(r.w, r.h) / static_cast<float>(across);
+    const float x0 = r.x + (r.w - cell * static_cast<float>(across)) * 0.5f + cell * static_cast<float>(m.margin);
+    const float top =
+        r.y + r.h - (r.h - cell * static_cast<float>(across)) * 0.5f - cell * static_cast<float>(m.margin);
+    for (int row = 0; row < m.size(); ++row)
+        for (int col = 0; col < m.size();) {
+            if (!m.Dark(row, col)) {
+                ++col;
+                continue;
+            }
+            int end = col;
+            while (end < m.size() && m.Dark(row, end)) ++end;
+            p.FillRoundRect({x0 + cell * static_cast<float>(col), top - cell * static_cast<float>(row + 1),
+                             cell * static_cast<float>(end - col), cell},
+                            0, m.darkColor);
+            col = end;
+        }
+}
 }  // namespace
 
 Rect Engine::VisualBounds(GameObject* o) {
@@ -126,6 +149,7 @@ Rect Engine::VisualBounds(GameObject* o) {
         const Rect sq = Drawing::Square(rt->rect);
         b = Union(b, Grow(sq, widest * sq.w * 0.5f + kSlack));
     }
+    if (auto* m = o->Get<ModuleImage>(); m && rt && m->size() > 0) b = Union(b, Grow(rt->rect, kSlack));
     if (auto* lr = o->Get<LineRenderer>(); lr && lr->positionCount() >= 2) {
         const float ppu = PixelsPerUnit(camera_, screen_);
         const float half = lr->startWidth * ppu * 0.5f + kSlack;
@@ -176,6 +200,7 @@ void Engine::DrawObject(GameObject* o, float ppu) {
             platform_->DrawPolyline(pts.data(), static_cast<int>(pts.size()), p.width * sq.w, p.color);
         }
     }
+    if (auto* m = o->Get<ModuleImage>(); m && rt && m->size() > 0) DrawModules(*platform_, *m, rt->rect);
     if (auto* lr = o->Get<LineRenderer>(); lr && lr->positionCount() >= 2) {
         std::vector<Vec2> pts;
         for (int i = 0; i < lr->positionCount(); ++i)

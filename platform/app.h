@@ -33,9 +33,16 @@ struct AppSetup {
     // a copy refused the lock says so on screen. Null: not that notice (a failed save or
     // a store that cannot be saved to is said on screen whatever this is).
     const char* otherCopyIn = nullptr;
+    // A pack to offer on the first screen: a link's code, or a pack file's text (--pack).
+    std::optional<std::string> packCode;
+    std::optional<std::string> packFile;
     // Sees every log line from the start, the store's own reading included.
     std::function<void(const LogLine&)> logSink;
 };
+
+struct PackOffer;
+// The offer a pack file makes: its pack, or why it is refused (each refused line logged).
+PackOffer OfferFromFile(const std::string& path, Log& log);
 
 class App {
 public:

@@ -292,6 +292,11 @@ bool FileStoreBackend::KeepAside(const std::string& bytes, std::string& where, s
     return true;
 }
 
+std::unique_ptr<StoreBackend> ShelfBeside(const std::string* storePath) {
+    if (!storePath || storePath->empty()) return std::make_unique<MemoryStoreBackend>();
+    return std::make_unique<FileStoreBackend>(*storePath + ".packs");
+}
+
 std::string DefaultStorePath() {
     std::string base;
     if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/') {

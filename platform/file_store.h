@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/platform.h"
@@ -50,6 +51,9 @@ private:
 // The user's data folder for the store: $XDG_DATA_HOME/pairtrace, else ~/.local/share/pairtrace;
 // empty when neither is set.
 std::string DefaultStorePath();
+// The list of packs opened on this device, in a file of its own beside the store's
+// (STORE.packs), or in memory when the store is.
+std::unique_ptr<StoreBackend> ShelfBeside(const std::string* storePath);
 // mkdir -p; false with a message when it cannot.
 bool MakeDirs(const std::string& dir, std::string& error);
 

@@ -123,6 +123,10 @@ const OptionRow kOptionRows[] = {
          if (!o.date) error = "--date needs a date as YYYY-MM-DD from 2000 on, not " + v;
          return o.date.has_value();
      }},
+    {"--pack", nullptr, "FILE", "open a pack file (a title, a kind, a pair a line) on the first screen",
+     [](Options& o, const std::string& v, std::string& error) {
+         return Named(o.pack, v, "--pack needs a file name", error);
+     }},
     {"--window", nullptr, nullptr, "run the script in a real window",
      [](Options& o, const std::string&, std::string&) {
          o.window = true;

@@ -19,6 +19,7 @@ struct Options {
     std::optional<float> dpi;
     std::optional<std::string> ads;  // "off" or "test"
     std::optional<LocalDate> date;  // the player's local date
+    std::optional<std::string> pack;  // a pack file to offer on the first screen
     bool window = false;
     std::optional<std::string> screenshot;
     bool help = false;

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "core/Daily.h"
+#include "core/PackShelf.h"
 #include "core/Progress.h"
+#include "engine/text_util.h"
 
 namespace pt {
 
@@ -12,10 +14,39 @@ std::optional<OpenPack>& Current() {
     static std::optional<OpenPack> pack;
     return pack;
 }
+
+std::optional<PackOffer>& Offered() {
+    static std::optional<PackOffer> offer;
+    return offer;
+}
 }  // namespace
 
 void PackPlay::SetPlaying(std::optional<OpenPack> pack) { Current() = std::move(pack); }
 const OpenPack* PackPlay::Playing() { return Current() ? &*Current() : nullptr; }
+
+void PackPlay::SetOffer(std::optional<PackOffer> offer) { Offered() = std::move(offer); }
+bool PackPlay::HasOffer() { return Offered().has_value(); }
+std::optional<PackOffer> PackPlay::TakeOffer() {
+    std::optional<PackOffer> o = std::move(Offered());
+    Offered().reset();
+    return o;
+}
+
+PackOffer PackPlay::OfferOf(const std::string& linkOrCode) {
+    PackOffer offer;
+    offer.code = PackCodeOf(linkOrCode);
+    PackDecoded d = DecodePack(offer.code);
+    if (d.pack)
+        offer.pack = OpenPack{std::move(*d.pack), d.id, false};
+    else
+        offer.error = d.error;
+    return offer;
+}
+
+void PackPlay::Open(const OpenPack& p, const std::string& code) {
+    if (!p.preview) PackShelf::Remember(code, p.id, p.pack);
+    SetPlaying(p);
+}
 
 std::string PackPlay::Key(std::uint32_t id, const char* what) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -32,6 +63,7 @@ std::int32_t PackPlay::CurrentLevel(const OpenPack& p) {
 bool PackPlay::Finished(const OpenPack& p) { return Progress::GetInt(Key(p.id, "DONE")) != 0; }
 
 bool PackPlay::Solve(const OpenPack& p, double seconds, int hints) {
+    if (p.preview) return true;
     const std::int32_t level = CurrentLevel(p);
     const std::string time = Key(p.id, "SECONDS");
     Progress::SetInt(time, Progress::SaturatingAdd(Progress::GetInt(time),
@@ -55,6 +87,11 @@ std::string PackPlay::Summary(const OpenPack& p) {
     return "pairtrace pack: " + p.pack.title + "\n" + std::to_string(solved) + " of " + std::to_string(count) +
            " solved, " + std::to_string(hints) + (hints == 1 ? " hint" : " hints") + ", time " +
            daily::Clock(Progress::GetInt(Key(p.id, "SECONDS")));
+}
+
+std::string PackPlay::CountLine(const Pack& pack) {
+    const size_t n = pack.levels.size();
+    return std::to_string(n) + (n == 1 ? " PAIR \u00b7 " : " PAIRS \u00b7 ") + ToUpper(PackKindName(pack.kind));
 }
 
 std::string PackPlay::ShortName(PackKind k) {

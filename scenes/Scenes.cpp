@@ -11,6 +11,7 @@
 #include "ads/RewardAds.h"
 #include "core/Daily.h"
 #include "puzzle/PackPlay.h"
+#include "scenes/PackScenes.h"
 #include "screens/BtnSetup.h"
 #include "screens/GameScene.h"
 #include "screens/AudioPlay.h"
@@ -177,6 +178,7 @@ void BuildHome(Engine& e, const GameCatalog& catalog) {
     settings->levelFiles = &catalog.levels;
     hs->canvasSettings = settings->gameObject;
     hs->canvasRequests = requests->gameObject;
+    BuildHomePacks(e, canvas, over, hs);
 }
 
 Prefab CellPrefab() {
@@ -512,6 +514,7 @@ void RegisterGameScenes(Engine& e, const GameCatalog& catalog, SceneHooks hooks)
     e.RegisterScene(kTitleSceneName, BuildTitle);
     e.RegisterScene("HomeScene", [&catalog](Engine& eng) { BuildHome(eng, catalog); });
     e.RegisterScene("GameScene", [&catalog, hooks](Engine& eng) { BuildGame(eng, catalog, hooks); });
+    e.RegisterScene("PackScene", BuildPackScene);
     // A watched video pays through the puzzle screen while one is up.
     AdRouting::SetRewardHandler([] {
         if (!GameScene::Inst) return false;

@@ -512,7 +512,9 @@ void GameScene::CompletePackLevel() {
     if (!panel) return;
     const std::string done =
         "LEVEL " + std::to_string(plan_.level + 1LL) + " OF " + std::to_string(plan_.levelCount) + " DONE";
-    if (finished) {
+    if (p->preview) {
+        panel->SetReward("PREVIEW OF THE FIRST PAIR");
+    } else if (finished) {
         // The pack's end: a summary the student can share back in place of NEXT.
         const std::string summary = PackPlay::Summary(*p);
         panel->SetSummary(summary.substr(summary.find('\n') + 1), summary);

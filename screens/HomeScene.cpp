@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "puzzle/PackPlay.h"
 #include "screens/AudioPlay.h"
+#include "screens/Packs.h"
 #include "screens/Settings.h"
 #include "screens/StartScene.h"
 
@@ -34,6 +35,11 @@ void HomeScene::Start() {
         btnSettings->AddListener([this] {
             ClickSound();
             if (Settings* s = canvasSettings ? canvasSettings->Get<Settings>() : nullptr) s->ShowCanvas();
+        });
+    if (btnPacks)
+        btnPacks->AddListener([this] {
+            ClickSound();
+            if (packs) packs->ShowList();
         });
     ShowProgress();
     listener_ = Progress::AddListener([this](const std::string&) { ShowProgress(); });
@@ -103,6 +109,9 @@ void HomeScene::Fields(FieldVisitor& v) {
     if (btnSettings) v.Object("btnSettings", btnSettings->gameObject);
     v.Object("canvasSettings", canvasSettings);
     v.Object("canvasRequests", canvasRequests);
+    if (btnPacks) v.Object("btnPacks", btnPacks->gameObject);
+    v.Object("canvasPacks", canvasPacks);
+    v.Object("canvasOffer", canvasOffer);
 }
 
 void HomeScene::SelectGameType(std::int32_t type) {

@@ -11,6 +11,8 @@
 
 namespace pt {
 
+class Packs;
+
 class HomeScene final : public Behaviour {
 public:
     // Set in the scene: the table and its buttons with their progress lines, row by row.
@@ -24,6 +26,11 @@ public:
     Button* btnSettings = nullptr;
     GameObject* canvasSettings = nullptr;
     GameObject* canvasRequests = nullptr;  // the settings' messages (a copied code)
+    // The packs opened on this device, and a pack's offer (screens/Packs).
+    Button* btnPacks = nullptr;
+    Packs* packs = nullptr;
+    GameObject* canvasPacks = nullptr;
+    GameObject* canvasOffer = nullptr;
 
     void Awake() override;
     void Start() override;

@@ -81,13 +81,16 @@ void Success::OnNextButton() {
     ClickSound();
     // A pack goes on with its next level; a built-in type until it is finished.
     const OpenPack* pack = PackPlay::Playing();
+    // A maker's preview goes back to the pack screen, draft and all.
+    if (pack && pack->preview) return Engine::Get().LoadScene("PackScene");
     const bool done = pack ? PackPlay::Finished(*pack) : Progress::GetDoneAll(Progress::GameTypeIndex(typeCount));
     Engine::Get().LoadScene(done ? "HomeScene" : "GameScene");
 }
 
 void Success::OnHomeButton() {
     ClickSound();
-    Engine::Get().LoadScene("HomeScene");
+    const OpenPack* pack = PackPlay::Playing();
+    Engine::Get().LoadScene(pack && pack->preview ? "PackScene" : "HomeScene");
 }
 
 void Success::OnShareButton() {

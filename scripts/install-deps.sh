@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 SUDO=""
 [ "$(id -u)" = 0 ] || SUDO=sudo
 packages=(build-essential cmake g++ pkg-config libgtest-dev googletest libbenchmark-dev nlohmann-json3-dev
-          libsdl2-dev libfreetype-dev fonts-dejavu-core)
+          libsdl2-dev libfreetype-dev fonts-dejavu-core libqrcodegencpp-dev)
 if [ "$mode" != play ]; then
     # The package: dpkg-shlibdeps and dpkg-buildflags, rsvg-convert for the icons.
     packages+=(dpkg-dev librsvg2-bin)

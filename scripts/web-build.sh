@@ -55,6 +55,19 @@ for f in "$root"/data/levels/*.meanings; do
   cp "$f" "$stage/"
   meaning_files+=("$(basename "$f")")
 done
+# The QR library (npm's qrcode-generator): fetched by the pack screen when it first draws a
+# code, never in the first visit; the service worker keeps it once it has passed.
+npm_dir=$build/npm
+if [ ! -f "$npm_dir/node_modules/qrcode-generator/dist/qrcode.js" ] || [ "$src/npm/package-lock.json" -nt "$npm_dir/stamp" ]; then
+  mkdir -p "$npm_dir"
+  cp "$src/npm/package.json" "$src/npm/package-lock.json" "$npm_dir/"
+  npm ci --prefix "$npm_dir" --no-audit --no-fund --loglevel=error >&2
+  touch "$npm_dir/stamp"
+fi
+{
+  echo "/* qrcode-generator $(node -p "require('$npm_dir/node_modules/qrcode-generator/package.json').version") (c) 2009 Kazuhiko Arase, MIT licence */"
+  node "$emroot/tools/acorn-optimizer.js" "$npm_dir/node_modules/qrcode-generator/dist/qrcode.js" minifyWhitespace
+} > "$stage/qr.js"
 # The web ad adapter: fetched only on pages with a publisher id, and useless offline.
 minify "$src/h5ads.js" "$stage/h5ads.js"
 # The scripted driver page's program: served alongside, never cached for offline play.

@@ -53,8 +53,12 @@ public:
     void TextField(const char* field, Text* text) override {
         if (text) texts.emplace_back(std::string(cls_) + "." + field, text);
     }
+    void InputField(const char* field, pt::TextField* box) override {
+        if (box) fields.emplace_back(std::string(cls_) + "." + field, box);
+    }
     std::vector<std::pair<std::string, GameObject*>> objects;
     std::vector<std::pair<std::string, Text*>> texts;
+    std::vector<std::pair<std::string, pt::TextField*>> fields;
 
 private:
     const char* cls_;
@@ -235,6 +239,7 @@ const ScriptDriver::Command* ScriptDriver::FindCommand(const std::string& name) 
         {"progress", -1, &ScriptDriver::OnProgress},
         {"pack", 2, &ScriptDriver::OnPack},
         {"clipboard", -1, &ScriptDriver::OnClipboard},
+        {"type", -1, &ScriptDriver::OnType},
         {"dump", 0, &ScriptDriver::OnDump},
     };
     for (const Command& c : kCommands)
@@ -402,6 +407,27 @@ bool ScriptDriver::OnClipboard(const Words& w, std::string&, std::string&) {
     return true;
 }
 
+bool ScriptDriver::OnType(const Words& w, std::string&, std::string& error) {
+    TextField* f = e_.focusedField();
+    if (!f) {
+        error = "no text box has the focus (click one first)";
+        return false;
+    }
+    // The words rejoined with single blanks; \n is a line break and \\ a backslash.
+    std::string text;
+    for (size_t i = 1; i < w.size(); ++i) text += (i > 1 ? " " : "") + w[i];
+    std::string typed;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && (text[i + 1] == 'n' || text[i + 1] == '\\')) {
+            typed += text[++i] == 'n' ? '\n' : '\\';
+            continue;
+        }
+        typed += text[i];
+    }
+    e_.TextInput(typed);
+    return true;
+}
+
 bool ScriptDriver::OnDump(const Words&, std::string& out, std::string&) {
     out += Dump();
     out += '\n';
@@ -465,7 +491,7 @@ bool ScriptDriver::OnPack(const Words& w, std::string& out, std::string& error) 
         }
         // As following its link: the pack's first unsolved level opens.
         daily::SetPlaying(false);
-        PackPlay::SetPlaying(OpenPack{std::move(*d.pack), d.id});
+        PackPlay::Open(OpenPack{std::move(*d.pack), d.id, false}, PackCodeOf(w[2]));
         e_.LoadScene("GameScene");
         if (originFrame_ < 0) originFrame_ = frame_;
         return true;
@@ -521,10 +547,12 @@ void ScriptDriver::DumpControllers(JsonWriter& j, std::string& focus, std::strin
     // A name seen twice keeps its first place and takes the later text.
     std::vector<std::pair<std::string, const std::string*>> texts;
     std::vector<std::string> shown;
+    std::vector<std::pair<std::string, const std::string*>> fields;
     GameObject* focused = e_.focused();
     e_.ForEachBehaviour([&](Behaviour& b) {
         Collector c(b.ClassName());
         b.Fields(c);
+        for (const auto& [name, box] : c.fields) fields.emplace_back(name, &box->value());
         for (const auto& field : c.texts) {
             auto it = std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.first == field.first; });
             if (it != texts.end())
@@ -538,6 +566,10 @@ void ScriptDriver::DumpControllers(JsonWriter& j, std::string& focus, std::strin
         if (std::string(b.ClassName()) == "GameFace" || std::string(b.ClassName()) == "HomeScene")
             for (auto& [name, obj] : c.objects)
                 if (name.find(".canvas") != std::string::npos && obj->activeInHierarchy()) shown.push_back(name);
+        // The pack screen's card of a made pack counts as a panel.
+        if (std::string(b.ClassName()) == "PackMaker")
+            for (auto& [name, obj] : c.objects)
+                if (name == "PackMaker.canvasLink" && obj->activeInHierarchy()) shown.push_back(name);
     });
     if (ads::Network().BannerOnScreen()) shown.emplace_back("banner");
     adShowing = ads::Network().AdShowing();
@@ -547,6 +579,17 @@ void ScriptDriver::DumpControllers(JsonWriter& j, std::string& focus, std::strin
     j.EndObject();
     j.Key("shown");
     Strings(j, shown);
+    // The text boxes' values, and the QR code on screen (its modules a side).
+    if (!fields.empty()) {
+        j.Key("fields").BeginObject();
+        for (const auto& [name, value] : fields) j.Key(name).String(*value);
+        j.EndObject();
+    }
+    for (const auto& root : e_.roots())
+        if (root->activeInHierarchy())
+            if (const ModuleImage* m = root->GetInChildren<ModuleImage>();
+                m && m->size() > 0 && m->gameObject->activeInHierarchy())
+                j.Key("qr").Int(m->size());
 }
 
 void ScriptDriver::DumpBoard(JsonWriter& j) {

@@ -78,6 +78,7 @@ private:
     bool OnSeed(const Words& w, std::string& out, std::string& error);
     bool OnScreen(const Words& w, std::string& out, std::string& error);
     bool OnSet(const Words& w, std::string& out, std::string& error);
+    bool OnType(const Words& w, std::string& out, std::string& error);
     bool OnStart(const Words& w, std::string& out, std::string& error);
     bool OnLoad(const Words& w, std::string& out, std::string& error);
     bool OnPointer(const Words& w, std::string& out, std::string& error);  // click, press, slide

@@ -17,6 +17,7 @@ AppSetup ScriptSetup(const Options& opts) {
     s.seed = opts.seed.value_or(1);
     s.date = opts.date;
     s.ads = opts.ads == "test" ? "test" : "off";  // the options take no other
+    s.packFile = opts.pack;
     return s;
 }
 
@@ -36,6 +37,7 @@ ScriptSession::ScriptSession(const Options& opts, AppSetup setup, std::unique_pt
         headless_ = p.get();
         platform_ = std::move(p);
     }
+    if (!platform_->ShelfStore()) platform_->SetShelfStore(ShelfBeside(opts.store ? &*opts.store : nullptr));
     app_ = std::make_unique<App>(*platform_, catalog_, std::move(setup));
     ScriptPlatform* hp = headless_;
     driver_ = std::make_unique<ScriptDriver>(

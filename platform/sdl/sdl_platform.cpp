@@ -12,6 +12,7 @@
 
 #include <SDL_syswm.h>
 
+#include "platform/sdl/qr_code.h"
 #include "platform/sdl/sdl_probe.h"
 
 namespace pt {
@@ -198,6 +199,8 @@ LocalDate SdlPlatform::Today() {
 void SdlPlatform::OpenURL(const std::string& url) {
     if (SDL_OpenURL(url.c_str()) != 0 && log_) log_->Warning("cannot open " + url + ": " + SDL_GetError());
 }
+
+void SdlPlatform::MakeQr(const std::string& text, QrAnswer done) { done(MakeQrModules(text)); }
 
 void SdlPlatform::SetClipboardText(const std::string& text) {
     if (SDL_SetClipboardText(text.c_str()) != 0 && log_) log_->Warning(std::string("cannot copy: ") + SDL_GetError());

@@ -57,6 +57,7 @@ public:
     StoreBackend& Store() override { return *store_; }
     void SetClipboardText(const std::string& text) override;
     void GetClipboardText(ClipboardAnswer done) override;
+    void MakeQr(const std::string& text, QrAnswer done) override;
 
     // With a script the driver owns time: Now() then reads the engine's clock.
     void FollowEngineClock(const Engine* e) { manualClock_ = e; }

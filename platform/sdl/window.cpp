@@ -38,6 +38,7 @@ AppSetup PlayerSetup(const Options& opts, const SdlPlatform& p) {
     s.ads = opts.ads == "off" ? "off" : "test";  // the options take no other
     // Another copy holds the store: this one says so on screen for as long as it plays.
     s.otherCopyIn = "WINDOW";
+    s.packFile = opts.pack;
     return s;
 }
 
@@ -54,6 +55,9 @@ int PlayInWindow(const Options& opts) {
     if (!platform) return 2;
     SdlPlatform& p = *platform;
     const GameCatalog catalog = opts.levels ? CatalogFromDir(*opts.levels) : BuiltInCatalog();
+    // The packs' list beside the store's file (memory when the store is).
+    const std::string storePath = p.Store().Describe();
+    p.SetShelfStore(ShelfBeside(storePath == "memory" ? nullptr : &storePath));
     App app(p, catalog, PlayerSetup(opts, p));
     Engine& e = app.engine();
     p.SetLog(&e.log());

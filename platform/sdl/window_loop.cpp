@@ -54,7 +54,22 @@ bool WindowLoop::Handle(const SDL_Event& ev) {
     switch (ev.type) {
         case SDL_QUIT: return false;
         case SDL_KEYDOWN:
-            if (KeyEvent k; !scripted_ && KeyFromSdl(ev.key.keysym, k)) e_.KeyPress(k);
+            if (scripted_) break;
+            // A text box takes its letters and blanks as text (SDL_TEXTINPUT, any script
+            // the keyboard types); Ctrl+V pastes into it.
+            if (e_.focusedField() && (ev.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) && ev.key.keysym.sym == SDLK_v) {
+                p_.GetClipboardText([this](std::optional<std::string> text) {
+                    if (text) e_.TextInput(*text);
+                });
+                break;
+            }
+            if (KeyEvent k; KeyFromSdl(ev.key.keysym, k)) {
+                if (e_.focusedField() && (k.key == Key::Letter || k.key == Key::Space)) break;
+                e_.KeyPress(k);
+            }
+            break;
+        case SDL_TEXTINPUT:
+            if (!scripted_) e_.TextInput(ev.text.text);
             break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED ||

@@ -39,6 +39,14 @@ void ptjs_fetch_meanings(int type, const char* name, std::size_t len);
 // The share sheet where there is one; else the clipboard, as ptjs_clipboard_write.
 void ptjs_share(const char* utf8, std::size_t len);
 int ptjs_can_share();
+// The pack screen's QR code: loads the QR library beside the page the first time, then
+// answers through pt_qr(id, size, modules); size 0 when it cannot.
+void ptjs_qr(int id, const char* utf8, std::size_t len);
+// The game's page address (origin and path, no query or fragment), malloc'ed; empty off
+// http(s).
+char* ptjs_page_address();
+// The pack code in the page's fragment ("#pack=CODE"), malloc'ed; null when there is none.
+char* ptjs_pack_fragment();
 // The page's local date, packed as year * 10000 + month * 100 + day.
 int ptjs_today();
 // 1 when the player asked for reduced motion (prefers-reduced-motion).

@@ -30,7 +30,8 @@ self.addEventListener('fetch', (event) => {
     return cache.match(key, { ignoreSearch: req.mode === 'navigate' }).then((hit) => {
       if (hit) return hit;
       // The meanings come after the first visit, when the game first asks: kept as they pass.
-      if (/\.meanings$/.test(url.pathname)) {
+      // So is the pack screen's QR library.
+      if (/\.meanings$/.test(url.pathname) || /\/qr\.js$/.test(url.pathname)) {
         return fetch(req).then((res) => {
           if (res.ok) cache.put(req, res.clone());
           return res;

@@ -3,6 +3,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "engine/text_util.h"
 #include "engine/tween.h"
 #include "platform/app.h"
+#include "puzzle/PackPlay.h"
 #include "platform/json.h"
 #include "platform/levels.h"
 #include "screens/BtnSetup.h"
@@ -27,6 +29,8 @@
 namespace {
 
 constexpr const char* kStoreKey = "pairtrace.store";
+// The packs opened in this browser: a key of their own beside the store's.
+constexpr const char* kShelfKey = "pairtrace.packs";
 
 struct Game {
     pt::GameCatalog catalog = pt::BuiltInCatalog();
@@ -158,6 +162,7 @@ void MirrorItems(pt::Engine& e, pt::GameObject& o, const pt::GameObject* board, 
         if (Readable(e, o)) out.push_back(&o);
         return;  // its texts are the word
     }
+    if (const pt::ModuleImage* m = o.Get<pt::ModuleImage>(); m && m->size() > 0 && Readable(e, o)) out.push_back(&o);
     // The screen's title stays under a panel: the page keeps its heading, as the screen
     // stays drawn under the dim.
     if (const pt::Text* t = o.Get<pt::Text>();
@@ -258,6 +263,21 @@ std::string MirrorState(pt::Engine& e) {
             continue;
         }
         const pt::Button* button = o->Get<pt::Button>();
+        if (const pt::TextField* f = o->Get<pt::TextField>()) {
+            // A text box is a real one in the page: the player types there.
+            j.BeginObject().Key("t").String("f").Key("id").String(PathOf(o));
+            WriteBox(j, "r", o->rect()->rect);
+            j.Key("l").String(f->label).Key("v").String(f->value()).Key("m").Int(f->multiline ? 1 : 0);
+            j.Key("n").Int(static_cast<long long>(f->maxBytes));
+            j.Key("z").Int(f->shown ? std::lround(f->shown->fontSize * e.canvasScale()) : 16).EndObject();
+            continue;
+        }
+        if (o->Get<pt::ModuleImage>()) {
+            j.BeginObject().Key("t").String("t").Key("id").String(PathOf(o));
+            WriteBox(j, "r", o->rect()->rect);
+            j.Key("l").String("QR code of the pack's link").EndObject();
+            continue;
+        }
         j.BeginObject().Key("t").String(button ? "b" : "t").Key("id").String(PathOf(o));
         WriteBox(j, "r", o->rect()->rect);
         std::string label;
@@ -445,6 +465,35 @@ EMSCRIPTEN_KEEPALIVE void pt_board(int action, int row, int col) {
     Schedule();
 }
 
+// The page's text box changed: its twin takes the whole value.
+EMSCRIPTEN_KEEPALIVE void pt_field_value(const char* path, const char* utf8, int len) {
+    if (!game || !utf8 || len < 0) return;
+    if (pt::GameObject* o = FindMirrored(*game->engine, path))
+        if (pt::TextField* f = o->Get<pt::TextField>()) f->SetValue(std::string(utf8, static_cast<size_t>(len)));
+    Schedule();
+}
+
+// A pack link followed while the page is open (the fragment changed): its card on home.
+EMSCRIPTEN_KEEPALIVE void pt_open_pack(const char* utf8, int len) {
+    if (!game || !utf8 || len < 0) return;
+    pt::PackPlay::SetOffer(pt::PackPlay::OfferOf(std::string(utf8, static_cast<size_t>(len))));
+    game->engine->LoadScene("HomeScene");
+    Schedule();
+}
+
+// The page's QR code of a text: `size` modules a side, one byte each (0 light), or size 0.
+EMSCRIPTEN_KEEPALIVE void pt_qr(int id, int size, const unsigned char* modules) {
+    if (!game) return;
+    pt::Platform::QrAnswer done = game->platform.TakeQrAnswer(id);
+    if (!done) return;
+    std::optional<pt::Platform::QrModules> code;
+    if (size > 0 && size <= 177 && modules) {
+        code = pt::Platform::QrModules{size, std::vector<unsigned char>(modules, modules + size * size)};
+    }
+    done(std::move(code));
+    Schedule();
+}
+
 // The page's answer to a clipboard read (len < 0: no text); the reader runs as a post.
 EMSCRIPTEN_KEEPALIVE void pt_clipboard_text(int id, const char* utf8, int len) {
     if (!game) return;
@@ -524,6 +573,12 @@ int main() {
         const std::string& name = game->catalog.meanings[static_cast<size_t>(type)].name;
         ptjs_fetch_meanings(type, name.data(), name.size());
     };
+    // A pack's link: the code in the fragment, which no server is sent.
+    if (char* code = ptjs_pack_fragment()) {
+        setup.packCode = code;
+        std::free(code);
+    }
+    game->platform.SetShelfStore(std::make_unique<pt::LocalStorageBackend>(kShelfKey));
     game->app = new pt::App(game->platform, game->catalog, std::move(setup));
     game->engine = &game->app->engine();
     game->app->ShowFirstScreen();

@@ -115,6 +115,29 @@ void WebPlatform::GetClipboardText(ClipboardAnswer done) {
     ptjs_clipboard_read(id);
 }
 
+std::string WebPlatform::PageAddress() {
+    char* p = ptjs_page_address();
+    std::string out = p ? p : "";
+    std::free(p);
+    return out;
+}
+
+void WebPlatform::MakeQr(const std::string& text, QrAnswer done) {
+    const int id = nextQr_++;
+    qrAsks_.emplace_back(id, std::move(done));
+    ptjs_qr(id, text.data(), text.size());
+}
+
+Platform::QrAnswer WebPlatform::TakeQrAnswer(int id) {
+    for (auto it = qrAsks_.begin(); it != qrAsks_.end(); ++it)
+        if (it->first == id) {
+            QrAnswer done = std::move(it->second);
+            qrAsks_.erase(it);
+            return done;
+        }
+    return {};
+}
+
 Platform::ClipboardAnswer WebPlatform::TakeClipboardAnswer(int id) {
     for (auto it = clipboardReads_.begin(); it != clipboardReads_.end(); ++it)
         if (it->first == id) {

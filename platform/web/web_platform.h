@@ -56,6 +56,10 @@ public:
     void GetClipboardText(ClipboardAnswer done) override;
     // The waiting reader of answer `id` (empty when there is none), no longer waiting.
     ClipboardAnswer TakeClipboardAnswer(int id);
+    std::string PageAddress() override;
+    // The page makes the code (seam/packs.js) and answers through pt_qr with this id.
+    void MakeQr(const std::string& text, QrAnswer done) override;
+    QrAnswer TakeQrAnswer(int id);
 
 private:
     LocalStorageBackend store_;
@@ -63,6 +67,8 @@ private:
     // Readers waiting for the page's answer, by id (rarely more than one).
     std::vector<std::pair<int, ClipboardAnswer>> clipboardReads_;
     int nextClipboardRead_ = 1;
+    std::vector<std::pair<int, QrAnswer>> qrAsks_;
+    int nextQr_ = 1;
 };
 
 }  // namespace pt

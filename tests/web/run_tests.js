@@ -37,6 +37,7 @@ async function main() {
   require('./access_tests').register(test, { browser, url, answerOf });
   require('./layout_tests').register(test, { browser, url });
   require('./a11y_tests').register(test, { browser, url });
+  require('./pack_tests').register(test, { browser, url });
   require('./driver_tests').register(test, { browser, url, native });
 
   await runAll(tests, { filter }).then(({ passed, failed }) => {

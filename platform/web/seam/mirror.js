@@ -38,6 +38,25 @@ mergeInto(LibraryManager.library, {
       });
       return b;
     },
+    // A real text box over its drawn twin, seen and typed in (paste, selection and the
+    // system's keyboard work as anywhere): each change goes to the game whole.
+    field: (it) => {
+      const e = document.createElement(it.m ? 'textarea' : 'input');
+      e.className = 'pt-f';
+      e.setAttribute('aria-label', it.l);
+      e.maxLength = it.n;
+      e.spellcheck = false;
+      e.autocomplete = 'off';
+      // The drawn ring follows the page's focus here too.
+      e.addEventListener('focus', () => {
+        if (!PTM.syncing) PTM.withStr(it.id, _pt_focus_button);
+      });
+      e.addEventListener('input', () => {
+        e.sent = e.value;
+        PTM.withStr(it.id, (p) => PTM.withStr(e.value, (v) => _pt_field_value(p, v, lengthBytesUTF8(e.value))));
+      });
+      return e;
+    },
     buildBoard: () => {
       const wrap = PTM.el('div', '');
       const grid = PTM.el('div', '');
@@ -121,6 +140,7 @@ mergeInto(LibraryManager.library, {
         let e = els[key];
         if (!e) {
           if (it.t === 'g') e = PTM.buildBoard();
+          else if (it.t === 'f') e = PTM.field(it);
           else if (it.t === 'b') {
             e = PTM.button(() => PTM.withStr(it.id, _pt_press_button), () => PTM.withStr(it.id, _pt_focus_button));
             // A setting that is on or off is a switch, its state said as well as shown.
@@ -134,6 +154,14 @@ mergeInto(LibraryManager.library, {
         seen[key] = true;
         if (it.t === 'g') {
           PTM.placeBoard(st, it, e, place, byId);
+        } else if (it.t === 'f') {
+          place(e, it.r);
+          e.style.fontSize = `${(it.z * sy).toFixed(1)}px`;
+          // The page's box is the one typed in: the game's value reaches it only when it
+          // differs from what the box last sent (a draft brought back, a paste button).
+          if (e.value !== it.v && e.sent !== it.v) e.value = it.v;
+          e.sent = it.v;
+          byId[it.id] = e;
         } else {
           place(e, it.r);
           if (e.textContent !== it.l) e.textContent = it.l;

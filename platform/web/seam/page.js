@@ -75,7 +75,9 @@ mergeInto(LibraryManager.library, {
   ptjs_share: function (ptr, len) {
     // The game's own address goes with the text, so a friend can open it.
     const here = /^https?:$/.test(location.protocol) ? location.origin + location.pathname : '';
-    const text = PT.str(ptr, len) + (here ? '\n' + here : '');
+    const shared = PT.str(ptr, len);
+    // A pack's link already starts with it.
+    const text = shared + (here && shared.indexOf(here) < 0 ? '\n' + here : '');
     if (navigator.share) {
       navigator.share({ text }).catch(() => {});
     } else {
