@@ -4,6 +4,8 @@
 'use strict';
 const CACHE = 'pairtrace-@BUILD@';
 const FILES = @FILES@;
+// Never fetched by the worker itself: kept when the page or the browser first asks.
+const LATER = @LATER@;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
@@ -29,8 +31,9 @@ self.addEventListener('fetch', (event) => {
     const key = req.mode === 'navigate' ? './' : req;
     return cache.match(key, { ignoreSearch: req.mode === 'navigate' }).then((hit) => {
       if (hit) return hit;
-      // The meanings come after the first visit, when the game first asks: kept as they pass.
-      if (/\.meanings$/.test(url.pathname)) {
+      // The meanings (when the game first asks) and the home-screen icons (when the browser
+      // offers to install): kept as they pass.
+      if (LATER.some((f) => url.pathname.endsWith('/' + f))) {
         return fetch(req).then((res) => {
           if (res.ok) cache.put(req, res.clone());
           return res;
