@@ -34,7 +34,7 @@ struct AppSetup {
     // a store that cannot be saved to is said on screen whatever this is).
     const char* otherCopyIn = nullptr;
     // Sees every log line from the start, the store's own reading included.
-    std::function<void(const LogLine&)> logSink;
+    Callback<void(const LogLine&)> logSink;
 };
 
 class App {
