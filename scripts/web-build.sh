@@ -22,7 +22,7 @@ fi
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j"${PAIRTRACE_JOBS:-8}"
 
 # The icons change only with their script.
 icons=$build/icons
