@@ -51,16 +51,12 @@ public:
         Reset();
         return *this;
     }
-    // The analyzer loses a heap target once its pointer is stored in buf_ and freed through
-    // manage_; Reset frees it (the Callback tests run under ASan's leak check).
-    ~Callback() { Reset(); }  // NOLINT(clang-analyzer-cplusplus.NewDeleteLeaks)
+    ~Callback() { Reset(); }
 
     explicit operator bool() const { return call_ != nullptr; }
     friend bool operator==(const Callback& c, std::nullptr_t) { return !c; }
 
-    R operator()(Args... args) const {
-        return call_(const_cast<void*>(static_cast<const void*>(buf_)), std::forward<Args>(args)...);
-    }
+    R operator()(Args... args) const { return call_(Target(), std::forward<Args>(args)...); }
 
 private:
     enum class Op { Copy, Move, Destroy };
@@ -89,24 +85,24 @@ private:
                 }
             };
         } else {
-            // Too big or too delicate to move as bytes: the buffer holds a pointer to it.
-            *reinterpret_cast<T**>(buf_) = new T(std::forward<F>(f));
-            call_ = [](void* p, Args&&... a) -> R { return (**static_cast<T**>(p))(std::forward<Args>(a)...); };
+            // Too big or too delicate to move as bytes: on the heap, moved by its pointer.
+            heap_ = new T(std::forward<F>(f));
+            call_ = [](void* p, Args&&... a) -> R { return (*static_cast<T*>(p))(std::forward<Args>(a)...); };
             manage_ = [](Op op, void* to, void* from) {
-                T** src = static_cast<T**>(from);
                 if (op == Op::Copy) {
-                    *static_cast<T**>(to) = new T(**src);
-                } else if (op == Op::Move) {
-                    *static_cast<T**>(to) = *src;
-                } else {
-                    delete *src;
+                    *static_cast<void**>(to) = new T(*static_cast<T*>(from));
+                } else if (op == Op::Destroy) {
+                    delete static_cast<T*>(from);
                 }
             };
         }
     }
+    void* Target() const { return heap_ ? heap_ : const_cast<void*>(static_cast<const void*>(buf_)); }
     void CopyFrom(const Callback& o) {
-        if (o.manage_) {
-            o.manage_(Op::Copy, buf_, const_cast<void*>(static_cast<const void*>(o.buf_)));
+        if (o.heap_) {
+            o.manage_(Op::Copy, &heap_, o.heap_);
+        } else if (o.manage_) {
+            o.manage_(Op::Copy, buf_, o.Target());
         } else {
             std::memcpy(buf_, o.buf_, kInline);
         }
@@ -114,7 +110,10 @@ private:
         manage_ = o.manage_;
     }
     void MoveFrom(Callback& o) noexcept {
-        if (o.manage_) {
+        if (o.heap_) {
+            heap_ = o.heap_;
+            o.heap_ = nullptr;
+        } else if (o.manage_) {
             o.manage_(Op::Move, buf_, o.buf_);
         } else {
             std::memcpy(buf_, o.buf_, kInline);
@@ -124,13 +123,19 @@ private:
         o.call_ = nullptr;
         o.manage_ = nullptr;
     }
+    // The analyzer does not follow the free through manage_ (tests/unit/lean_test.cpp counts
+    // every copy of a heap target made and destroyed).
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     void Reset() {
-        if (manage_) manage_(Op::Destroy, nullptr, buf_);
+        if (manage_) manage_(Op::Destroy, nullptr, Target());
+        heap_ = nullptr;
         call_ = nullptr;
         manage_ = nullptr;
     }
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
     alignas(void*) unsigned char buf_[kInline]{};
+    void* heap_ = nullptr;  // the target, when it does not live in buf_
     Call call_ = nullptr;
     Manage manage_ = nullptr;
 };

@@ -51,7 +51,8 @@ void CheckOwnership(MakeTarget make, const char* what) {
         EXPECT_EQ(c(1), 101);
         b = c;
         EXPECT_EQ(b(0), 100);
-        b = b;  // NOLINT(misc-redundant-expression): assignment to itself keeps the target
+        Callback<int(int)>& self = b;
+        b = self;  // assignment to itself keeps the target
         EXPECT_EQ(b(0), 100);
         c = nullptr;
         EXPECT_FALSE(static_cast<bool>(c));
