@@ -10,13 +10,13 @@
 namespace pt {
 
 namespace {
-std::function<bool()>& RewardHandler() {
-    static std::function<bool()> handler;
+Callback<bool()>& RewardHandler() {
+    static Callback<bool()> handler;
     return handler;
 }
 }  // namespace
 
-void AdRouting::SetRewardHandler(std::function<bool()> handler) { RewardHandler() = std::move(handler); }
+void AdRouting::SetRewardHandler(Callback<bool()> handler) { RewardHandler() = std::move(handler); }
 
 void AdRouting::CallReward() {
     RewardAds* second = RewardAds::Inst;

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "engine/callback.h"
+
 namespace pt {
 
 class AdRouting {
@@ -19,7 +21,7 @@ public:
     static void RewardSuccess();
     static void RewardFail();
     // Who pays a reward while a puzzle screen is up; returns false when it could not.
-    static void SetRewardHandler(std::function<bool()> handler);
+    static void SetRewardHandler(Callback<bool()> handler);
 
     // Interstitials: request the slots that are not loaded; show the first loaded one.
     static void CreateAds();

@@ -28,7 +28,7 @@ void AdmobBanner::LoadAndHideBanner() {
 void AdmobBanner::CreateBanner() {
     if (bannerView) bannerView->Destroy();
     bannerView = ads::Network().first().CreateBannerView(kAdUnitId, ads::AdSize::SmartBanner, ads::AdPosition::Bottom);
-    auto post = [](std::function<void()> f) { Engine::Get().Post(std::move(f)); };
+    auto post = [](Callback<void()> f) { Engine::Get().Post(std::move(f)); };
     bannerView->OnAdLoaded.Subscribe([this, post] { post([this] { HandleOnAdLoaded(); }); });
     bannerView->OnAdFailedToLoad.Subscribe(
         [this, post](std::string m) { post([this, m] { HandleOnAdFailedToLoad(m); }); });

@@ -21,7 +21,7 @@ void AdmobRewardAds::Start() { CreateAndLoad(); }
 void AdmobRewardAds::CreateAndLoad() {
     rewardedAd = ads::Network().first().CreateRewardedAd(kAdUnitId);
     // The SDK may raise events on its own thread: every handler runs on the main loop.
-    auto post = [](std::function<void()> f) { Engine::Get().Post(std::move(f)); };
+    auto post = [](Callback<void()> f) { Engine::Get().Post(std::move(f)); };
     rewardedAd->OnAdLoaded.Subscribe([this, post] { post([this] { HandleRewardedAdLoaded(); }); });
     rewardedAd->OnAdFailedToLoad.Subscribe(
         [this, post](std::string m) { post([this, m] { HandleRewardedAdFailedToLoad(m); }); });

@@ -33,7 +33,7 @@ void InterAdsDouble::LoadInterstitial(int n) {
     if (slot) slot->Destroy();
     slot = ads::Network().first().CreateInterstitialAd(adUnitIds[static_cast<size_t>(n)]);
     // Raised on the SDK's thread; the holder's own events are raised on the main loop.
-    auto post = [](std::function<void()> f) { Engine::Get().Post(std::move(f)); };
+    auto post = [](Callback<void()> f) { Engine::Get().Post(std::move(f)); };
     slot->OnAdLoaded.Subscribe([this, post] { post([this] { HandleInterstitialLoaded(); }); });
     slot->OnAdFailedToLoad.Subscribe(
         [this, post](std::string m) { post([this, m] { HandleInterstitialFailedToLoad(m); }); });

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/callback.h"
+
 namespace pt::ads {
 
 template <class... Args>
 class Event {
 public:
-    void Subscribe(std::function<void(Args...)> f) {
+    void Subscribe(Callback<void(Args...)> f) {
         std::lock_guard<std::mutex> lock(m_);
         handlers_.push_back(std::move(f));
     }
     void Raise(Args... args) {
-        std::vector<std::function<void(Args...)>> hs;
+        std::vector<Callback<void(Args...)>> hs;
         {
             std::lock_guard<std::mutex> lock(m_);
             hs = handlers_;
@@ -27,7 +29,7 @@ public:
 
 private:
     std::mutex m_;
-    std::vector<std::function<void(Args...)>> handlers_;
+    std::vector<Callback<void(Args...)>> handlers_;
 };
 
 // ---- the first SDK: banner, interstitial and rewarded formats ----
@@ -94,9 +96,9 @@ public:
 class FirstSdk {
 public:
     virtual ~FirstSdk() = default;
-    virtual void Initialize(std::function<void(InitializationStatus)> onComplete) = 0;
+    virtual void Initialize(Callback<void(InitializationStatus)> onComplete) = 0;
     // Runs the action on the engine's main loop during a later frame.
-    virtual void RunOnMainThread(std::function<void()> action) = 0;
+    virtual void RunOnMainThread(Callback<void()> action) = 0;
     virtual std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) = 0;
     virtual std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& adUnitId) = 0;
     virtual std::shared_ptr<BannerView> CreateBannerView(const std::string& adUnitId, AdSize size,

@@ -157,23 +157,26 @@ def main():
         "`/usr/bin/time -f %M`; peer: headless `--screenshot`")
     web = "bench/web_size.*" if "web_download_gzip_kb" in res else "not measured: bench/web_size.* did not run"
     row("Browser: first visit download, gzip", g("web_download_gzip_kb"), None, "≤ 64 KB", "KB",
-        le(g("web_download_gzip_kb"), 64), web + "; every body the page and its service worker fetch, gzip -9")
+        le(g("web_download_gzip_kb"), 64), web + "; every body the page and its service worker fetch before the "
+        "game is ready, gzip -9 (the same files and figure as tests/web/size_guard.js)")
     row("Browser: first visit download, Brotli", g("web_download_brotli_kb"), None, "≤ 52 KB", "KB",
         le(g("web_download_brotli_kb"), 52), web + "; the same bodies, Brotli quality 11")
     later = g("web_later_gzip_kb")
-    row("Browser: the meanings, fetched a type at a time when its first level opens", later, None, "—", "KB", None,
-        web + "; not part of the first visit; all three types' files, gzip -9 (Brotli: %s)" %
-        fmt(g("web_later_brotli_kb"), "KB"))
+    row("Browser: kept as they pass, not in the first visit: the meanings, the 512-pixel icons", later, None, "—",
+        "KB", None, web + "; each type's meanings when its first level opens, the home-screen icons when the "
+        "browser offers to install; gzip -9 (Brotli: %s)" % fmt(g("web_later_brotli_kb"), "KB"))
     runs = g("web_first_frame_runs")
-    row("Browser: navigation to the first drawn frame", g("web_first_frame_ms"), None, "median ≤ 60 ms", "ms",
-        le(g("web_first_frame_ms"), 60), web + "; median over %s fresh visits, localhost, headless Chromium" %
-        ("—" if runs is None else "%d" % runs))
+    inline = g("web_inline_first_frame_ms")
+    row("Browser: navigation to the first drawn frame", g("web_first_frame_ms"), inline, "median ≤ 60 ms", "ms",
+        le(g("web_first_frame_ms"), 60), web + "; median over %s fresh visits, localhost, headless Chromium; "
+        "peer column: a page whose one inline script draws on a canvas, visited in turn in the same run "
+        "(bench/fixtures/inline_canvas)" % ("—" if runs is None else "%d" % runs))
     hp = g("web_move_handled_p95_ms")
-    row("Browser: pointer move on the board to the end of the frame that draws it", g("web_move_frame_p95_ms"),
-        None, "p95 ≤ 16.7 ms", "ms", le(g("web_move_frame_p95_ms"), 16.7),
-        web + "; `performance.measure` from the event's time, %s drawn moves of a traced level; from the "
-        "moment the page is handed the event: p95 %s" % (
-            "—" if g("web_move_frames") is None else "%d" % g("web_move_frames"), fmt(hp, "ms")))
+    row("Browser: pointer move on the board, from the page's handling of the event to the end of the frame "
+        "that draws it", hp, None, "p95 ≤ 8 ms", "ms", le(hp, 8),
+        web + "; `performance.measure` from the moment the page is handed the event, %s drawn moves of a traced "
+        "level; from the event's own time stamp (the headless browser's input path included): p95 %s" % (
+            "—" if g("web_move_frames") is None else "%d" % g("web_move_frames"), fmt(g("web_move_frame_p95_ms"), "ms")))
     wcpu, wframes = g("web_idle_cpu_pct"), g("web_idle_frames")
     row("Browser: idle puzzle screen, mirror and focus ring shown: main-thread CPU", wcpu, None, "< 1 %, no frame", "%",
         None if wcpu is None else (wcpu < 1 and wframes == 0),

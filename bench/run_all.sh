@@ -52,6 +52,8 @@ sh "$root/bench/diagnose.sh" >>"$out/results.txt" || echo "diagnose failed" >&2
 
 for w in "$root"/bench/web_size.*; do
     [ -f "$w" ] || continue
+    # web_size.sh builds and then runs web_size.js: the script alone would measure twice.
+    case $w in *.js) [ -f "$root/bench/web_size.sh" ] && continue ;; esac
     echo "== browser ($w)" >&2
     case $w in
         *.sh) bash "$w" >>"$out/results.txt" || echo "web_size failed" >&2 ;;

@@ -1,6 +1,8 @@
 // What a first visit to the browser game downloads, raw, gzip- and Brotli-compressed; how
-// long it takes from navigation to the first drawn frame; and how soon a finger's move on
-// the board is drawn, on a phone-like headless Chromium against a server on 127.0.0.1.
+// long it takes from navigation to the first drawn frame, beside a page whose one inline
+// script draws on a canvas (bench/fixtures/inline_canvas), visited in turn; and how soon a
+// finger's move on the board is drawn, on a phone-like headless Chromium against a server
+// on 127.0.0.1.
 //   node bench/web_size.js [DIST_DIR] [--runs N]      (bench/web_size.sh builds first)
 // Bytes are what the server sent with status 200, the service worker's fill included
 // (revalidations answered 304 cost no body). The gzip figure compresses each of those
@@ -21,6 +23,9 @@ const server = require(path.join(WEB_TESTS, 'lib/server'));
 const { launch, PHONE } = require(path.join(WEB_TESTS, 'lib/browser'));
 const { GamePage, findChain, answerOf } = require(path.join(WEB_TESTS, 'lib/harness'));
 const { wakeCounter } = require(path.join(WEB_TESTS, 'lib/mirror'));
+const guard = require(path.join(WEB_TESTS, 'size_guard'));
+// The floor beside our first frame: a page with one inline script drawing on a canvas.
+const INLINE_PAGE = path.join(__dirname, 'fixtures/inline_canvas');
 
 const args = process.argv.slice(2);
 const runsAt = args.indexOf('--runs');
@@ -32,10 +37,24 @@ const GOAL_BROTLI = 52 * 1024;
 
 // A file's size as a host serving compressed files sends it: gzip -9 and Brotli 11.
 function compressedSizes(bytes) {
-  return [zlib.gzipSync(bytes, { level: 9 }).length,
-          zlib.brotliCompressSync(bytes, {
-            params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
-          }).length];
+  const c = guard.compressedSizes(bytes);
+  return [c.gzip, c.brotli];
+}
+
+// Navigation to the page's 'pairtrace-first-frame' mark, in a fresh profile.
+async function firstFrameOf(browser, url, log) {
+  const context = await browser.newContext(PHONE);
+  try {
+    const page = await context.newPage();
+    if (log) log.length = 0;
+    await page.goto(url);
+    await page.waitForFunction(() => performance.getEntriesByName('pairtrace-first-frame').length > 0, null,
+                               { timeout: 20000 });
+    return { at: await page.evaluate(() => performance.getEntriesByName('pairtrace-first-frame')[0].startTime), page, context };
+  } catch (e) {
+    await context.close();
+    throw e;
+  }
 }
 
 function percentile(xs, p) {
@@ -135,30 +154,33 @@ async function main() {
   let moves = [];
   let handled = [];
   let idle = null;
+  const inline = await server.start(INLINE_PAGE);
+  const inlineFrame = [];
   try {
+    // Ours and the inline page in turn, each visit in a fresh profile: nothing cached.
     for (let i = 0; i < runs; i++) {
-      const context = await browser.newContext(PHONE);  // a fresh profile: nothing cached
-      const page = await context.newPage();
-      srv.log.length = 0;
-      await page.goto(srv.url);
-      await page.waitForFunction(() => performance.getEntriesByName('pairtrace-first-frame').length > 0, null,
-                                 { timeout: 20000 });
-      firstFrame.push(await page.evaluate(() => performance.getEntriesByName('pairtrace-first-frame')[0].startTime));
+      const ours = await firstFrameOf(browser, srv.url, srv.log);
+      firstFrame.push(ours.at);
       if (!downloads) {
         // Let the service worker finish filling its cache: that is part of a first visit too.
+        const page = ours.page;
         await page.evaluate(() => navigator.serviceWorker.ready);
         await page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('pairtrace-')), null,
                                    { timeout: 20000 });
         await page.waitForTimeout(500);
         downloads = srv.log.filter((r) => r.status === 200);
       }
-      await context.close();
+      await ours.context.close();
+      const floor = await firstFrameOf(browser, inline.url, null);
+      inlineFrame.push(floor.at);
+      await floor.context.close();
     }
     [moves, handled] = await tracedLevel(browser, srv.url);
     idle = await measureIdle(browser, srv.url);
   } finally {
     await browser.close();
     await srv.close();
+    await inline.close();
   }
 
   let raw = 0;
@@ -174,9 +196,11 @@ async function main() {
     br += b;
     rows.push([r.path, r.bytes, g, b]);
   }
-  // Fetched after the first visit: each type's meanings, when a level of that type first opens.
+  // Kept by the service worker only as they pass (sw.js's LATER): each type's meanings when a
+  // level of it first opens, the home-screen icons when the browser offers to install.
   const later = { raw: 0, gz: 0, br: 0, files: [] };
-  for (const f of fs.readdirSync(dist).filter((n) => n.endsWith('.meanings')).sort()) {
+  const expected = guard.firstVisit(dist);
+  for (const f of expected.later) {
     const bytes = fs.readFileSync(path.join(dist, f));
     const [g, b] = compressedSizes(bytes);
     later.raw += bytes.length;
@@ -184,6 +208,11 @@ async function main() {
     later.br += b;
     later.files.push(f);
   }
+  // The size guard counts the same files without a browser: say where the two part.
+  const fetched = new Set(rows.map((r) => (r[0].endsWith('/') ? 'index.html' : r[0].replace(/^\//, ''))));
+  const counted = new Set(expected.files.map((f) => f.name));
+  const onlyFetched = [...fetched].filter((f) => !counted.has(f));
+  const onlyCounted = [...counted].filter((f) => !fetched.has(f));
   const pad = (s, n) => String(s).padStart(n);
   const kib = (n) => (n / 1024).toFixed(1);
   console.log('first visit downloads (HTTP 200 bodies):');
@@ -191,11 +220,18 @@ async function main() {
   console.log(`total: ${raw} B raw (${kib(raw)} KiB), ${gz} B gzip (${kib(gz)} KiB), ${br} B brotli (${kib(br)} KiB); ` +
               `goals: at most ${GOAL_GZIP / 1024} KiB gzip ${gz <= GOAL_GZIP ? 'met' : 'NOT met'}, ` +
               `at most ${GOAL_BROTLI / 1024} KiB brotli ${br <= GOAL_BROTLI ? 'met' : 'NOT met'}`);
-  console.log(`later, a type at a time when its first level opens: ${later.files.join(', ')}: ${later.raw} B raw, ` +
+  console.log(`size guard (tests/web/size_guard.js): ${expected.total.gzip} B gzip, ${expected.total.brotli} B brotli` +
+              (onlyFetched.length || onlyCounted.length
+                ? `; fetched but not counted: ${onlyFetched.join(' ') || '-'}; counted but not fetched: ${onlyCounted.join(' ') || '-'}`
+                : '; the same files as fetched'));
+  console.log(`later, kept as they pass: ${later.files.join(', ')}: ${later.raw} B raw, ` +
               `${later.gz} B gzip (${kib(later.gz)} KiB), ${later.br} B brotli (${kib(later.br)} KiB) for all of them`);
   console.log(`first frame after navigation: median ${median(firstFrame).toFixed(1)} ms over ${runs} fresh visits ` +
               `(min ${Math.min(...firstFrame).toFixed(1)}, max ${Math.max(...firstFrame).toFixed(1)}); localhost, ` +
               `headless Chromium, phone emulation`);
+  const ratio = median(firstFrame) / median(inlineFrame);
+  console.log(`the inline-canvas page in the same run: median ${median(inlineFrame).toFixed(1)} ms (min ` +
+              `${Math.min(...inlineFrame).toFixed(1)}, max ${Math.max(...inlineFrame).toFixed(1)}); ours is ${ratio.toFixed(2)}x`);
   console.log(`a move on the board to the end of the frame that draws it: p95 ${percentile(moves, 95).toFixed(1)} ms, ` +
               `median ${median(moves).toFixed(1)} ms, max ${Math.max(...moves).toFixed(1)} ms over ${moves.length} ` +
               'drawn moves of a traced level');
@@ -209,6 +245,8 @@ async function main() {
   console.log(`RESULT web_later_brotli_kb ${kib(later.br)}`);
   console.log(`RESULT web_first_frame_ms ${median(firstFrame).toFixed(1)}`);
   console.log(`RESULT web_first_frame_runs ${runs}`);
+  console.log(`RESULT web_inline_first_frame_ms ${median(inlineFrame).toFixed(1)}`);
+  console.log(`RESULT web_first_frame_ratio ${ratio.toFixed(2)}`);
   console.log(`RESULT web_move_frame_p95_ms ${percentile(moves, 95).toFixed(1)}`);
   console.log(`RESULT web_move_frames ${moves.length}`);
   console.log(`RESULT web_move_handled_p95_ms ${percentile(handled, 95).toFixed(1)}`);

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/callback.h"
+
 namespace pt {
 
 // What the request dialog shows, stored so that its OK knows: the video offer, the hint
@@ -80,7 +82,7 @@ public:
     static float MotionLength(float seconds);
 
     // Told of every write, so what shows a value (the coin balance) can follow it.
-    using Listener = std::function<void(const std::string& key)>;
+    using Listener = Callback<void(const std::string& key)>;
     static int AddListener(Listener l);
     static void RemoveListener(int id);
     // Tells the listeners of a write made past SetInt (a pasted code).

@@ -64,7 +64,7 @@ ProgressPaste CheckProgressCode(const std::string& code, const Store& store, con
 }
 
 void ApplyProgressPaste(const ProgressPaste& paste, Store& store, Log& log,
-                        const std::function<void(const std::string& key)>& changed) {
+                        const Callback<void(const std::string& key)>& changed) {
     if (!paste.decoded.ok()) return;
     if (paste.changes.empty()) {
         log.Info("progress pasted: nothing to change");

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/ProgressCode.h"
+#include "engine/callback.h"
 #include "engine/log.h"
 #include "engine/store.h"
 
@@ -36,6 +37,6 @@ ProgressPaste CheckProgressCode(const std::string& code, const Store& store, con
 // Writes the values that rise (a refused paste writes nothing), saves once, logs what
 // changed and tells `changed` of each key written, so every text can follow at once.
 void ApplyProgressPaste(const ProgressPaste& paste, Store& store, Log& log,
-                        const std::function<void(const std::string& key)>& changed = {});
+                        const Callback<void(const std::string& key)>& changed = {});
 
 }  // namespace pt

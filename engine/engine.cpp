@@ -120,16 +120,16 @@ void Engine::Destroy(GameObject* obj) {
 void Engine::RemoveDestroyed() {
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
-    std::function<void(std::vector<std::unique_ptr<GameObject>>&)> sweep = [&](auto& list) {
+    Callback<void(std::vector<std::unique_ptr<GameObject>>&)> sweep = [&](auto& list) {
         list.erase(std::remove_if(list.begin(), list.end(), [](auto& p) { return p->destroyed; }), list.end());
         for (auto& p : list) sweep(p->children);
     };
     sweep(roots_);
 }
 
-void Engine::ForEachBehaviour(const std::function<void(Behaviour&)>& f) {
+void Engine::ForEachBehaviour(const Callback<void(Behaviour&)>& f) {
     std::vector<Behaviour*> all;
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    Callback<void(GameObject*)> walk = [&](GameObject* o) {
         if (o->destroyed) return;
         for (auto& c : o->components)
             if (auto* b = c->As<Behaviour>()) all.push_back(b);
@@ -192,13 +192,13 @@ void Engine::DoSceneLoad() {
     FlushLifecycle();
 }
 
-void Engine::StartTask(GameObject* owner, double delaySeconds, std::function<void()> fn) {
+void Engine::StartTask(GameObject* owner, double delaySeconds, Callback<void()> fn) {
     // A task without an owner (a platform timer) survives scene loads.
     if (owner && owner->destroyed) return;
     tasks_.push_back({owner, time_ + delaySeconds, taskSeq_++, std::move(fn)});
 }
 
-void Engine::Post(std::function<void()> fn) {
+void Engine::Post(Callback<void()> fn) {
     {
         std::lock_guard<std::mutex> lock(postMutex_);
         posts_.push_back(std::move(fn));
@@ -220,7 +220,7 @@ double Engine::NextDueTime() const {
 
 void Engine::Tick(double now) {
     if (now > time_) time_ = now;
-    std::vector<std::function<void()>> posts;
+    std::vector<Callback<void()>> posts;
     {
         std::lock_guard<std::mutex> lock(postMutex_);
         posts.swap(posts_);

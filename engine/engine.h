@@ -8,8 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -63,7 +62,7 @@ public:
     float targetFrameRate = 60;
 
     // Scenes.
-    using SceneBuilder = std::function<void(Engine&)>;
+    using SceneBuilder = Callback<void(Engine&)>;
     void RegisterScene(const std::string& name, SceneBuilder b) { scenes_[name] = std::move(b); }
     bool HasScene(const std::string& name) const { return scenes_.contains(name); }
     // The persistent objects, built once before the first scene.
@@ -80,13 +79,13 @@ public:
     void Destroy(GameObject* obj);
     void DontDestroyOnLoad(GameObject* obj);
     const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
-    void ForEachBehaviour(const std::function<void(Behaviour&)>& f);
+    void ForEachBehaviour(const Callback<void(Behaviour&)>& f);
 
     // Timed tasks, owned by an object and dropped with it.
-    void StartTask(GameObject* owner, double delaySeconds, std::function<void()> fn);
+    void StartTask(GameObject* owner, double delaySeconds, Callback<void()> fn);
     size_t pendingTasks() const { return tasks_.size(); }
     // Thread-safe: the only entry point for other threads.
-    void Post(std::function<void()> fn);
+    void Post(Callback<void()> fn);
 
     // The player's local date: the front-end's, unless a script or option set one.
     LocalDate Today() const { return hasDate_ ? date_ : platform_->Today(); }
@@ -143,7 +142,7 @@ public:
     // The text box with the keyboard's focus, or null.
     TextField* focusedField() const { return focus_ ? focus_->Get<TextField>() : nullptr; }
     // The current scene's handler; true when it used the key. Each scene load clears it.
-    void SetKeyHandler(std::function<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
+    void SetKeyHandler(Callback<bool(const KeyEvent&)> handler) { keyHandler_ = std::move(handler); }
     // The button with the keyboard focus, or null.
     GameObject* focused() const { return focus_; }
     // The buttons Tab goes through, in reading order: top row first, left to right.
@@ -222,7 +221,7 @@ private:
         GameObject* owner;
         double due;
         std::uint64_t seq;
-        std::function<void()> fn;
+        Callback<void()> fn;
     };
     void FlushLifecycle();
     void AwakePending();
@@ -268,19 +267,19 @@ private:
     std::vector<Task> tasks_;
     std::uint64_t taskSeq_ = 0;
     std::mutex postMutex_;
-    std::vector<std::function<void()>> posts_;
+    std::vector<Callback<void()>> posts_;
 
     double time_ = 0;
     bool dirty_ = true;
     bool layoutDirty_ = true;
     bool fullRedraw_ = true;
-    std::unordered_set<const GameObject*> dirtyObjects_;
-    std::unordered_map<const GameObject*, Rect> drawn_;  // bounds in the kept frame
+    std::set<const GameObject*> dirtyObjects_;
+    std::map<const GameObject*, Rect> drawn_;  // bounds in the kept frame
     Redraw lastRedraw_;
     float scale_ = 1;
     std::uint64_t framesDrawn_ = 0;
 
-    std::function<bool(const KeyEvent&)> keyHandler_;
+    Callback<bool(const KeyEvent&)> keyHandler_;
     GameObject* focus_ = nullptr;
     GameObject* focusRing_ = nullptr;
     void KeepFocusReachable();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/insertion_sort.h"
 
 namespace pt {
 
@@ -69,7 +70,7 @@ std::vector<GameObject*> Engine::FocusOrder() {
     EnsureLayout();
     const std::vector<GameObject*> order = DrawOrder();
     std::vector<GameObject*> buttons;
-    std::function<void(GameObject*)> walk = [&](GameObject* o) {
+    Callback<void(GameObject*)> walk = [&](GameObject* o) {
         if (o->destroyed || !o->activeSelf()) return;
         if (const Button* b = o->Get<Button>(); b && b->focusable && ReachableIn(order, o)) buttons.push_back(o);
         for (auto& ch : o->children) walk(ch.get());
@@ -81,9 +82,8 @@ std::vector<GameObject*> Engine::FocusOrder() {
 std::vector<GameObject*> ReadingOrder(std::vector<GameObject*> objs) {
     // Rows from the top: an object joins the row of the one before when their middles are
     // within half the smaller one's height; each row reads left to right.
-    std::stable_sort(objs.begin(), objs.end(), [](GameObject* a, GameObject* b) {
-        return a->rect()->rect.Centre().y > b->rect()->rect.Centre().y;
-    });
+    InsertionSort(objs.begin(), objs.end(),
+                  [](GameObject* a, GameObject* b) { return a->rect()->rect.Centre().y > b->rect()->rect.Centre().y; });
     std::vector<GameObject*> out;
     for (size_t i = 0; i < objs.size();) {
         const Rect& first = objs[i]->rect()->rect;
@@ -93,8 +93,8 @@ std::vector<GameObject*> ReadingOrder(std::vector<GameObject*> objs) {
             if (first.Centre().y - r.Centre().y > std::min(first.h, r.h) * 0.5f) break;
             ++j;
         }
-        std::stable_sort(objs.begin() + static_cast<long>(i), objs.begin() + static_cast<long>(j),
-                         [](GameObject* a, GameObject* b) { return a->rect()->rect.x < b->rect()->rect.x; });
+        InsertionSort(objs.begin() + static_cast<long>(i), objs.begin() + static_cast<long>(j),
+                      [](GameObject* a, GameObject* b) { return a->rect()->rect.x < b->rect()->rect.x; });
         out.insert(out.end(), objs.begin() + static_cast<long>(i), objs.begin() + static_cast<long>(j));
         i = j;
     }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/callback.h"
+
 namespace pt {
 
 enum class LogLevel { Info, Warning, Error };
@@ -24,7 +26,7 @@ public:
     // Lines since the last call (the driver's dump reads them).
     std::vector<LogLine> TakeNew();
     // Front-ends may mirror lines elsewhere (a terminal).
-    std::function<void(const LogLine&)> sink;
+    Callback<void(const LogLine&)> sink;
     // Keeps a long scripted run from growing without bound between dumps.
     static constexpr size_t kMaxPending = 100000;
 

@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/callback.h"
 #include "engine/types.h"
 
 namespace pt {
@@ -155,7 +156,7 @@ private:
 
 class Button final : public Component {
 public:
-    void AddListener(std::function<void()> f) { listeners_.push_back(std::move(f)); }
+    void AddListener(Callback<void()> f) { listeners_.push_back(std::move(f)); }
     void Invoke();
 
     // Tab reaches it (the board's cells take keys of their own instead).
@@ -168,7 +169,7 @@ public:
     std::optional<bool> checked;
 
 private:
-    std::vector<std::function<void()>> listeners_;
+    std::vector<Callback<void()>> listeners_;
 };
 
 class LineRenderer final : public Component {
@@ -347,7 +348,7 @@ private:
 
 // A template that can be instantiated under a parent: a function that builds the object.
 struct Prefab {
-    std::function<void(GameObject&)> build;
+    Callback<void(GameObject&)> build;
 };
 
 }  // namespace pt

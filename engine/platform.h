@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/callback.h"
 #include "engine/types.h"
 
 namespace pt {
@@ -121,7 +122,7 @@ public:
     // The system clipboard's text. A browser answers a read later, so the answer goes to
     // `done` on the main thread, during the call or after it: the text, or nothing when
     // the clipboard holds no text or may not be read.
-    using ClipboardAnswer = std::function<void(std::optional<std::string> text)>;
+    using ClipboardAnswer = Callback<void(std::optional<std::string> text)>;
     virtual void SetClipboardText(const std::string& text) = 0;
     virtual void GetClipboardText(ClipboardAnswer done) = 0;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/engine.h"
+#include "engine/insertion_sort.h"
 
 namespace pt {
 
@@ -18,7 +19,7 @@ std::vector<GameObject*> Engine::DrawOrder() {
     // The layer is worked out once per object on the way down, not on every comparison.
     std::vector<std::pair<int, GameObject*>> tagged;
     for (auto& r : roots_) CollectDrawOrder(r.get(), 0, tagged);
-    std::stable_sort(tagged.begin(), tagged.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    InsertionSort(tagged.begin(), tagged.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<GameObject*> out;
     out.reserve(tagged.size());
     for (auto& t : tagged) out.push_back(t.second);
@@ -247,7 +248,7 @@ std::vector<Rect> Engine::ChangedAreas(const std::vector<GameObject*>& order) {
     std::vector<Rect> areas;
     for (const GameObject* o : dirtyObjects_)
         if (auto it = drawn_.find(o); it != drawn_.end()) areas.push_back(it->second);
-    std::unordered_set<const GameObject*> shown;
+    std::set<const GameObject*> shown;
     for (GameObject* o : order) {
         shown.insert(o);
         auto it = drawn_.find(o);

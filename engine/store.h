@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/callback.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 
@@ -56,7 +57,7 @@ public:
     enum class Trouble { None, LockedOut, LockUnusable, NewerVersion, Unusable, SaveFailing };
     Trouble trouble() const;
     // Called when trouble() changes after Load (a save fails, a later one lands).
-    std::function<void()> onTroubleChanged;
+    Callback<void()> onTroubleChanged;
 
 private:
     bool Write();

@@ -1,6 +1,7 @@
 #include "engine/tween.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/engine.h"
 
@@ -62,6 +63,20 @@ std::vector<Tween::Running> Tween::RunningNow() {
 float EaseOut(float p) {
     const float q = 1 - std::clamp(p, 0.f, 1.f);
     return 1 - q * q * q;
+}
+
+float Wave(float cycles) {
+    // Into [-1/2, 1/2) of a cycle, then [-π/2, π/2] by sin(π - x) = sin(x).
+    const double r = static_cast<double>(cycles) - std::floor(static_cast<double>(cycles) + 0.5);
+    constexpr double kPi = 3.14159265358979323846;
+    double x = 2 * kPi * r;
+    if (x > kPi / 2) x = kPi - x;
+    if (x < -kPi / 2) x = -kPi - x;
+    // Taylor to x^15: off by under 1e-9 on the folded range.
+    const double x2 = x * x;
+    double sum = 1;
+    for (int n = 14; n >= 2; n -= 2) sum = 1 - x2 / (n * (n + 1)) * sum;
+    return static_cast<float>(x * sum);
 }
 
 }  // namespace pt

@@ -19,7 +19,7 @@ public:
         double start = 0;
         double length = 0;
     };
-    using Apply = std::function<void(float progress)>;
+    using Apply = Callback<void(float progress)>;
 
     // Applies progress 0 now and then each frame until `length` seconds have run, ending
     // on exactly 1. A length of 0 (reduced motion) applies 1 at once and runs nothing.
@@ -37,5 +37,9 @@ private:
 
 // The usual ease: quick out, soft landing.
 float EaseOut(float p);
+// sin(2π·cycles), for a shake or a sway: a short series on a folded argument, as close to
+// std::sin as a float shows, without the C library's reduction for huge arguments (its
+// table and code were 4 KB of the browser build).
+float Wave(float cycles);
 
 }  // namespace pt

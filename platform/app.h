@@ -37,7 +37,7 @@ struct AppSetup {
     std::optional<std::string> packCode;
     std::optional<std::string> packFile;
     // Sees every log line from the start, the store's own reading included.
-    std::function<void(const LogLine&)> logSink;
+    Callback<void(const LogLine&)> logSink;
 };
 
 struct PackOffer;

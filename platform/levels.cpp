@@ -1,9 +1,36 @@
 #include "platform/levels.h"
 
+#include <string>
+#include <string_view>
+
 #include "levels_embedded.h"
 #include "platform/read_file.h"
 
 namespace pt {
+
+namespace {
+
+// The built-in levels carry each level's other right answers on its line after a '|'
+// (tools/embed_levels.cmake): the level file's text and the answers file's lines again.
+void PartEmbedded(std::string_view merged, std::string_view unmatched, std::string& levels, std::string& also) {
+    while (!merged.empty()) {
+        const size_t end = merged.find('\n');
+        const std::string_view line = merged.substr(0, end == std::string_view::npos ? merged.size() : end + 1);
+        merged.remove_prefix(line.size());
+        const size_t bar = line.find('|');
+        if (bar == std::string_view::npos) {
+            levels += line;
+            continue;
+        }
+        levels += line.substr(0, bar);
+        if (line.back() == '\n') levels += '\n';
+        also += line;
+        if (line.back() != '\n') also += '\n';
+    }
+    also += unmatched;
+}
+
+}  // namespace
 
 GameCatalog BuiltInCatalog() {
     GameCatalog c{BuiltInGameTypes(), {}, {}, {}};
@@ -17,9 +44,8 @@ GameCatalog BuiltInCatalog() {
         a.error = "not built into this program";
         for (const EmbeddedLevels& e : kEmbeddedLevels)
             if (t.id == e.id) {
-                a.text = e.text;
+                PartEmbedded(e.text, e.also, a.text, o.text);
                 m.text = e.meanings;
-                o.text = e.also;
                 a.error.clear();
             }
     }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "engine/callback.h"
 #include "engine/text_util.h"
 
 namespace pt {
@@ -121,7 +122,7 @@ std::vector<CellIndex> Board::FirstChain(const std::vector<std::string>& letters
     if (gaveUp) *gaveUp = false;
     if (letters.empty() || letters.size() > static_cast<size_t>(kCells)) return chain;
     std::array<bool, kCells> used{};
-    std::function<bool(CellIndex)> walk = [&](CellIndex c) {
+    Callback<bool(CellIndex)> walk = [&](CellIndex c) {
         if (++steps > kMaxChainSteps) return false;
         if (ToLower(Letter(c)) != letters[chain.size()]) return false;
         used[Index(c)] = true;

@@ -15,7 +15,7 @@ inline constexpr const char* kTitleSceneName = "StartScene";
 struct SceneHooks {
     // A level of game type `type` opened and the type's meanings are still empty: the
     // browser fetches them then, and they are looked up when the level is complete.
-    std::function<void(std::int32_t type)> meaningsWanted;
+    Callback<void(std::int32_t type)> meaningsWanted;
 };
 
 // Registers the three screens and the launch objects. `catalog` must outlive the engine.

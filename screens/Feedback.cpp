@@ -19,7 +19,6 @@ Color Mix(Color a, Color b, float t) {
     };
     return {ch(a.r, b.r), ch(a.g, b.g), ch(a.b, b.b), ch(a.a, b.a)};
 }
-constexpr float kPi = 3.14159265f;
 }  // namespace
 
 void GameScene::PaintCell(CellIndex cell, Color tile, Color letter) {
@@ -49,8 +48,7 @@ void GameScene::FlashWrong(const std::vector<CellIndex>& cells) {
             const float fade = 1 - p;
             PaintCell(c, Mix(look::kTileNormal, look::kTileWrong, fade), look::kLetter);
             GameObject* obj = CellObject(c);
-            if (RectTransform* rt = obj ? obj->rect() : nullptr)
-                rt->Move({14.f * std::sin(p * 6 * kPi) * fade, 0}, {1, 1});
+            if (RectTransform* rt = obj ? obj->rect() : nullptr) rt->Move({14.f * Wave(p * 3) * fade, 0}, {1, 1});
         }
         Redraw();
     });

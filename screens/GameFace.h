@@ -34,7 +34,7 @@ public:
     // The definition of the level's game type, in the request dialog.
     void ShowDef();
     // Asked by HOW TO PLAY: the puzzle shows its lesson once the definition closes.
-    std::function<void()> onHowToPlay;
+    Callback<void()> onHowToPlay;
     // The settings panel, as the MENU button opens it (not while the HUD is held).
     void OpenSettings() { OnSettingsButton(); }
     void MoreCoinRequest();

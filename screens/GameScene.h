@@ -41,7 +41,7 @@ public:
     const std::vector<TextAsset>* texAssets = nullptr;  // one level file per game type
     const std::vector<TextAsset>* meaningAssets = nullptr;  // one meanings file per game type
     const std::vector<TextAsset>* alsoAssets = nullptr;  // other right answers, one file per game type
-    std::function<void(std::int32_t type)> meaningsWanted;  // asked when a level opens without them
+    Callback<void(std::int32_t type)> meaningsWanted;  // asked when a level opens without them
     GameObject* btnSkinHLPrefab = nullptr;
     GameObject* btnSkinNormalPrefab = nullptr;
     GameObject* btnSkinHintPrefab = nullptr;

@@ -24,8 +24,7 @@ void Requests::ShowRequest(const std::string& title, const std::string& content)
     Announce(title + ". " + content);
 }
 
-void Requests::ShowChoice(const std::string& title, const std::string& content, std::function<void()> onOk,
-                          bool store) {
+void Requests::ShowChoice(const std::string& title, const std::string& content, Callback<void()> onOk, bool store) {
     const RequestKind mode = onOk ? PanelQuestion : PanelMessage;
     if (store) Progress::SetRequest(mode);
     ShowRequest(title, content);
@@ -54,7 +53,7 @@ void Requests::OnOkButton() {
         case PanelQuestion: {
             // The question's answer lives only as long as the dialog: after a restart OK
             // just closes it.
-            std::function<void()> ok = std::move(choiceOk_);
+            Callback<void()> ok = std::move(choiceOk_);
             choiceOk_ = nullptr;
             AllowTouch();
             gameObject->SetActive(false);

@@ -32,6 +32,14 @@ if [ ${#missing[@]} -gt 0 ]; then
     $SUDO apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
+# The browser build's minifier, pinned in platform/web/minify (scripts/web-build.sh also
+# installs it when it is missing).
+if [ "$mode" = all ]; then
+    if ! command -v npm >/dev/null; then
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq nodejs npm >/dev/null
+    fi
+    npm ci --prefix platform/web/minify --no-audit --no-fund --loglevel=error
+fi
 # Lexical data for checking the word lists (tools only; the game never loads it).
 if [ "$mode" = all ] && [ -f tools/levels/package.json ]; then
     if ! command -v npm >/dev/null; then

@@ -18,11 +18,11 @@ if ! command -v emcc >/dev/null 2>&1; then
   as_root apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq emscripten >&2
 fi
-# Debian's emscripten finds its node modules (terser, acorn) here.
+# Debian's emscripten finds its node modules (acorn) here.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
 emcmake cmake -S "$src" -B "$build" -DCMAKE_BUILD_TYPE=MinSizeRel >/dev/null
-cmake --build "$build" -j"$(nproc 2>/dev/null || echo 2)"
+cmake --build "$build" -j"${PAIRTRACE_JOBS:-8}"
 
 # The icons change only with their script.
 icons=$build/icons
@@ -35,25 +35,35 @@ dist=$build/dist
 stage=$build/dist.new
 rm -rf "$stage"
 mkdir -p "$stage"
-# The page's own scripts go out as emcc leaves pairtrace.js: comments and blanks taken out
-# by Emscripten's own minifier (the sources stay readable; the bytes stay few).
-emroot=$(em-config EMSCRIPTEN_ROOT)
+# The page's own scripts go out minified by terser (platform/web/minify pins it): names
+# mangled, dead code dropped, no source map (the sources stay readable in the tree).
+minify_dir=$src/minify
+if [ ! -x "$minify_dir/node_modules/.bin/terser" ]; then
+  if ! command -v npm >/dev/null 2>&1; then
+    echo "web-build: installing npm (Debian package)" >&2
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq nodejs npm >&2
+  fi
+  echo "web-build: installing the minifier (npm ci in platform/web/minify)" >&2
+  npm ci --prefix "$minify_dir" --no-audit --no-fund --loglevel=error >&2
+fi
 minify() {  # SOURCE DEST
-  node "$emroot/tools/acorn-optimizer.js" "$1" minifyWhitespace > "$2"
+  "$minify_dir/node_modules/.bin/terser" "$1" --compress passes=2 --mangle --ecma 2017 -o "$2"
 }
-# What a player downloads; the service worker keeps exactly these.
-game_files=(index.html boot.js manifest.webmanifest pairtrace.js pairtrace.wasm
-            icon-192.png icon-512.png icon-maskable-512.png)
+# What a player downloads before the game is ready; the service worker keeps exactly these.
+game_files=(index.html boot.js manifest.webmanifest pairtrace.js pairtrace.wasm icon-192.png)
+# Kept by the service worker as they pass, never part of a first visit: the home-screen
+# icons, asked for only when the browser offers to install the game, and each type's
+# meanings, fetched when a level of the type first opens.
+later_files=(icon-512.png icon-maskable-512.png)
 cp "$src/index.html" "$src/manifest.webmanifest" "$stage/"
 minify "$src/boot.js" "$stage/boot.js"
-cp "$build/pairtrace.js" "$build/pairtrace.wasm" "$stage/"
+minify "$build/pairtrace.js" "$stage/pairtrace.js"
+# Binaryen's size passes once more, run until they find nothing (emcc runs them once).
+wasm-opt -Oz --converge "$build/pairtrace.wasm" -o "$stage/pairtrace.wasm"
 cp "$icons"/icon-192.png "$icons"/icon-512.png "$icons"/icon-maskable-512.png "$stage/"
-# Each type's meanings: fetched when a level of the type first opens, then kept by the
-# service worker as it passes (not part of the first visit).
-meaning_files=()
 for f in "$root"/data/levels/*.meanings; do
   cp "$f" "$stage/"
-  meaning_files+=("$(basename "$f")")
+  later_files+=("$(basename "$f")")
 done
 # The QR library (npm's qrcode-generator): fetched by the pack screen when it first draws a
 # code, never in the first visit; the service worker keeps it once it has passed.
@@ -68,19 +78,23 @@ fi
   echo "/* qrcode-generator $(node -p "require('$npm_dir/node_modules/qrcode-generator/package.json').version") (c) 2009 Kazuhiko Arase, MIT licence */"
   node "$emroot/tools/acorn-optimizer.js" "$npm_dir/node_modules/qrcode-generator/dist/qrcode.js" minifyWhitespace
 } > "$stage/qr.js"
+later_files+=(qr.js)
 # The web ad adapter: fetched only on pages with a publisher id, and useless offline.
 minify "$src/h5ads.js" "$stage/h5ads.js"
 # The scripted driver page's program: served alongside, never cached for offline play.
 cp "$build/pairtrace-driver.js" "$build/pairtrace-driver.wasm" "$stage/"
 
-hash=$(cd "$stage" && cat "${game_files[@]}" "${meaning_files[@]}" "$src/sw.js" | sha256sum | cut -c1-16)
-files_json="[\"./\""
-for f in "${game_files[@]}"; do
-  [ "$f" = index.html ] && continue  # cached as ./
-  files_json+=", \"$f\""
-done
-files_json+="]"
-sed -e "s/@BUILD@/$hash/" -e "s|@FILES@|$files_json|" "$src/sw.js" > "$build/sw.js"
+hash=$(cd "$stage" && cat "${game_files[@]}" "${later_files[@]}" "$src/sw.js" | sha256sum | cut -c1-16)
+json_list() {  # NAME...: a JSON array of the names, index.html as ./
+  local out="" f
+  for f in "$@"; do
+    [ "$f" = index.html ] && f=./
+    out+="${out:+, }\"$f\""
+  done
+  echo "[$out]"
+}
+sed -e "s/@BUILD@/$hash/" -e "s|@FILES@|$(json_list "${game_files[@]}")|" \
+    -e "s|@LATER@|$(json_list "${later_files[@]}")|" "$src/sw.js" > "$build/sw.js"
 minify "$build/sw.js" "$stage/sw.js"
 echo "$hash" > "$stage/build-id.txt"
 

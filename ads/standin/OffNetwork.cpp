@@ -48,10 +48,10 @@ public:
 
 class OffFirst final : public FirstSdk {
 public:
-    void Initialize(std::function<void(InitializationStatus)> onComplete) override {
+    void Initialize(Callback<void(InitializationStatus)> onComplete) override {
         Engine::Get().StartTask(nullptr, 0, [cb = std::move(onComplete)] { cb(InitializationStatus{true}); });
     }
-    void RunOnMainThread(std::function<void()> action) override { Engine::Get().Post(std::move(action)); }
+    void RunOnMainThread(Callback<void()> action) override { Engine::Get().Post(std::move(action)); }
     std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string&) override {
         return std::make_shared<OffRewarded>();
     }

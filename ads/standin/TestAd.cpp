@@ -15,7 +15,7 @@ constexpr Color kStripText{60, 52, 20, 255};
 constexpr Color kTag{255, 196, 40, 255};
 
 GameObject* AdButton(Engine& e, GameObject* parent, const char* name, Vec2 anchor, Vec2 centre, Vec2 size,
-                     const std::string& label, std::function<void()> onTap) {
+                     const std::string& label, Callback<void()> onTap) {
     Button* b = ui::MakeButton(e, parent, name, centre, size, label, look::kSecondary, 40, look::kTextLight, anchor);
     b->AddListener(std::move(onTap));
     b->cancel = true;  // Escape closes or skips the ad, as its one button does
@@ -33,7 +33,7 @@ void TestBannerStrip::OnDestroy() {
 }
 
 TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& detail, bool closable, bool skippable,
-                   std::function<void()> onClose, std::function<void()> onSkip) {
+                   Callback<void()> onClose, Callback<void()> onSkip) {
     GameObject* root = ui::Stretched(e, nullptr, "TestAd");
     root->layer = kLayerTestAd;
     Image* back = root->Add<Image>();

@@ -20,7 +20,7 @@ public:
     GameObject* btnSkip = nullptr;
     Text* txtCountdown = nullptr;
     // Told when the object goes, whoever destroys it.
-    std::function<void()> onDestroy;
+    Callback<void()> onDestroy;
 
     const char* ClassName() const override { return "TestAd"; }
     // Buttons only: the ad's texts are not the game's and stay out of the driver's dump.
@@ -34,14 +34,14 @@ public:
 // The banner strip along the bottom edge.
 class TestBannerStrip final : public Behaviour {
 public:
-    std::function<void()> onDestroy;
+    Callback<void()> onDestroy;
     const char* ClassName() const override { return "TestBannerStrip"; }
     void OnDestroy() override;
 };
 
 // Builds a persistent full-screen ad; the buttons call onClose / onSkip when tapped.
 TestAd* MakeTestAd(Engine& e, const std::string& heading, const std::string& detail, bool closable, bool skippable,
-                   std::function<void()> onClose, std::function<void()> onSkip);
+                   Callback<void()> onClose, Callback<void()> onSkip);
 
 // Builds the persistent banner strip, inactive until shown.
 TestBannerStrip* MakeTestBannerStrip(Engine& e);

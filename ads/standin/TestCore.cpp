@@ -17,34 +17,34 @@ bool TestNetwork::Core::DrawFill(Net n) {
     return fills.Range(0, 10000) < static_cast<int>(std::lround(f * 100));
 }
 
-void TestNetwork::Core::After(double delay, GameObject* owner, std::function<void(Core&)> f) {
+void TestNetwork::Core::After(double delay, GameObject* owner, Callback<void(Core&)> f) {
     std::weak_ptr<Core> weak = self;
     Engine::Get().StartTask(owner, delay, [weak, f = std::move(f)] {
         if (auto c = weak.lock(); c && !c->stopped) f(*c);
     });
 }
 
-void TestNetwork::Core::Raise(std::function<void()> event) {
+void TestNetwork::Core::Raise(Callback<void()> event) {
     if (stopped) return;
     if (!worker.RunAndWait(std::move(event)) && !stopped)
         Engine::Get().log().Warning("test ads: the worker did not raise an event in time");
 }
 
-void TestNetwork::Core::TellListeners(std::function<void(SecondListener&)> call) {
+void TestNetwork::Core::TellListeners(Callback<void(SecondListener&)> call) {
     Raise([ls = listeners, call = std::move(call)] {
         for (SecondListener* l : ls) call(*l);
     });
 }
 
 bool TestNetwork::Core::Open(const std::string& kind, const std::string& unit, const std::string& heading,
-                             const std::string& detail, bool closable, bool skippable, std::function<void()> close,
-                             std::function<void()> skip) {
+                             const std::string& detail, bool closable, bool skippable, Callback<void()> close,
+                             Callback<void()> skip) {
     if (ad) return false;
     std::weak_ptr<Core> weak = self;
     auto tap = [weak](bool isClose) {
         auto c = weak.lock();
         if (!c || c->stopped) return;
-        std::function<void()> f = std::move(isClose ? c->onClose : c->onSkip);
+        Callback<void()> f = std::move(isClose ? c->onClose : c->onSkip);
         if (f) f();
     };
     ad = MakeTestAd(
@@ -77,7 +77,7 @@ void TestNetwork::Core::CloseAd() {
     Engine::Get().Destroy(o);
 }
 
-void TestNetwork::Core::Countdown(const std::string& prefix, std::function<void(Core&)> atEnd) {
+void TestNetwork::Core::Countdown(const std::string& prefix, Callback<void(Core&)> atEnd) {
     using standin::kShowSeconds;
     if (!ad) return;
     ad->txtCountdown->SetText(prefix + std::to_string(kShowSeconds));

@@ -57,7 +57,7 @@ struct TestNetwork::Core {
     std::string showing;
     std::string showingUnit;
     TestAd* ad = nullptr;
-    std::function<void()> onClose, onSkip;
+    Callback<void()> onClose, onSkip;
 
     // Banners.
     std::vector<std::weak_ptr<standin::Handle>> banners;
@@ -67,17 +67,17 @@ struct TestNetwork::Core {
     // Whether a load on network `n` fills, drawn from its fill percentage.
     bool DrawFill(standin::Net n);
     // Runs `f` on the main loop after `delay` engine seconds; with an owner, only while it lives.
-    void After(double delay, GameObject* owner, std::function<void(Core&)> f);
+    void After(double delay, GameObject* owner, Callback<void(Core&)> f);
     // Raises an SDK event on the worker and waits for it.
-    void Raise(std::function<void()> event);
-    void TellListeners(std::function<void(SecondListener&)> call);
+    void Raise(Callback<void()> event);
+    void TellListeners(Callback<void(SecondListener&)> call);
 
     // Puts a full-screen ad up; false when one is up already.
     bool Open(const std::string& kind, const std::string& unit, const std::string& heading, const std::string& detail,
-              bool closable, bool skippable, std::function<void()> close, std::function<void()> skip);
+              bool closable, bool skippable, Callback<void()> close, Callback<void()> skip);
     void CloseAd();
     // Shows "prefix N" counting down each engine second, then runs `atEnd`; dropped with the ad.
-    void Countdown(const std::string& prefix, std::function<void(Core&)> atEnd);
+    void Countdown(const std::string& prefix, Callback<void(Core&)> atEnd);
 
     void UpdateBanner();
     void DropScreenObjects();

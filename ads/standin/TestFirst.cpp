@@ -104,14 +104,14 @@ class TestFirst final : public FirstSdk {
 public:
     explicit TestFirst(std::weak_ptr<Core> core) : core_(std::move(core)) {}
 
-    void Initialize(std::function<void(InitializationStatus)> onComplete) override {
+    void Initialize(Callback<void(InitializationStatus)> onComplete) override {
         auto c = core_.lock();
         if (!c || c->stopped) return;
         c->After(c->cfg[kFirst].latency, nullptr,
                  [cb = std::move(onComplete)](Core& core) { core.Raise([cb] { cb(InitializationStatus{true}); }); });
     }
     // Called from the worker too: posting is the engine's one thread-safe entry.
-    void RunOnMainThread(std::function<void()> action) override { Engine::Get().Post(std::move(action)); }
+    void RunOnMainThread(Callback<void()> action) override { Engine::Get().Post(std::move(action)); }
 
     std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& adUnitId) override {
         return Make<TestRewarded>(adUnitId);

@@ -11,6 +11,8 @@
 #include <thread>
 #include <utility>
 
+#include "engine/callback.h"
+
 namespace pt::ads::standin {
 
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -18,7 +20,7 @@ namespace pt::ads::standin {
 // is the order the worker below keeps too.
 class Worker {
 public:
-    bool RunAndWait(std::function<void()> job) {
+    bool RunAndWait(Callback<void()> job) {
         if (stopped_) return false;
         job();
         return true;
@@ -40,7 +42,7 @@ public:
     Worker& operator=(const Worker&) = delete;
 
     // False when the worker is stopped or did not finish in time.
-    bool RunAndWait(std::function<void()> job) {
+    bool RunAndWait(Callback<void()> job) {
         std::unique_lock<std::mutex> lock(m_);
         if (stopped_) return false;
         const std::uint64_t ticket = ++queued_;
@@ -52,7 +54,7 @@ public:
 
     // Drops what has not been raised yet and joins: nothing is raised after this returns.
     void Stop() {
-        std::deque<std::function<void()>> dropped;
+        std::deque<Callback<void()>> dropped;
         {
             std::lock_guard<std::mutex> lock(m_);
             stopped_ = true;
@@ -71,7 +73,7 @@ private:
         for (;;) {
             cv_.wait(lock, [&] { return stopped_ || !jobs_.empty(); });
             if (stopped_) return;
-            std::function<void()> job = std::move(jobs_.front());
+            Callback<void()> job = std::move(jobs_.front());
             jobs_.pop_front();
             lock.unlock();
             job();
@@ -84,7 +86,7 @@ private:
 
     std::mutex m_;
     std::condition_variable cv_;
-    std::deque<std::function<void()>> jobs_;
+    std::deque<Callback<void()>> jobs_;
     std::uint64_t queued_ = 0;
     std::uint64_t done_ = 0;
     bool stopped_ = false;

@@ -235,10 +235,10 @@ public:
     explicit H5First(std::weak_ptr<Core> core) : core_(std::move(core)) {}
 
     // Nothing to wait for here: each load waits for the ad script itself.
-    void Initialize(std::function<void(ads::InitializationStatus)> onComplete) override {
+    void Initialize(Callback<void(ads::InitializationStatus)> onComplete) override {
         Engine::Get().StartTask(nullptr, 0, [cb = std::move(onComplete)] { cb(ads::InitializationStatus{true}); });
     }
-    void RunOnMainThread(std::function<void()> action) override { Engine::Get().Post(std::move(action)); }
+    void RunOnMainThread(Callback<void()> action) override { Engine::Get().Post(std::move(action)); }
     std::shared_ptr<ads::RewardedAd> CreateRewardedAd(const std::string&) override {
         return Make<H5Rewarded>("first-rewarded");
     }

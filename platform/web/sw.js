@@ -4,6 +4,8 @@
 'use strict';
 const CACHE = 'pairtrace-@BUILD@';
 const FILES = @FILES@;
+// Never fetched by the worker itself: kept when the page or the browser first asks.
+const LATER = @LATER@;
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE)
@@ -29,9 +31,9 @@ self.addEventListener('fetch', (event) => {
     const key = req.mode === 'navigate' ? './' : req;
     return cache.match(key, { ignoreSearch: req.mode === 'navigate' }).then((hit) => {
       if (hit) return hit;
-      // The meanings come after the first visit, when the game first asks: kept as they pass.
-      // So is the pack screen's QR library.
-      if (/\.meanings$/.test(url.pathname) || /\/qr\.js$/.test(url.pathname)) {
+      // The meanings (when the game first asks), the home-screen icons (when the browser
+      // offers to install) and the pack screen's QR library: kept as they pass.
+      if (LATER.some((f) => url.pathname.endsWith('/' + f))) {
         return fetch(req).then((res) => {
           if (res.ok) cache.put(req, res.clone());
           return res;

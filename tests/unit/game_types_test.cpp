@@ -2,6 +2,10 @@
 // with its level file is a fourth game, with no other change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include <nlohmann/json.hpp>
 
 #include "core/Meanings.h"
@@ -35,6 +39,32 @@ nlohmann::json Lines(ScriptSession& s, const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+// The program carries each level's other right answers on its line (a smaller text to
+// ship); parted again, they are the files' own: the levels byte for byte, the answers
+// line for line.
+TEST(GameTypes, TheBuiltInCopiesAreTheLevelFolder) {
+    const GameCatalog built = BuiltInCatalog();
+    const GameCatalog files = CatalogFromDir(std::string(PT_FIXTURES) + "/../../data/levels");
+    ASSERT_EQ(built.types.size(), files.types.size());
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (size_t at = 0; at < text.size();) {
+            size_t end = text.find('\n', at);
+            if (end == std::string::npos) end = text.size();
+            if (end > at) out.push_back(text.substr(at, end - at));
+            at = end + 1;
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (size_t i = 0; i < built.types.size(); ++i) {
+        ASSERT_TRUE(files.levels[i].error.empty()) << files.levels[i].error;
+        EXPECT_EQ(built.levels[i].text, files.levels[i].text) << built.types[i].id;
+        EXPECT_FALSE(files.also[i].text.empty()) << built.types[i].id;
+        EXPECT_EQ(lines(built.also[i].text), lines(files.also[i].text)) << built.types[i].id;
+    }
+}
 
 TEST(GameTypes, TheShippedTableAndItsLevelFiles) {
     const GameCatalog c = BuiltInCatalog();

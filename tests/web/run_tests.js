@@ -28,6 +28,7 @@ async function main() {
   const tests = [];
   const test = (name, fn) => tests.push({ name, fn });
 
+  require('./size_tests').register(test, { dist });
   require('./phone_tests').register(test, { browser, url, dist });
   require('./returning_tests').register(test, { browser, url });
   require('./hosting_tests').register(test, { browser, dist });
