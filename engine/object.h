@@ -210,7 +210,7 @@ public:
     Text* shown = nullptr;
     Color textColor{255, 255, 255, 255};
     Color placeholderColor{160, 166, 190, 255};
-    std::function<void()> onChange;
+    Callback<void()> onChange;
     // Draws the value (or the placeholder) into `shown`.
     void Show();
 

@@ -135,7 +135,7 @@ public:
         int size = 0;
         std::vector<unsigned char> dark;
     };
-    using QrAnswer = std::function<void(std::optional<QrModules> code)>;
+    using QrAnswer = Callback<void(std::optional<QrModules> code)>;
     virtual void MakeQr(const std::string& text, QrAnswer done) {
         (void)text;
         done(std::nullopt);

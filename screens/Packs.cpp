@@ -16,7 +16,7 @@ std::string WhereIn(const OpenPack& p) {
 }  // namespace
 
 void Packs::Start() {
-    auto on = [](Button* b, std::function<void()> f) {
+    auto on = [](Button* b, Callback<void()> f) {
         if (b)
             b->AddListener([f = std::move(f)] {
                 ClickSound();

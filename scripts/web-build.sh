@@ -76,7 +76,7 @@ if [ ! -f "$npm_dir/node_modules/qrcode-generator/dist/qrcode.js" ] || [ "$src/n
 fi
 {
   echo "/* qrcode-generator $(node -p "require('$npm_dir/node_modules/qrcode-generator/package.json').version") (c) 2009 Kazuhiko Arase, MIT licence */"
-  node "$emroot/tools/acorn-optimizer.js" "$npm_dir/node_modules/qrcode-generator/dist/qrcode.js" minifyWhitespace
+  "$minify_dir/node_modules/.bin/terser" "$npm_dir/node_modules/qrcode-generator/dist/qrcode.js" --compress --mangle --ecma 2017
 } > "$stage/qr.js"
 later_files+=(qr.js)
 # The web ad adapter: fetched only on pages with a publisher id, and useless offline.

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/tween.h"
+
 namespace pt::ui {
 
 namespace {
@@ -23,7 +25,9 @@ Part Arc(float cx, float cy, float r, float a0, float a1, float width, Color c) 
     std::vector<Vec2> pts;
     for (int i = 0; i <= kSteps; ++i) {
         const float a = a0 + (a1 - a0) * static_cast<float>(i) / kSteps;
-        pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+        // Wave(t) is sin(2πt): a quarter turn on gives the cosine.
+        const float turns = a / (2 * kPi);
+        pts.push_back({cx + r * Wave(turns + 0.25f), cy + r * Wave(turns)});
     }
     return Line(std::move(pts), width, c);
 }

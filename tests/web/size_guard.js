@@ -11,10 +11,10 @@ const path = require('path');
 const zlib = require('zlib');
 
 // The goal is 64 KiB gzip and 52 KiB Brotli, not reached yet. Until a build reaches it the
-// guard holds the size reached (100.2 KiB gzip, 85.1 KiB Brotli) with 2 KiB to spare,
-// rounded up, and is lowered with every cut: a ratchet.
+// guard holds the size reached (123.0 KiB gzip, 103.6 KiB Brotli, with the pack screens
+// in the program) with 2 KiB to spare, rounded up, and is lowered with every cut: a ratchet.
 const GOAL = { gzip: 64 * 1024, brotli: 52 * 1024 };
-const BUDGET = { gzip: 103 * 1024, brotli: 88 * 1024 };
+const BUDGET = { gzip: 125 * 1024, brotli: 106 * 1024 };
 
 function compressedSizes(bytes) {
   return {
