@@ -162,7 +162,7 @@ void BuildHome(Engine& e, const GameCatalog& catalog) {
     }
     // The day's pair, under the column.
     hs->btnDaily = MakeButton(e, canvas, "btnDaily", {0, -510}, {560, 130}, "DAILY PAIR", look::kDaily, 44);
-    Wide(hs->btnDaily, {0, -210}, {560, 130});
+    Wide(hs->btnDaily, {-295, -210}, {560, 130});  // the packs beside it
     hs->btnDaily->gameObject->FindChild("Label")->rect()->Stretch(0, 52, 0, 6);
     hs->txtDaily = ButtonLine(e, hs->btnDaily->gameObject, "Date", 8, 52, "", 30, false);
     // The settings and statistics, over the screen.
