@@ -359,8 +359,10 @@ function register(test, { browser, url }) {
           const r = h.getBoundingClientRect();
           return { x: r.left + r.width / 2, y: r.top + r.height / 2, text: h.textContent, lcp: window.__lcp[window.__lcp.length - 1] };
         });
-        // The drawn title is 108 reference pixels tall on a 750x1334 canvas fitted to the screen.
-        const k = Math.min(device.viewport.width / 750, device.viewport.height / 1334);
+        // The drawn title is 108 reference pixels tall on a 750x1334 canvas fitted to the screen
+        // (1334x750 where the screen is wider than tall).
+        const { width: vw, height: vh } = device.viewport;
+        const k = vw > vh ? Math.min(vw / 1334, vh / 750) : Math.min(vw / 750, vh / 1334);
         expect(splash.inMain && splash.level === 'H1', `${where}: the title before the first frame is ${JSON.stringify(splash)}`);
         expect(Math.abs(splash.size - 108 * k) < 0.5, `${where}: the title is set at ${splash.size} px, the frame draws it at ${108 * k}`);
         expect(Math.abs(splash.x - drawn.x) < 2 && Math.abs(splash.y - drawn.y) < 4,
