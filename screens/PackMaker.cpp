@@ -205,10 +205,10 @@ void PackMaker::OnMake() {
     if (canvasLink) canvasLink->SetActive(true);
     Engine::Get().FocusFirstIn(canvasLink);
     std::weak_ptr<bool> alive = alive_;
-    Engine::Get().platform().MakeQr(link_, [this, alive](std::optional<Platform::QrModules> code) {
+    Engine::Get().platform().MakeQr(link_, [this, alive](std::optional<Platform::QrModules> modules) {
         if (alive.expired()) return;
-        if (code && code->size > 0) {
-            if (qr) qr->Set(code->size, std::move(code->dark));
+        if (modules && modules->size > 0) {
+            if (qr) qr->Set(modules->size, std::move(modules->dark));
             if (txtQr) txtQr->SetText("");
         } else if (txtQr) {
             txtQr->SetText("No QR code here: copy or share the link");
