@@ -43,6 +43,11 @@ printf 'set LESSON_DONE 1\nload GameScene\nclick Requests.btnClose\ntrace good\n
   shot daily 450x800 120
 printf 'set LESSON_DONE 1\nload GameScene\nclick Requests.btnClose\nclick GameFace.btnSettings\n' |
   shot settings 450x800 120
+# A pack on its screen, one line still to mend; then made, with its QR code.
+pack_lines='hot-cold\\nbig-small|little\\nup-down\\nfast-slow\\nopen-shut\\nfull-empty\\nlight-dark\\n'
+pack_start="set LESSON_DONE 1\nload PackScene\nclick PackMaker.fldTitle\ntype Opposites, week 3\nclick PackMaker.fldLines\n"
+printf "${pack_start}type ${pack_lines}late-\n" | shot pack 450x800 120
+printf "${pack_start}type ${pack_lines}late-early\nclick PackMaker.btnMake\n" | shot pack-link 450x800 120
 # A phone held sideways (844x390 CSS pixels at two device pixels each).
 printf 'set LESSON_DONE 1\nload GameScene\nclick Requests.btnClose\npress btn_1_4\nslide btn_2_3\nslide btn_3_3\n' |
   shot landscape 1688x780 320
