@@ -11,29 +11,13 @@ namespace {
 
 using ui::Label;
 using ui::MakeButton;
+using ui::ModalPanel;
 using ui::Placed;
 using ui::Stretched;
-using ui::Tile;
 using ui::Wide;
 
-constexpr int kLayerPanel = 10;
 constexpr Color kField{34, 42, 74, 255};
 constexpr Color kProblem{255, 196, 150, 255};
-
-// A dimmed screen that swallows taps, with a card on it; hidden.
-GameObject* Panel(Engine& e, GameObject* parent, const char* name, Vec2 cardSize, GameObject** card) {
-    GameObject* panel = Stretched(e, parent, name);
-    panel->layer = kLayerPanel;
-    Image* dim = panel->Add<Image>();
-    dim->SetSprite(Tile("dim", look::kDim, 0));
-    dim->raycastTarget = true;
-    *card = Placed(e, panel, "Card", {0, 0}, cardSize);
-    Image* ci = (*card)->Add<Image>();
-    ci->SetSprite(Tile("card", look::kCard, 36));
-    ci->raycastTarget = true;
-    panel->SetActive(false);
-    return panel;
-}
 
 // A box to type in: a tap or Tab gives it the keyboard.
 TextField* InputBox(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, float fontSize,
@@ -62,7 +46,7 @@ TextField* InputBox(Engine& e, GameObject* parent, const char* name, Vec2 centre
 // The made pack's card: its title and count, the QR code, the link, copy and share.
 void BuildLinkPanel(Engine& e, GameObject* parent, PackMaker* m) {
     GameObject* card = nullptr;
-    m->canvasLink = Panel(e, parent, "canvasLink", {660, 1120}, &card);
+    m->canvasLink = ModalPanel(e, parent, "canvasLink", {660, 1120}, &card, {0, 0});
     // Wide: the QR code at the left, the title, the link and its buttons at the right.
     Wide(card, {0, 0}, {1120, 700});
     Wide(ui::Heading(Label(e, card, "Heading", {0, 500}, {460, 70}, "YOUR PACK", 46, look::kCardText, true), 2),
@@ -74,7 +58,7 @@ void BuildLinkPanel(Engine& e, GameObject* parent, PackMaker* m) {
     m->txtLinkTitle = Label(e, card, "txtLinkTitle", {0, 405}, {600, 100}, "", 32, look::kCardText, true);
     Wide(m->txtLinkTitle, {260, 170}, {520, 100});
     GameObject* code = Placed(e, card, "qr", {0, 60}, {560, 560});
-    ui::Wide(code, {-270, -35}, {540, 540});
+    Wide(code, {-270, -35}, {540, 540});
     m->qr = code->Add<ModuleImage>();
     m->txtQr = Label(e, card, "txtQr", {0, 60}, {520, 120}, "", 30, look::kCardMuted);
     Wide(m->txtQr, {-270, -35}, {500, 120});
@@ -134,7 +118,7 @@ void BuildHomePacks(Engine& e, GameObject* canvas, GameObject* over, HomeScene* 
     Wide(home->btnPacks, {295, -210}, {560, 130});  // beside the day's pair
     Packs* p = e.CreateObject("Packs")->Add<Packs>();
     GameObject* card = nullptr;
-    p->canvasPacks = Panel(e, over, "canvasPacks", {640, 1080}, &card);
+    p->canvasPacks = ModalPanel(e, over, "canvasPacks", {640, 1080}, &card, {0, 0});
     // Wide: the rows in two columns under the heading and its buttons.
     Wide(card, {0, 0}, {1240, 700});
     Wide(ui::Heading(Label(e, card, "Heading", {0, 475}, {420, 70}, "PACKS", 50, look::kCardText, true), 2),
@@ -176,7 +160,7 @@ void BuildHomePacks(Engine& e, GameObject* canvas, GameObject* over, HomeScene* 
     p->btnMore = MakeButton(e, card, "btnMore", {0, -420}, {540, 76}, "MORE PACKS", look::kSecondary, 30);
     Wide(p->btnMore, {0, -285}, {540, 76});
     GameObject* offerCard = nullptr;
-    p->canvasOffer = Panel(e, over, "canvasOffer", {620, 620}, &offerCard);
+    p->canvasOffer = ModalPanel(e, over, "canvasOffer", {620, 620}, &offerCard, {0, 0});
     ui::Heading(Label(e, offerCard, "Heading", {0, 225}, {420, 60}, "A PACK", 36, look::kCardMuted, true), 2);
     p->btnOfferClose = MakeButton(e, offerCard, "btnOfferClose", {245, 235}, {84, 84}, "X", look::kSecondary, 40);
     p->btnOfferClose->cancel = true;

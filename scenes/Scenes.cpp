@@ -33,13 +33,14 @@ using ui::BorderedTile;
 using ui::Icon;
 using ui::Label;
 using ui::MakeButton;
+using ui::ModalPanel;
 using ui::Placed;
 using ui::Stretched;
 using ui::Tile;
 using ui::Wide;
 
 // Draw layers: board tiles, then segments, then letters, then HUD, then panels.
-constexpr int kLayerBoard = 1, kLayerSegments = 2, kLayerLetters = 3, kLayerHud = 4, kLayerPanel = 10;
+constexpr int kLayerBoard = 1, kLayerSegments = 2, kLayerLetters = 3, kLayerHud = 4;
 
 // On a screen wider than tall (wide reference pixels, 1334x750 at the least): the board
 // stands at the right, and the HUD, the word and the prompt in the pane left of it. The
@@ -51,21 +52,6 @@ constexpr float kPaneRight = -(kWideBoard + 2 * kWideBoardMargin);  // from the 
 constexpr float kPaneWidth = 540;
 // Top row of a wide screen: buttons 96 high (50 CSS pixels on a phone held sideways).
 constexpr float kWideTopRow = -70;
-
-// A modal panel: a dimmed screen that swallows taps, and a card on it.
-GameObject* ModalPanel(Engine& e, GameObject* parent, const char* name, Vec2 cardSize, GameObject** card) {
-    GameObject* panel = Stretched(e, parent, name);
-    panel->layer = kLayerPanel;
-    Image* dim = panel->Add<Image>();
-    dim->SetSprite(Tile("dim", look::kDim, 0));
-    dim->raycastTarget = true;
-    *card = Placed(e, panel, "Card", {0, 40}, cardSize);
-    Image* ci = (*card)->Add<Image>();
-    ci->SetSprite(Tile("card", look::kCard, 36));
-    ci->raycastTarget = true;
-    panel->SetActive(false);
-    return panel;
-}
 
 // A line of text across a button, between `bottom` and `top` reference pixels of its height.
 Text* ButtonLine(Engine& e, GameObject* button, const char* name, float bottom, float top, const std::string& text,

@@ -26,6 +26,21 @@ GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre,
     return o;
 }
 
+GameObject* ModalPanel(Engine& e, GameObject* parent, const char* name, Vec2 cardSize, GameObject** card,
+                       Vec2 cardCentre) {
+    GameObject* panel = Stretched(e, parent, name);
+    panel->layer = kPanelLayer;
+    Image* dim = panel->Add<Image>();
+    dim->SetSprite(Tile("dim", look::kDim, 0));
+    dim->raycastTarget = true;
+    *card = Placed(e, panel, "Card", cardCentre, cardSize);
+    Image* ci = (*card)->Add<Image>();
+    ci->SetSprite(Tile("card", look::kCard, 36));
+    ci->raycastTarget = true;
+    panel->SetActive(false);
+    return panel;
+}
+
 void Wide(GameObject* o, Vec2 centre, Vec2 size, Vec2 anchor) {
     if (o && o->rect()) o->rect()->PlaceWide(anchor, centre, size);
 }

@@ -56,6 +56,12 @@ GameObject* Stretched(Engine& e, GameObject* parent, const char* name);
 // Placed relative to a point of the parent (its centre by default), in reference pixels.
 GameObject* Placed(Engine& e, GameObject* parent, const char* name, Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f});
 
+// The layer of panels and dialogs, over the screen and its HUD.
+inline constexpr int kPanelLayer = 10;
+// A modal panel, hidden: a dimmed screen that swallows taps, and a card on it at `cardCentre`.
+GameObject* ModalPanel(Engine& e, GameObject* parent, const char* name, Vec2 cardSize, GameObject** card,
+                       Vec2 cardCentre = {0, 40});
+
 // Where `o` stands instead on a screen wider than tall, in wide reference pixels.
 void Wide(GameObject* o, Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f});
 inline void Wide(Component* c, Vec2 centre, Vec2 size, Vec2 anchor = {0.5f, 0.5f}) {
