@@ -169,17 +169,19 @@ function register(test, { browser, url, native }) {
         const named = (l) => l.split('$DIR').join(scenarioDir).split('$TMP').join(tmp);
         const script = lines.map((l, i) => (keep.has(i) ? named(l) : '')).join('\n') + '\n';
         let cli;
+        let how = 'status 0';
         try {
-          cli = execFileSync(native, ['--script', '-', ...options], { input: script, encoding: 'utf8' });
+          cli = execFileSync(native, ['--script', '-', ...options], { input: script, encoding: 'utf8', stdio: 'pipe' });
         } catch (e) {
           if (typeof e.stdout !== 'string') throw e;
           cli = e.stdout;  // exit status 1: some line was refused, as scenarios mean to
+          how = `status ${e.status}, signal ${e.signal}, stderr ${JSON.stringify(String(e.stderr).slice(-300))}`;
         }
         const web = run.map((i) => byLine.get(i + 1) || '').join('');
         if (cli !== web) {
           const a = cli.split('\n'), b = web.split('\n');
           const k = a.findIndex((x, i) => x !== b[i]);
-          expect(false, `${f}: output differs at output line ${k + 1}:\n  command line: ${a[k]}\n  browser:      ${b[k]}`);
+          expect(false, `${f}: output differs at output line ${k + 1} (the command line's ${how}):\n  command line: ${a[k]}\n  browser:      ${b[k]}`);
         }
         compared += run.length;
       }
